@@ -1,0 +1,269 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// ---- Keyed collections ----------------------------------------------------
+// An ordered map from a text key to an item: keys in insertion order, matched
+// without regard to letter case, items in a parallel list. Items are shared:
+// a collection never owns them alone.
+template <typename Item>
+class TKeyedList
+{
+public:
+    QStringList Keys;
+    QList<Item> Values;
+
+    void Clear()
+    {
+        Values.clear();
+        Keys.clear();
+    }
+
+    // Replaces the item of an existing key (keeping the key as first written)
+    // or appends a new key.
+    void Put(const QString &Key, const Item &Value)
+    {
+        const int i = IndexOf(Key);
+        if (i < 0) {
+            Keys.append(Key);
+            Values.append(Value);
+        } else {
+            Values[i] = Value;
+        }
+    }
+
+    int Count() const { return Keys.size(); }
+
+    int IndexOf(const QString &Key) const
+    {
+        for (int i = 0; i < Keys.size(); ++i)
+            if (Keys.at(i).compare(Key, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    bool Contains(const QString &Key) const { return IndexOf(Key) >= 0; }
+
+    // The item of Key, or an empty item (nothing for shared items).
+    Item Get(const QString &Key) const
+    {
+        const int i = IndexOf(Key);
+        return i < 0 ? Item() : Values.at(i);
+    }
+};
+
+class TStringArr : public TKeyedList<QString>
+{
+public:
+    using TKeyedList<QString>::Get;
+    void Get(const QString &Key, QString &Value) const { Value = TKeyedList<QString>::Get(Key); }
+    void Delete(const QString &Key)
+    {
+        const int i = IndexOf(Key);
+        if (i >= 0) {
+            Keys.removeAt(i);
+            Values.removeAt(i);
+        }
+    }
+};
+
+// ---- Item classes -----------------------------------------------------------
+
+// One field of an entity as read from its mapping file.
+class TPrototype
+{
+public:
+    QString Kind;     // "id" or "property"
+    QString JavaType; // e.g. "java.lang.String"
+    QString Name;     // with the association prefix ("dept.name")
+    int Length = 0;
+    QString Label;
+    QString Owner;    // the many-to-one property it was read through
+    bool Generated = false;
+    bool Own = true;
+};
+using TPrototypePtr = std::shared_ptr<TPrototype>;
+
+// One dynamic fetching definition.
+class TService
+{
+public:
+    QString Service; // an entity, a key of TModelCode::Models
+    QString KeyField;
+    QString ValueField;
+    QString ParentIdField;
+};
+using TServicePtr = std::shared_ptr<TService>;
+using TStringArrPtr = std::shared_ptr<TStringArr>;
+
+// How a row's displayed values are obtained.
+enum FetchModes { FetchStatic = 0, FetchDynamic = 1, FetchDictionary = 2, FetchNone = 3 };
+
+// Validation data of one form field, or of the whole form page.
+class TCheckRule
+{
+public:
+    TStringArr Settings;
+    QStringList Rules;
+    QStringList Events;
+    bool NeedCheck = true;
+
+    // Empties the settings and lines; NeedCheck keeps its value.
+    void Clear()
+    {
+        Settings.Clear();
+        Rules.clear();
+        Events.clear();
+    }
+};
+using TCheckRulePtr = std::shared_ptr<TCheckRule>;
+
+// The common base of one row of the list, condition, form and view grids.
+class TPrototypeUse
+{
+public:
+    virtual ~TPrototypeUse() = default;
+    QString Field;
+    QString Description;
+    TPrototypePtr Prototype;
+    TStringArrPtr StaticData = std::make_shared<TStringArr>();
+    TServicePtr Service = std::make_shared<TService>();
+    QString DicCode;
+    int FetchMode = FetchNone;
+    QString ShowType;
+    QString DateFormat;
+    int Order = 0;
+};
+
+class TListType : public TPrototypeUse
+{
+public:
+    bool Sortable = false;
+    int Width = 0;
+};
+
+class TConditionType : public TPrototypeUse
+{
+public:
+    QString HqlAlias;
+    QString Operator;
+};
+
+class TFormType : public TPrototypeUse
+{
+public:
+    TCheckRulePtr Rule = std::make_shared<TCheckRule>();
+};
+
+class TViewType : public TPrototypeUse
+{
+};
+
+using TListTypePtr = std::shared_ptr<TListType>;
+using TConditionTypePtr = std::shared_ptr<TConditionType>;
+using TFormTypePtr = std::shared_ptr<TFormType>;
+using TViewTypePtr = std::shared_ptr<TViewType>;
+
+// One attachment of the form and view pages.
+class TFj
+{
+public:
+    QString FileType;
+    QString Prefix;
+    QString Suffix;
+    QString ShowAsImg; // "1" shown as a picture, "0" not
+    int MaxCount = 0;
+    QString Path;
+    QString Description;
+};
+using TFJS = QList<TFj>;
+
+class TPrototypes : public TKeyedList<TPrototypePtr> {};
+class TListTypes : public TKeyedList<TListTypePtr> {};
+class TConditionTypes : public TKeyedList<TConditionTypePtr> {};
+class TFormTypes : public TKeyedList<TFormTypePtr> {};
+class TViewTypes : public TKeyedList<TViewTypePtr> {};
+class TServiceAdvance : public TKeyedList<TServicePtr> {};
+
+// One entity of the project.
+class TModel
+{
+public:
+    QString JavaFile;      // Name + ".java"
+    QString ServiceBeanId;
+    QString Name;          // the mapping file's name up to ".hbm"
+    QString HbmFile;       // full path of the mapping file
+    QString ClassName;     // full class name
+    TPrototypes Prototypes;
+};
+using TModelPtr = std::shared_ptr<TModel>;
+
+class TModels : public TKeyedList<TModelPtr> {};
+
+// ---- The module description -----------------------------------------------
+class TModelCode
+{
+public:
+    bool Mobile = false;
+    QString MobilePath;
+    QString MobileTitle;
+    QString ProjectPath;
+    QString ModelPath;
+    QString ModelPack;
+    QString ModelLargeName;
+    QString ModelJava;
+    QString ModelName;
+    QString HibernateFileName;
+    QString ModelCNName;
+    QString HibernatePath; // ends in "/"
+    QString Author;
+    QString Company;
+    bool ChangeHibernate = false;
+    bool Dynamic = false;
+    QString OneToMany;
+    QString ManyToOne;
+    TPrototypes Prototypes;
+    TConditionTypes ConditionTypes;
+    TListTypes ListTypes;
+    TConditionTypes QueryConditionTypes; // the same objects as ConditionTypes
+    TFormTypes FormTypes;
+    QStringList AssocIdNames;
+    QStringList FieldNames;
+    QStringList VisitedClasses;
+    TModels Models;
+    QStringList SpringFiles;
+    QString SpringPath; // ends in "/"
+    TCheckRule FormRule;
+    TViewTypes ViewTypes;
+    TPrototypePtr IdPrototype;
+    bool ShowAsTree = false;
+    bool ShowExport = false;
+    QString TreeParentField;
+    QString TreeNodeField;
+    TServiceAdvance ServiceAdvance;
+    bool CheckBox = false;
+    bool RowNumbers = false;
+    TFJS Fjs;
+
+    // Empties the collections only: texts, flags, IdPrototype and Fjs stay.
+    void Clear()
+    {
+        Prototypes.Clear();
+        ConditionTypes.Clear();
+        ListTypes.Clear();
+        FormTypes.Clear();
+        FieldNames.clear();
+        AssocIdNames.clear();
+        VisitedClasses.clear();
+        Models.Clear();
+        SpringFiles.clear();
+        FormRule.Clear();
+        ViewTypes.Clear();
+        ServiceAdvance.Clear();
+        QueryConditionTypes.Clear();
+    }
+};

@@ -1,0 +1,40 @@
+#include "shell/ErrorLogsUnit.h"
+
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+#include "shell/ProgramDir.h"
+
+#include <QFile>
+
+namespace {
+std::function<QDateTime()> &logClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QDateTime now()
+{
+    return logClock() ? logClock()() : QDateTime::currentDateTime();
+}
+} // namespace
+
+void SetLogClock(std::function<QDateTime()> clock)
+{
+    logClock() = std::move(clock);
+}
+
+void WriteLog(const QString &Msg)
+{
+    const QString day = now().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString path = ProgramFile(QStringLiteral("logs/") + day + QStringLiteral(".log"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw CoderError(QStringLiteral("无法写入日志：") + path);
+    QByteArray line;
+    if (!Msg.isEmpty())
+        line = Gbk::encodeLossy(Msg + QLatin1Char('(') + now().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(')'));
+    line += "\r\n";
+    if (file.write(line) != line.size())
+        throw CoderError(QStringLiteral("无法写入日志：") + path);
+}

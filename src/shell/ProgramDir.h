@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The folder "beside the program": the executable's folder, unless the
+// environment variable BRUDEL_CODER_HOME names another one (used by tests).
+QString ProgramDir();
+
+// ProgramDir() + "/" + relative, with any "\" in relative taken as "/".
+QString ProgramFile(const QString &relative);
+
+// Turns a code-server address as the tool builds it (with "\") into a URL text.
+QString ToUrlText(const QString &address);
