@@ -1,0 +1,6 @@
+#include "shell/main.h"
+
+TMainForm *MainForm = nullptr;
+QString ServerPath;
+QString CoderPath;
+QString BrudelAddress;
