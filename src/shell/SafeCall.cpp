@@ -1,0 +1,17 @@
+#include "shell/SafeCall.h"
+
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+
+bool RunGuarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        Dialogs::error(ErrorText(e));
+    } catch (...) {
+        Dialogs::error(QStringLiteral("未知错误"));
+    }
+    return false;
+}
