@@ -1,27 +1,726 @@
 #include "shell/Common.h"
 
 #include "shell/Errors.h"
+#include "shell/Gbk.h"
+#include "shell/Http.h"
+#include "shell/ProgramDir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+// ---- Text ------------------------------------------------------------------
+
+QString EncodeText(const QString &S)
+{
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(S.size() * 3);
+    for (const QChar c : S) {
+        const ushort u = c.unicode();
+        if (u > 0xFF) {
+            out += QLatin1Char('^');
+            out += QLatin1Char(hex[(u >> 12) & 0xF]);
+            out += QLatin1Char(hex[(u >> 8) & 0xF]);
+            out += QLatin1Char(hex[(u >> 4) & 0xF]);
+            out += QLatin1Char(hex[u & 0xF]);
+        } else if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) {
+            out += c;
+        } else {
+            out += QLatin1Char('~');
+            out += QLatin1Char(hex[(u >> 4) & 0xF]);
+            out += QLatin1Char(hex[u & 0xF]);
+        }
+    }
+    return out;
+}
+
+StringArray SplitString(const QString &S, const QString &Delim)
+{
+    StringArray parts;
+    if (S.isEmpty())
+        return parts;
+    if (Delim.isEmpty())
+        return {S};
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = S.indexOf(Delim, from, Qt::CaseSensitive);
+        if (at < 0) {
+            parts << S.mid(from);
+            return parts;
+        }
+        parts << S.mid(from, at - from);
+        from = at + Delim.size();
+    }
+}
+
+QString BoolText(bool B)
+{
+    return B ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// ---- Server lists and history files ------------------------------------------
+
+QStringList LoadServerList(const QString &Name, const QString &Base)
+{
+    const QByteArray body = Http::get(ToUrlText(Base + QStringLiteral("/res/") + Name));
+
+    // The list is handed over through a file beside the program, as the tool always did.
+    const QString temp = ProgramFile(QStringLiteral("~temp.bmp"));
+    {
+        QFile file(temp);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size()) {
+            file.close();
+            QFile::remove(temp);
+            throw CoderError(QStringLiteral("无法写入文件：") + temp);
+        }
+    }
+    QStringList lines;
+    try {
+        lines = Gbk::readLines(temp);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    QFile::remove(temp);
+    return lines;
+}
 
 namespace {
-[[noreturn]] void NotBuilt(const char *name)
+
+// The non-empty lines of a history file, or nothing when there is no such file.
+bool HistoryLines(const QString &FileName, QStringList &items)
 {
-    throw CoderError(QStringLiteral("not built yet: ") + QLatin1String(name));
+    if (!QFileInfo(FileName).isFile())
+        return false;
+    items.clear();
+    for (const QString &line : Gbk::readLines(FileName))
+        if (!line.isEmpty())
+            items << line;
+    return true;
 }
+
 } // namespace
 
-QString EncodeText(const QString &) { NotBuilt("EncodeText"); }
-QStringList LoadServerList(const QString &, const QString &) { NotBuilt("LoadServerList"); }
-void LoadComboItems(QComboBox *, const QString &) { NotBuilt("LoadComboItems"); }
-void LoadListItems(QListWidget *, const QString &) { NotBuilt("LoadListItems"); }
-QStringList ListFiles(const QString &, const QString &) { NotBuilt("ListFiles"); }
-void ReplaceInFile(const QString &, const QString &, const QString &) { NotBuilt("ReplaceInFile"); }
-bool CopyFiles(const QString &, const QString &) { NotBuilt("CopyFiles"); }
-bool CheckWebProject(const QString &, QString &) { NotBuilt("CheckWebProject"); }
-bool CheckMobileProject(const QString &, QString &) { NotBuilt("CheckMobileProject"); }
-StringArray SplitString(const QString &, const QString &) { NotBuilt("SplitString"); }
-QString BoolText(bool B) { return B ? QStringLiteral("true") : QStringLiteral("false"); }
-void ReadHbmMapping(const QString &, const QString &, TModelCode &, const QString &) { NotBuilt("ReadHbmMapping"); }
-void ReadModelPrototypes(TModel &) { NotBuilt("ReadModelPrototypes"); }
-void ReadHbmClassName(const QString &, QString &) { NotBuilt("ReadHbmClassName"); }
-QString FindServiceBeanId(const QString &, const QString &, const QStringList &) { NotBuilt("FindServiceBeanId"); }
-QString ShortClassName(const QString &) { NotBuilt("ShortClassName"); }
+void LoadComboItems(QComboBox *Box, const QString &FileName)
+{
+    QStringList items;
+    if (!HistoryLines(FileName, items))
+        return;
+    Box->clear();
+    Box->addItems(items);
+    if (Box->count() > 0)
+        Box->setCurrentIndex(0);
+}
+
+void LoadListItems(QListWidget *Box, const QString &FileName)
+{
+    QStringList items;
+    if (!HistoryLines(FileName, items))
+        return;
+    Box->clear();
+    Box->addItems(items);
+    if (Box->count() > 0)
+        Box->setCurrentRow(0);
+}
+
+// ---- Files and folders ----------------------------------------------------------
+
+QStringList ListFiles(const QString &Dir, const QString &Mask)
+{
+    QDir dir(Dir);
+    if (Dir.isEmpty() || !dir.exists())
+        return {};
+    // "*.*" matches every name, with or without a dot, as on the tool's home platform.
+    const QString mask = Mask == QLatin1String("*.*") ? QStringLiteral("*") : Mask;
+    // Sorted by name so that the result does not depend on the file system's order.
+    return dir.entryList({mask}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDir::Name | QDir::IgnoreCase);
+}
+
+namespace {
+
+// Splits raw GBK bytes into lines; CR and LF never occur inside a GBK character.
+QList<QByteArray> RawLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    QByteArray current;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' || c == '\n') {
+            lines << current;
+            current.clear();
+            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+                ++i;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        lines << current;
+    return lines;
+}
+
+} // namespace
+
+void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText)
+{
+    if (!QFileInfo(FileName).isFile())
+        return;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CoderError(QStringLiteral("无法读取文件：") + FileName);
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QByteArray after;
+    for (const QByteArray &raw : RawLines(before)) {
+        QByteArray bytes = raw;
+        const QString line = Gbk::decode(raw);
+        if (!OldText.isEmpty() && line.contains(OldText, Qt::CaseSensitive)) {
+            QString changed = line;
+            changed.replace(OldText, NewText, Qt::CaseInsensitive);
+            bool ok = false;
+            bytes = Gbk::encode(changed, &ok);
+            if (!ok)
+                throw CoderError(QStringLiteral("文本无法以GBK保存：") + NewText);
+        }
+        // Lines that are not changed keep their bytes exactly.
+        after += bytes;
+        after += "\r\n";
+    }
+    Gbk::writeFileAtomically(FileName, after);
+}
+
+namespace {
+
+QString StripSeparators(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+// The absolute path with links resolved as far as the path exists.
+QString ResolvedPath(const QString &path)
+{
+    QString rest;
+    QString existing = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        rest = QFileInfo(existing).fileName() + (rest.isEmpty() ? QString() : QLatin1Char('/') + rest);
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = existing;
+    return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
+}
+
+bool IsSameOrInside(const QString &inner, const QString &outer)
+{
+    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
+}
+
+bool CopyOneFile(const QString &from, const QString &to)
+{
+    const QFileInfo target(to);
+    if (target.isDir() && !target.isSymLink())
+        return false;
+    if (target.exists() || target.isSymLink()) {
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+        if (!QFile::remove(to))
+            return false;
+    }
+    return QFile::copy(from, to);
+}
+
+bool CopyTree(const QString &from, const QString &to, QSet<QString> &open)
+{
+    const QString canonical = QFileInfo(from).canonicalFilePath();
+    if (open.contains(canonical))
+        return true; // a link back to a folder being copied: nothing more to copy
+    open.insert(canonical);
+    bool ok = QDir().mkpath(to);
+    const QFileInfoList entries = QDir(from).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!ok)
+            break;
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        ok = entry.isDir() ? CopyTree(entry.filePath(), target, open) : CopyOneFile(entry.filePath(), target);
+    }
+    open.remove(canonical);
+    return ok;
+}
+
+} // namespace
+
+bool CopyFiles(const QString &Source, const QString &Dest)
+{
+    const QString source = StripSeparators(Source);
+    QString dest = StripSeparators(Dest);
+    const QFileInfo sourceInfo(source);
+    if (source.isEmpty() || dest.isEmpty() || !sourceInfo.exists())
+        return false;
+
+    const QString name = QFileInfo(QDir::cleanPath(sourceInfo.absoluteFilePath())).fileName();
+    QString target;
+    if (QFileInfo(dest).isDir())
+        target = QDir::cleanPath(dest) + QLatin1Char('/') + name;
+    else if (dest.endsWith(QLatin1Char('/')))
+        target = QDir::cleanPath(dest) + QLatin1Char('/') + name; // a folder still to be made
+    else
+        target = QDir::cleanPath(dest);
+
+    // Never copy something onto itself or a folder into itself.
+    const QString sourcePath = ResolvedPath(source);
+    const QString targetPath = ResolvedPath(target);
+    if (sourceInfo.isDir() ? IsSameOrInside(targetPath, sourcePath) : targetPath == sourcePath)
+        return false;
+
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    if (sourceInfo.isDir()) {
+        QSet<QString> open;
+        return CopyTree(source, target, open);
+    }
+    return CopyOneFile(source, target);
+}
+
+namespace {
+
+QString SubPath(const QString &Dir, const QString &relative)
+{
+    QString dir = StripSeparators(Dir);
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir + relative;
+}
+
+bool IsFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool MakeFolder(const QString &path, QString &Msg)
+{
+    if (QDir().mkdir(path))
+        return true;
+    Msg = QStringLiteral("无法创建目录：") + path;
+    return false;
+}
+
+} // namespace
+
+bool CheckWebProject(const QString &Dir, QString &Msg)
+{
+    if (!IsFolder(SubPath(Dir, QStringLiteral("WebRoot")))) {
+        Msg = QStringLiteral("找不到WebRoot！");
+        return false;
+    }
+    if (!IsFolder(SubPath(Dir, QStringLiteral("src")))) {
+        Msg = QStringLiteral("找不到src！");
+        return false;
+    }
+    // One folder per call: "hibernatemap" first, "springconfig" on a later call.
+    const QString hibernate = SubPath(Dir, QStringLiteral("src/hibernatemap"));
+    if (!IsFolder(hibernate))
+        return MakeFolder(hibernate, Msg);
+    const QString spring = SubPath(Dir, QStringLiteral("src/springconfig"));
+    if (!IsFolder(spring))
+        return MakeFolder(spring, Msg);
+    return true;
+}
+
+bool CheckMobileProject(const QString &Dir, QString &Msg)
+{
+    static const char *const folders[] = {"assets", "src", "gen"};
+    for (const char *folder : folders) {
+        if (!IsFolder(SubPath(Dir, QLatin1String(folder)))) {
+            Msg = QStringLiteral("找不到") + QLatin1String(folder) + QStringLiteral("！");
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Hibernate mapping reader ---------------------------------------------------
+
+namespace {
+
+// Encoding names as the XML declaration gives them; "gb2312" files are GBK in practice.
+QString CodecName(const QString &declared)
+{
+    const QString lower = declared.trimmed().toLower();
+    if (lower.isEmpty())
+        return QStringLiteral("UTF-8");
+    if (lower == QLatin1String("gb2312") || lower == QLatin1String("gbk") || lower == QLatin1String("cp936")
+        || lower == QLatin1String("x-gbk") || lower == QLatin1String("windows-936"))
+        return QStringLiteral("GBK");
+    return declared.trimmed();
+}
+
+// The encoding named in the XML declaration at the start of the bytes, or empty.
+QString DeclaredEncoding(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return {};
+    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*([\"'])([A-Za-z0-9._:-]+)\\1"));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(bytes.left(end)));
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
+// One XML file as read, kept so that it can be written back in its own form.
+class XmlFile
+{
+public:
+    explicit XmlFile(const QString &path) : m_path(path)
+    {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            throw CoderError(QStringLiteral("找不到文件：") + path);
+        m_bytes = file.readAll();
+        file.close();
+
+        QByteArray body = m_bytes;
+        if (body.startsWith("\xEF\xBB\xBF")) {
+            m_bom = body.left(3);
+            body.remove(0, 3);
+            m_codec = QStringLiteral("UTF-8");
+        } else if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
+            m_bom = body.left(2);
+            body.remove(0, 2);
+            m_codec = body.isEmpty() || m_bom.at(0) == '\xFF' ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+        } else {
+            m_codec = CodecName(DeclaredEncoding(body));
+        }
+        QStringDecoder decoder(m_codec.toLatin1().constData());
+        if (!decoder.isValid())
+            throw CoderError(QStringLiteral("不支持的文件编码：") + m_codec + QStringLiteral("（") + path + QStringLiteral("）"));
+        const QString text = decoder.decode(body);
+        if (decoder.hasError())
+            throw CoderError(QStringLiteral("文件含有无效的字符：") + path);
+        m_crlf = body.contains("\r\n");
+
+        QString message;
+        int line = 0;
+        int column = 0;
+        if (!m_doc.setContent(text, &message, &line, &column))
+            throw CoderError(QStringLiteral("XML文件格式错误：") + path + QStringLiteral("（第") + QString::number(line)
+                             + QStringLiteral("行第") + QString::number(column) + QStringLiteral("列）") + message);
+        m_prolog = Prolog(text);
+    }
+
+    QDomDocument &doc() { return m_doc; }
+    QString path() const { return m_path; }
+
+    // Writes the document back when it was changed; equal content leaves the file alone.
+    void save()
+    {
+        if (!m_changed)
+            return;
+        m_changed = false;
+        QString text = m_prolog;
+        QString rest;
+        QTextStream stream(&rest);
+        for (QDomNode n = m_doc.documentElement(); !n.isNull(); n = n.nextSibling())
+            n.save(stream, 4);
+        stream.flush();
+        if (m_crlf)
+            rest.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        text += rest;
+
+        QStringEncoder encoder(m_codec.toLatin1().constData());
+        QByteArray bytes = m_bom + QByteArray(encoder.encode(text));
+        QStringDecoder check(m_codec.toLatin1().constData());
+        if (encoder.hasError() || check.decode(QByteArrayView(bytes).sliced(m_bom.size())) != text)
+            throw CoderError(QStringLiteral("映射文件的内容无法以") + m_codec + QStringLiteral("保存：") + m_path);
+        if (bytes == m_bytes)
+            return;
+        Gbk::writeFileAtomically(m_path, bytes);
+        m_bytes = bytes;
+    }
+
+    void setAttribute(QDomElement element, const QString &name, const QString &value)
+    {
+        if (element.hasAttribute(name) && element.attribute(name) == value)
+            return;
+        static const QRegularExpression xmlName(QStringLiteral("^[\\p{L}_:][\\p{L}\\p{N}._:\\-]*$"));
+        if (!xmlName.match(name).hasMatch())
+            throw CoderError(QStringLiteral("无效的属性名：") + name);
+        element.setAttribute(name, value);
+        m_changed = true;
+    }
+
+    void removeAttribute(QDomElement element, const QString &name)
+    {
+        if (!element.hasAttribute(name))
+            return;
+        element.removeAttribute(name);
+        m_changed = true;
+    }
+
+private:
+    // The text before the root element (declaration, DOCTYPE, comments), kept as written.
+    static QString Prolog(const QString &text)
+    {
+        QXmlStreamReader reader(text);
+        qint64 before = 0;
+        while (!reader.atEnd()) {
+            before = reader.characterOffset();
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                return text.left(before);
+        }
+        return {};
+    }
+
+    QString m_path;
+    QByteArray m_bytes; // the file's content as last read or written
+    QByteArray m_bom;
+    QString m_codec;
+    bool m_crlf = false;
+    bool m_changed = false;
+    QString m_prolog;
+    QDomDocument m_doc;
+};
+
+QString Where(const QDomNode &node, const QString &path)
+{
+    return node.nodeName() + QStringLiteral("，") + path;
+}
+
+// An attribute whose text is needed: absent is an error.
+QString NeededAttribute(const QDomNode &node, const QString &name, const QString &path)
+{
+    const QDomElement element = node.toElement();
+    if (element.isNull() || !element.hasAttribute(name))
+        throw CoderError(QStringLiteral("映射文件缺少属性“") + name + QStringLiteral("”（") + Where(node, path)
+                         + QStringLiteral("）"));
+    return element.attribute(name);
+}
+
+// The "length" of a node, 16 when it has none.
+int LengthOf(const QDomNode &node, const QString &path)
+{
+    const QDomElement element = node.toElement();
+    if (element.isNull() || !element.hasAttribute(QStringLiteral("length")))
+        return 16;
+    bool ok = false;
+    const int length = element.attribute(QStringLiteral("length")).toInt(&ok);
+    if (!ok)
+        throw CoderError(QStringLiteral("映射文件中的长度不是整数：") + element.attribute(QStringLiteral("length"))
+                         + QStringLiteral("（") + path + QStringLiteral("）"));
+    return length;
+}
+
+QString NodeText(const QDomNode &node)
+{
+    return node.isElement() ? node.toElement().text() : node.nodeValue();
+}
+
+// The class element: the first child node of the root.
+QDomElement ClassElement(QDomDocument &doc, const QString &path)
+{
+    const QDomElement root = doc.documentElement();
+    if (root.isNull() || !root.hasChildNodes())
+        throw CoderError(QStringLiteral("映射文件中没有类的定义：") + path);
+    const QDomNode first = root.firstChild();
+    if (!first.isElement())
+        throw CoderError(QStringLiteral("映射文件中没有类的定义：") + path);
+    return first.toElement();
+}
+
+// A class name taken from a mapping file becomes part of a path: refuse what is no name.
+void CheckClassName(const QString &name, const QString &path)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QChar(0)))
+        throw CoderError(QStringLiteral("映射文件中的类名无效：“") + name + QStringLiteral("”（") + path
+                         + QStringLiteral("）"));
+}
+
+TPrototypePtr IdPrototypeOf(const QDomNode &node, const QString &Prefix, const QString &Owner, const QString &path)
+{
+    auto p = std::make_shared<TPrototype>();
+    p->Kind = QStringLiteral("id");
+    p->Name = Prefix + NeededAttribute(node, QStringLiteral("name"), path);
+    p->JavaType = NeededAttribute(node, QStringLiteral("type"), path);
+    const QDomElement column = node.firstChildElement(QStringLiteral("column"));
+    p->Length = column.isNull() ? 16 : LengthOf(column, path);
+    const QDomElement generator = node.firstChildElement(QStringLiteral("generator"));
+    p->Generated = !(generator.hasAttribute(QStringLiteral("class"))
+                     && generator.attribute(QStringLiteral("class")) == QLatin1String("assigned"));
+    p->Owner = Owner;
+    p->Own = Prefix.isEmpty();
+    return p;
+}
+
+TPrototypePtr PropertyPrototypeOf(const QDomNode &node, const QString &Prefix, const QString &Owner,
+                                  const QString &path)
+{
+    auto p = std::make_shared<TPrototype>();
+    p->Kind = QStringLiteral("property");
+    const QString name = NeededAttribute(node, QStringLiteral("name"), path);
+    p->Name = Prefix + name;
+    p->JavaType = NeededAttribute(node, QStringLiteral("type"), path);
+    const QDomNode first = node.firstChild();
+    if (first.isNull())
+        throw CoderError(QStringLiteral("映射文件中的属性“") + name + QStringLiteral("”没有column元素（") + path
+                         + QStringLiteral("）"));
+    p->Length = LengthOf(first, path);
+    p->Label = first.hasChildNodes() ? NodeText(first.firstChild()) : name;
+    p->Owner = Owner;
+    p->Own = Prefix.isEmpty();
+    p->Generated = false;
+    return p;
+}
+
+// Sets "name=value" of a strategy text on an element; anything but exactly one "=" changes nothing.
+void ApplyStrategy(XmlFile &file, const QDomNode &node, const QString &strategy)
+{
+    if (strategy.isEmpty())
+        return;
+    const StringArray parts = SplitString(strategy, QStringLiteral("="));
+    if (parts.size() == 2)
+        file.setAttribute(node.toElement(), parts.at(0), parts.at(1));
+}
+
+QString FolderPath(const QString &dir)
+{
+    QString d = StripSeparators(dir);
+    if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    return d;
+}
+
+} // namespace
+
+void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner)
+{
+    const QString path = StripSeparators(FileName.isEmpty() ? Model.HibernateFileName : FileName);
+    XmlFile file(path);
+    QDomElement cls = ClassElement(file.doc(), path);
+
+    if (Prefix.isEmpty()) {
+        if (Model.ChangeHibernate) {
+            file.removeAttribute(cls, QStringLiteral("catalog"));
+            file.removeAttribute(cls, QStringLiteral("schema"));
+        }
+        if (Model.Dynamic) {
+            file.setAttribute(cls, QStringLiteral("dynamic-insert"), QStringLiteral("true"));
+            file.setAttribute(cls, QStringLiteral("dynamic-update"), QStringLiteral("true"));
+        }
+    }
+
+    for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QString kind = child.isElement() ? child.nodeName() : QString();
+        if (kind == QLatin1String("id")) {
+            TPrototypePtr p = IdPrototypeOf(child, Prefix, Owner, path);
+            Model.Prototypes.Put(p->Name, p);
+            Model.FieldNames << p->Name;
+            if (!Prefix.isEmpty())
+                Model.AssocIdNames << p->Name;
+            else
+                Model.IdPrototype = p;
+        } else if (kind == QLatin1String("property")) {
+            TPrototypePtr p = PropertyPrototypeOf(child, Prefix, Owner, path);
+            Model.Prototypes.Put(p->Name, p);
+            Model.FieldNames << p->Name;
+        } else if (kind == QLatin1String("many-to-one")) {
+            const QString shortName = ShortClassName(NeededAttribute(child, QStringLiteral("class"), path));
+            CheckClassName(shortName, path);
+            if (!Model.VisitedClasses.contains(shortName, Qt::CaseInsensitive)) {
+                Model.VisitedClasses << shortName;
+                const QString name = NeededAttribute(child, QStringLiteral("name"), path);
+                ReadHbmMapping(FolderPath(Model.HibernatePath) + shortName + QStringLiteral(".hbm.xml"),
+                               Prefix + name + QLatin1Char('.'), Model, name);
+            }
+            if (Prefix.isEmpty())
+                ApplyStrategy(file, child, Model.ManyToOne);
+        } else if (kind == QLatin1String("set")) {
+            if (Prefix.isEmpty())
+                ApplyStrategy(file, child, Model.OneToMany);
+        }
+        file.save();
+    }
+}
+
+void ReadModelPrototypes(TModel &Model)
+{
+    const QString path = StripSeparators(Model.HbmFile);
+    XmlFile file(path);
+    const QDomElement cls = ClassElement(file.doc(), path);
+    for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        TPrototypePtr p;
+        if (child.nodeName() == QLatin1String("id"))
+            p = IdPrototypeOf(child, QString(), QString(), path);
+        else if (child.nodeName() == QLatin1String("property"))
+            p = PropertyPrototypeOf(child, QString(), QString(), path);
+        if (p)
+            Model.Prototypes.Put(p->Name, p);
+    }
+}
+
+void ReadHbmClassName(const QString &FileName, QString &Name)
+{
+    const QString path = StripSeparators(FileName);
+    XmlFile file(path);
+    const QDomElement cls = ClassElement(file.doc(), path);
+    const QString name = NeededAttribute(cls, QStringLiteral("name"), path);
+    CheckClassName(name, path);
+    Name = name;
+}
+
+namespace {
+
+QString AsciiLower(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+} // namespace
+
+QString FindServiceBeanId(const QString &Dir, const QString &EntityName, const QStringList &Files)
+{
+    const QString target = QStringLiteral("applicationcontext-") + AsciiLower(EntityName) + QStringLiteral(".xml");
+    for (const QString &name : Files) {
+        if (AsciiLower(name) != target)
+            continue;
+        const QString path = FolderPath(Dir) + name;
+        XmlFile file(path);
+        const QDomElement root = file.doc().documentElement();
+        for (QDomNode bean = root.firstChild(); !bean.isNull(); bean = bean.nextSibling()) {
+            const QDomElement element = bean.toElement();
+            if (!element.isNull() && element.hasAttribute(QStringLiteral("parent"))
+                && element.attribute(QStringLiteral("parent")) == QLatin1String("baseTxService"))
+                return NeededAttribute(element, QStringLiteral("id"), path);
+        }
+    }
+    return {};
+}
+
+QString ShortClassName(const QString &S)
+{
+    return S.mid(S.lastIndexOf(QLatin1Char('.')) + 1).left(999);
+}
