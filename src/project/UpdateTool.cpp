@@ -1,7 +1,109 @@
 #include "project/UpdateTool.h"
 
-// Placeholder until the self-update check is built: finds nothing newer.
-bool CheckUpdate(const QString &, const QString &, const QString &, const QString &)
+#include "project/UpdateToolForApi.h"
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+#include "shell/Http.h"
+#include "shell/ProgramDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+std::function<void()> &endHook()
 {
-    return false;
+    static std::function<void()> hook;
+    return hook;
+}
+
+void EndProgram()
+{
+    if (endHook()) {
+        endHook()();
+        return;
+    }
+    // Queued, so the start-up tick that asked finishes first.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
+
+QString UpdaterMissingText()
+{
+    return QStringList{
+        QStringLiteral("发现更新，但更新程序无法启动，原因可能是："),
+        QString(),
+        QStringLiteral("1：程序发生未知错误"),
+        QStringLiteral("2：更新程序被移除或者易名"),
+        QStringLiteral("3：文件被破坏"),
+        QString(),
+        QStringLiteral("请联系管理员解决"),
+    }.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void SetProgramEndHook(std::function<void()> hook)
+{
+    endHook() = std::move(hook);
+}
+
+bool CheckUpdate(const QString &BasePath, const QString &Version, const QString &IniName,
+                 const QString &Section)
+{
+    // The check is a download job: it shares "update_temp" with the worker.
+    std::unique_ptr<DownloadJobSlot> slot;
+    try {
+        slot = std::make_unique<DownloadJobSlot>();
+    } catch (const CoderError &) {
+        return false;
+    }
+
+    const QString version = Version.trimmed().isEmpty() ? QStringLiteral("0.0") : Version;
+    const QString updateDir = ProgramFile(QStringLiteral("update_temp"));
+    DeleteFolder(updateDir, false);
+    QDir().mkpath(updateDir);
+
+    QStringList newer;
+    try {
+        const QByteArray body = Http::get(BasePath + QStringLiteral("/WilkUpdate/updateList.txt"));
+        const QString listFile = updateDir + QStringLiteral("/updateList.txt");
+        Gbk::writeFileAtomically(listFile, body);
+        const QStringList lines = Gbk::readLines(listFile);
+        QFile::remove(listFile);
+        for (const QString &line : lines) {
+            if (QString::compare(line, version, Qt::CaseSensitive) > 0)
+                newer << line;
+        }
+        if (!newer.isEmpty()) {
+            Gbk::writeLines(updateDir + QStringLiteral("/list.txt"), newer);
+            Gbk::writeLines(updateDir + QStringLiteral("/tempIni.ini"),
+                            {version, BasePath, IniName, Section,
+                             QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+        }
+    } catch (const std::exception &) {
+        newer.clear(); // an unreachable server or unwritable file: no update
+    }
+
+    if (newer.isEmpty()) {
+        DeleteFolder(updateDir, false);
+        return false;
+    }
+
+    const QString updater = ProgramFile(QStringLiteral("Update.exe"));
+    const bool started = QFileInfo(updater).isFile()
+                         && QProcess::startDetached(updater, {}, ProgramDir());
+    if (!started) {
+        Dialogs::message(QStringLiteral("提示"), UpdaterMissingText(), Dialogs::Icon::Warning, Dialogs::Ok);
+        DeleteFolder(updateDir, false);
+    }
+    slot.reset();
+    EndProgram();
+    return true;
 }

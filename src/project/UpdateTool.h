@@ -2,6 +2,15 @@
 
 #include <QString>
 
-// The tool's own update check at start-up; true when it found a newer version.
+#include <functional>
+
+// The tool's own update check at start-up. When the code server lists newer
+// versions it hands them to the updater "Update.exe" beside the program,
+// starts it and ends the program; true when newer versions were found and
+// both hand-over files were written.
 bool CheckUpdate(const QString &BasePath, const QString &Version, const QString &IniName,
                  const QString &Section);
+
+// Ends the program once the caller has returned to the event loop. Tests put
+// their own function in; nullptr brings back the real end.
+void SetProgramEndHook(std::function<void()> hook);

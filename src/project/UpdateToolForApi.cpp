@@ -1,0 +1,563 @@
+#include "project/UpdateToolForApi.h"
+
+#include "shell/ErrorLogsUnit.h"
+#include "shell/Errors.h"
+#include "shell/Http.h"
+#include "shell/Ini.h"
+#include "shell/ProgramDir.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <sodium.h>
+
+#include <limits>
+#include <mutex>
+
+namespace {
+
+// ---- the one-job rule ----
+
+std::mutex g_slotMutex;
+bool g_slotBusy = false;
+
+// The live worker, so the program's end can stop it (only one can exist).
+TDownTool *g_live = nullptr;
+bool g_liveInFinish = false;
+
+struct Aborted
+{
+};
+
+// ---- "ed" files waiting for the program they were opened with ----
+
+int g_openedGrace = 30000;
+QStringList g_pendingDeletes;
+
+void DeleteOpenedFile(const QString &path)
+{
+    if (!g_pendingDeletes.removeOne(path))
+        return;
+    const QFileInfo fi(path);
+    if ((fi.exists() || fi.isSymLink()) && !QFile::remove(path)) {
+        try {
+            WriteLog(QStringLiteral("删除") + path + QStringLiteral("失败"));
+        } catch (...) {
+        }
+    }
+}
+
+void ScheduleOpenedFileDelete(const QString &path)
+{
+    g_pendingDeletes << path;
+    QTimer::singleShot(g_openedGrace, QCoreApplication::instance(), [path] { DeleteOpenedFile(path); });
+}
+
+FileOpener &opener()
+{
+    static FileOpener o;
+    return o;
+}
+
+bool OpenWithDesktop(const QString &path)
+{
+    if (opener())
+        return opener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void InstallShutdownHooks()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     QCoreApplication::instance(), [] { AbortDownloadJobs(); });
+    qAddPostRoutine([] { AbortDownloadJobs(); });
+}
+
+// ---- helpers of the job ----
+
+QString Slashes(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return text;
+}
+
+// An absolute path or one with a ".." part would reach outside its folder.
+bool EscapesFolder(const QString &slashPath)
+{
+    if (slashPath.startsWith(QLatin1Char('/')))
+        return true;
+    if (slashPath.size() >= 2 && slashPath.at(1) == QLatin1Char(':'))
+        return true; // a drive letter
+    const QStringList parts = slashPath.split(QLatin1Char('/'));
+    return parts.contains(QStringLiteral(".."));
+}
+
+constexpr quint32 kTypeMask = 0170000;
+constexpr quint32 kRegular = 0100000;
+constexpr quint32 kDirectory = 0040000;
+
+// Refuses an archive entry that could write outside the update folder or is
+// anything but a plain file or folder.
+void CheckEntry(const QuaZipFileInfo64 &info)
+{
+    const QString name = Slashes(info.name);
+    if (name.isEmpty() || name.contains(QChar(0)))
+        throw CoderError(QStringLiteral("压缩包中有无效的文件名"));
+    if (EscapesFolder(name))
+        throw CoderError(QStringLiteral("压缩包中的文件名越出目录：") + info.name);
+    const quint32 type = (info.externalAttr >> 16) & kTypeMask;
+    if (info.isSymbolicLink() || (type != 0 && type != kRegular && type != kDirectory))
+        throw CoderError(QStringLiteral("压缩包中有链接或特殊文件：") + info.name);
+}
+
+void WriteExtracted(const QString &target, const QByteArray &data, const QuaZipFileInfo64 &info)
+{
+    const QFileInfo fi(target);
+    if (fi.isDir() && !fi.isSymLink())
+        throw CoderError(QStringLiteral("无法解压：") + target);
+    if (!QDir().mkpath(fi.path()))
+        throw CoderError(QStringLiteral("无法创建目录：") + fi.path());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size())
+        throw CoderError(QStringLiteral("无法写入：") + target);
+    out.close();
+    // Keep the stored permissions (rwx only: no set-id bits can be carried),
+    // but never lock the tool out of its own copy.
+    if ((info.externalAttr >> 16) != 0) {
+        const QFile::Permissions perms = info.getPermissions() | QFile::ReadOwner | QFile::WriteOwner
+                                         | QFile::ReadUser | QFile::WriteUser;
+        out.setPermissions(perms);
+    }
+}
+
+// Unpacks the archive entry by entry into folder; every name is checked first,
+// so a refused entry leaves nothing half-applied.
+void Extract(const QByteArray &archive, const QString &folder)
+{
+    QByteArray bytes = archive;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        throw CoderError(QStringLiteral("无法打开压缩包"));
+
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            throw CoderError(QStringLiteral("压缩包已损坏"));
+        CheckEntry(info);
+    }
+    if (zip.getZipError() != UNZ_OK)
+        throw CoderError(QStringLiteral("压缩包已损坏"));
+
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            throw CoderError(QStringLiteral("压缩包已损坏"));
+        const QString name = Slashes(info.name);
+        const QString target = folder + QLatin1Char('/') + name;
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(target))
+                throw CoderError(QStringLiteral("无法创建目录：") + target);
+            continue;
+        }
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            throw CoderError(QStringLiteral("无法解压：") + info.name);
+        const QByteArray data = file.readAll();
+        file.close();
+        if (file.getZipError() != UNZ_OK)
+            throw CoderError(QStringLiteral("压缩包已损坏：") + info.name);
+        WriteExtracted(target, data, info);
+    }
+    if (zip.getZipError() != UNZ_OK)
+        throw CoderError(QStringLiteral("压缩包已损坏"));
+    zip.close();
+}
+
+// The project's own files that an update leaves alone.
+const char *const kUpdateExclusions[] = {
+    ".settings", "src", "velocity.log", ".project", "WebRoot/WEB-INF/web.xml",
+    "WebRoot/WEB-INF/dwr.xml", ".myumldata", ".mymetadata",
+};
+
+void RemoveExclusions(const QString &folder)
+{
+    for (const char *name : kUpdateExclusions) {
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
+        const QFileInfo fi(path);
+        if (fi.isDir() && !fi.isSymLink()) {
+            if (!QDir(path).removeRecursively())
+                throw CoderError(QStringLiteral("无法移除：") + path);
+        } else if (fi.exists() || fi.isSymLink()) {
+            if (!QFile::remove(path))
+                throw CoderError(QStringLiteral("无法移除：") + path);
+        }
+    }
+}
+
+// ---- minisign ----
+
+QByteArray DecodeBase64Strict(const QByteArray &text, int expectedSize, const QString &what)
+{
+    const auto result = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result || result.decoded.size() != expectedSize)
+        throw CoderError(what + QStringLiteral("格式错误"));
+    return result.decoded;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QString DownloadBusyText()
+{
+    return QStringLiteral("另一个下载任务正在进行，请等它结束后再试。");
+}
+
+DownloadJobSlot::DownloadJobSlot()
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    if (g_slotBusy)
+        throw CoderError(DownloadBusyText());
+    g_slotBusy = true;
+}
+
+DownloadJobSlot::~DownloadJobSlot()
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    g_slotBusy = false;
+}
+
+bool DownloadJobSlot::busy()
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    return g_slotBusy;
+}
+
+void SetFileOpener(FileOpener o)
+{
+    opener() = std::move(o);
+}
+
+void SetOpenedFileGrace(int ms)
+{
+    g_openedGrace = ms;
+}
+
+void AbortDownloadJobs()
+{
+    if (TDownTool *tool = g_live) {
+        tool->m_abort = true;
+        tool->quit(); // leaves a request's event loop at once
+        tool->wait();
+        if (!g_liveInFinish && g_live == tool)
+            delete tool;
+    }
+    const QStringList pending = g_pendingDeletes;
+    for (const QString &path : pending)
+        DeleteOpenedFile(path);
+}
+
+bool DeleteFolder(const QString &folder, bool toRecycleBin)
+{
+    const QFileInfo fi(folder);
+    if (folder.isEmpty() || !fi.isDir())
+        return false;
+    if (fi.isSymLink())
+        return QFile::remove(folder); // the link, never what it points to
+    if (toRecycleBin)
+        return QFile::moveToTrash(folder);
+    return QDir(folder).removeRecursively();
+}
+
+void VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, const QString &publicKey)
+{
+    if (sodium_init() < 0)
+        throw CoderError(QStringLiteral("无法初始化签名校验"));
+    if (publicKey.trimmed().isEmpty())
+        throw CoderError(QStringLiteral("未配置签名公钥（config.ini [server] signkey）"));
+    const QByteArray key = DecodeBase64Strict(publicKey.toLatin1(), 2 + 8 + crypto_sign_PUBLICKEYBYTES,
+                                              QStringLiteral("签名公钥"));
+    if (key.left(2) != "Ed")
+        throw CoderError(QStringLiteral("签名公钥格式错误"));
+    const QByteArray keyId = key.mid(2, 8);
+    const auto *pk = reinterpret_cast<const unsigned char *>(key.constData() + 10);
+
+    QList<QByteArray> lines = signatureFile.split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    if (lines.size() < 4 || !lines.at(0).startsWith("untrusted comment:")
+        || !lines.at(2).startsWith("trusted comment: "))
+        throw CoderError(QStringLiteral("签名文件格式错误"));
+    const QByteArray sig = DecodeBase64Strict(lines.at(1), 2 + 8 + crypto_sign_BYTES, QStringLiteral("签名"));
+    const QByteArray algorithm = sig.left(2);
+    if (sig.mid(2, 8) != keyId)
+        throw CoderError(QStringLiteral("签名不是用所配置的密钥做的"));
+    const auto *signature = reinterpret_cast<const unsigned char *>(sig.constData() + 10);
+
+    int verified = -1;
+    if (algorithm == "ED") {
+        unsigned char hash[crypto_generichash_BYTES_MAX];
+        crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(data.constData()),
+                           quint64(data.size()), nullptr, 0);
+        verified = crypto_sign_verify_detached(signature, hash, sizeof hash, pk);
+    } else if (algorithm == "Ed") {
+        verified = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char *>(data.constData()),
+                                               quint64(data.size()), pk);
+    } else {
+        throw CoderError(QStringLiteral("不支持的签名算法"));
+    }
+    if (verified != 0)
+        throw CoderError(QStringLiteral("签名校验失败"));
+
+    // The trusted comment is signed together with the signature.
+    const QByteArray trusted = lines.at(2).mid(int(qstrlen("trusted comment: ")));
+    const QByteArray global = DecodeBase64Strict(lines.at(3), crypto_sign_BYTES, QStringLiteral("签名"));
+    const QByteArray signedComment = QByteArray(reinterpret_cast<const char *>(signature), crypto_sign_BYTES) + trusted;
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(global.constData()),
+                                    reinterpret_cast<const unsigned char *>(signedComment.constData()),
+                                    quint64(signedComment.size()), pk) != 0)
+        throw CoderError(QStringLiteral("签名的可信注释校验失败"));
+}
+
+// ---------------------------------------------------------------------------
+
+TDownTool::TDownTool(QObject *parent)
+    : QThread(parent)
+{
+    // Claim the one job before anything else; a refusal leaves no trace.
+    auto slot = std::make_unique<DownloadJobSlot>();
+    InstallShutdownHooks();
+    m_signKey = ReadIniValue(QStringLiteral("server"), QStringLiteral("signkey"));
+    // The worker releases itself when its body has ended.
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    m_slot = std::move(slot);
+    g_live = this;
+}
+
+TDownTool::~TDownTool()
+{
+    m_abort = true;
+    quit();
+    wait();
+    if (g_live == this)
+        g_live = nullptr;
+}
+
+void TDownTool::Start()
+{
+    start();
+}
+
+void TDownTool::run()
+{
+    Execute();
+}
+
+void TDownTool::Post(std::function<void()> emitter)
+{
+    if (m_abort)
+        return;
+    QMetaObject::invokeMethod(this, std::move(emitter), Qt::QueuedConnection);
+}
+
+// Runs call on the user-interface thread and waits for it, unless the program
+// ends meanwhile (then nobody will run it and the job must not wait).
+bool TDownTool::CallOnUi(std::function<void()> call)
+{
+    if (m_abort)
+        return false;
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(this, [call = std::move(call), done] {
+        call();
+        done->release();
+    }, Qt::QueuedConnection);
+    while (!done->tryAcquire(1, 50)) {
+        if (m_abort)
+            return false;
+    }
+    return true;
+}
+
+void TDownTool::Log(const QString &msg)
+{
+    Post([this, msg] { emit OnLog(msg); });
+}
+
+void TDownTool::CheckAbort() const
+{
+    if (m_abort)
+        throw Aborted();
+}
+
+void TDownTool::HttpWork(qint64 count)
+{
+    const int value = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+    Post([this, value] { emit OnDownWork(value); });
+}
+
+bool TDownTool::CopyToProject(const QString &source, const QString &target)
+{
+    const int cut = target.lastIndexOf(QLatin1Char('/'));
+    const QString folder = cut > 0 ? target.left(cut) : QString();
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        Log(QStringLiteral("创建目录") + folder);
+        if (!QDir().mkpath(folder))
+            return false;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        return false;
+    QFile::setPermissions(target, in.permissions());
+    return true;
+}
+
+void TDownTool::ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir)
+{
+    const QString projectFile = projectPath + QLatin1Char('/') + path;
+    const QString packageFile = updateDir + QLatin1Char('/') + path;
+    Post([this, index] { emit OnFileWork(index); });
+
+    if (action == QLatin1String("d")) {
+        const QFileInfo fi(projectFile);
+        const bool gone = !(fi.exists() || fi.isSymLink()) || QFile::remove(projectFile);
+        Log(QStringLiteral("删除") + path + (gone ? QString() : QStringLiteral("失败")));
+    } else if (action == QLatin1String("u")) {
+        const bool copied = CopyToProject(packageFile, projectFile);
+        Log(path + (copied ? QStringLiteral("更新成功") : QStringLiteral("更新失败")));
+    } else if (action == QLatin1String("ed") || action == QLatin1String("es")) {
+        if (!CopyToProject(packageFile, projectFile)) {
+            Log(path + QStringLiteral("更新失败"));
+            return;
+        }
+        const bool remove = action == QLatin1String("ed");
+        // The opener belongs to the user-interface thread; an "ed" file is
+        // removed only once the opened program has had time to read it.
+        CallOnUi([projectFile, remove] {
+            OpenWithDesktop(projectFile);
+            if (remove)
+                ScheduleOpenedFileDelete(projectFile);
+        });
+        Log((remove ? QStringLiteral("执行并删除") : QStringLiteral("执行并保留")) + path);
+    }
+}
+
+void TDownTool::Execute()
+{
+    const QString updateDir = ProgramFile(QStringLiteral("update_temp"));
+    bool ok = false;
+    try {
+        stream.clear();
+        // Only this job's files may ever be applied.
+        DeleteFolder(updateDir, false);
+        if (!QDir().mkpath(updateDir))
+            throw CoderError(QStringLiteral("无法创建目录：") + updateDir);
+
+        Log(QStringLiteral("下载文件列表..."));
+        Post([this] { emit OnDownBegin(); });
+        const QString base = Slashes(serverUrl) + QLatin1Char('/') + pakName;
+        auto progress = [this](qint64 got, qint64) { HttpWork(got); };
+
+        stream = Http::get(base + QStringLiteral(".xml"), progress);
+        CheckAbort();
+        // Nothing unverified is read or shown.
+        VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
+        CheckAbort();
+
+        QDomDocument doc;
+        if (!doc.setContent(stream))
+            throw CoderError(QStringLiteral("文件列表不是XML文档"));
+        const QDomElement root = doc.documentElement();
+        if (root.isNull())
+            throw CoderError(QStringLiteral("文件列表不是XML文档"));
+
+        Log(QStringLiteral("更新时间：") + root.firstChildElement(QStringLiteral("time")).text());
+        Log(QStringLiteral("更新内容："));
+        const QDomElement explains = root.firstChildElement(QStringLiteral("explains"));
+        for (QDomElement e = explains.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            Log(e.text());
+        QList<QDomElement> files;
+        const QDomElement filesElement = root.firstChildElement(QStringLiteral("files"));
+        for (QDomElement e = filesElement.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            files << e;
+
+        stream.clear();
+        Log(QStringLiteral("下载文件..."));
+        stream = Http::get(base + QStringLiteral(".pak"), progress);
+        CheckAbort();
+        VerifyMinisign(stream, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
+        CheckAbort();
+        {
+            QSaveFile saved(updateDir + QLatin1Char('/') + pakName + QStringLiteral(".pak"));
+            if (!saved.open(QIODevice::WriteOnly) || saved.write(stream) != stream.size() || !saved.commit())
+                throw CoderError(QStringLiteral("无法保存压缩包"));
+        }
+
+        Log(QStringLiteral("解压文件..."));
+        Extract(stream, updateDir);
+        stream.clear();
+        CheckAbort();
+        const int count = int(files.size());
+        Post([this, count] { emit OnUnzipBegin(count); });
+
+        if (isUpdate)
+            RemoveExclusions(updateDir);
+
+        for (int i = 0; i < files.size(); ++i) {
+            CheckAbort();
+            const QString path = Slashes(files.at(i).text());
+            if (path.isEmpty() || EscapesFolder(path))
+                continue;
+            const QFileInfo packageFile(updateDir + QLatin1Char('/') + path);
+            if (!packageFile.isFile() || packageFile.isSymLink())
+                continue;
+            // A missing attribute reads as empty, which matches no action.
+            ApplyEntry(i + 1, path, files.at(i).attribute(QStringLiteral("action")), updateDir);
+        }
+        ok = true;
+    } catch (const Aborted &) {
+    } catch (const std::exception &e) {
+        const QString reason = ErrorText(e);
+        Post([reason] {
+            try {
+                WriteLog(QStringLiteral("下载任务失败：") + reason);
+            } catch (...) {
+            }
+        });
+        Log(QStringLiteral("发生错误..."));
+    } catch (...) {
+        Log(QStringLiteral("发生错误..."));
+    }
+    stream.clear();
+    DeleteFolder(updateDir, false);
+    m_ok = ok;
+    CallOnUi([this, ok] {
+        g_liveInFinish = true;
+        emit OnFinish(ok);
+        g_liveInFinish = false;
+    });
+}

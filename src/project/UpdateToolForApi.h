@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSemaphore>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class DownloadJobSlot;
+
+// The download worker: fetches a template package ("<pakName>.xml" list and
+// "<pakName>.pak" archive) from the code server, checks both signatures,
+// unpacks the archive into "update_temp" beside the program and applies the
+// listed files to the project folder.
+//
+// A page creates one worker per start (no parent, no reference kept), sets the
+// fields, connects the six notifications and calls Start(). The notifications
+// are emitted on the thread that created the worker (the user-interface
+// thread), in the order the job raises them; OnFinish comes once, last, and
+// the job waits until its handlers have returned. The worker deletes itself
+// afterwards.
+//
+// Only one download job (a worker or the update check) may be alive in the
+// process: the constructor throws CoderError while another one is.
+class TDownTool : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit TDownTool(QObject *parent = nullptr);
+    ~TDownTool() override;
+
+    QString projectPath; // the project folder the package is applied to
+    QString serverUrl;   // code-server base (CoderPath); "\" is sent as "/"
+    QString pakName;     // "baseweb" or "baseMobile"
+    bool isUpdate = false; // leave the project's own files alone
+
+    void Start();
+
+    // Copies one package file into the project, creating the target folder
+    // (logged as "创建目录" + folder). False when the copy failed.
+    bool CopyToProject(const QString &source, const QString &target);
+
+signals:
+    void OnDownBegin();
+    void OnDownWork(int count);
+    void OnFileWork(int index);
+    void OnUnzipBegin(int count);
+    void OnLog(const QString &msg);
+    // Whether the job succeeded; handlers may ignore the argument.
+    void OnFinish(bool ok);
+
+protected:
+    void run() override;
+
+private:
+    void Execute();
+    void HttpWork(qint64 count);
+    void Post(std::function<void()> emitter);
+    bool CallOnUi(std::function<void()> call);
+    void Log(const QString &msg);
+    void CheckAbort() const;
+    void ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir);
+
+    std::unique_ptr<DownloadJobSlot> m_slot;
+    QString m_signKey;
+    QByteArray stream;
+    std::atomic<bool> m_abort{false};
+    bool m_ok = false;
+
+    friend void AbortDownloadJobs();
+};
+
+// Removes a folder tree; to the freedesktop trash when toRecycleBin. False when
+// the folder does not exist or could not be removed.
+bool DeleteFolder(const QString &folder, bool toRecycleBin);
+
+// ---- the one-job rule ----
+
+// Holds the process's one download job for its lifetime; throws CoderError
+// when another job is alive.
+class DownloadJobSlot
+{
+public:
+    DownloadJobSlot();
+    ~DownloadJobSlot();
+    DownloadJobSlot(const DownloadJobSlot &) = delete;
+    DownloadJobSlot &operator=(const DownloadJobSlot &) = delete;
+    static bool busy();
+};
+
+// The text of the error when a second job is refused.
+QString DownloadBusyText();
+
+// Ends a running worker without its notifications and waits for it; runs at
+// the program's end on its own, so closing during a job neither crashes nor hangs.
+void AbortDownloadJobs();
+
+// ---- package signatures (minisign) ----
+
+// Verifies a minisign detached signature (prehashed "ED" or legacy "Ed") of
+// data against the base64 public key line of a minisign.pub, including the
+// key id and the signature over the trusted comment. Throws CoderError with
+// the reason when it does not hold.
+void VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, const QString &publicKey);
+
+// ---- seams ----
+
+// Opens a file with its associated program; true when the desktop took the
+// request. Runs on the user-interface thread.
+using FileOpener = std::function<bool(const QString &path)>;
+// nullptr brings back the desktop's opener (QDesktopServices).
+void SetFileOpener(FileOpener opener);
+
+// How long an "ed" file stays after it was handed to the opener, so the
+// program it was opened with can read it (default 30 s; at the latest it goes
+// when the tool ends).
+void SetOpenedFileGrace(int ms);
