@@ -1,18 +1,222 @@
 #include "wizard/newModelUni.h"
 
-#include <QLabel>
+#include "shell/Dialogs.h"
+#include "shell/SafeCall.h"
+#include "wizard/FourUnit.h"
+#include "wizard/OneUnit.h"
+#include "wizard/ThreeUnit.h"
+#include "wizard/TwoUnit.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+// Set to 1 once the generator window is part of the build.
+#define CODER_WIZARD_HAS_GENERATOR 0
+
+#if CODER_WIZARD_HAS_GENERATOR
+#include "generator/CodeMakerLib.h"
+#endif
+
+namespace {
+
+void ShowGenerator(TModelCode *model)
+{
+#if CODER_WIZARD_HAS_GENERATOR
+    GetCodeMaker()->SetModel(model);
+    GetCodeMaker()->exec();
+#else
+    Q_UNUSED(model);
+#endif
+}
+
+QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+bool BadPart(const QString &text)
+{
+    return text.trimmed().isEmpty() || text.contains(QLatin1String(".."));
+}
+
+} // namespace
 
 TNewModelForm::TNewModelForm(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("NewModelForm"));
+
+    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("新建模块"), this);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    modelbg = new QWidget(bsSkinGroupBox1);
+    modelbg->setObjectName(QStringLiteral("modelbg"));
+    auto *pagesLayout = new QGridLayout(modelbg);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+
+    bsSkinPanel2 = new QWidget(bsSkinGroupBox1);
+    bsSkinPanel2->setObjectName(QStringLiteral("bsSkinPanel2"));
+    bsSkinPanel2->setFixedHeight(65);
+    preBtn = NewButton(QStringLiteral("preBtn"), QStringLiteral("上一步"), bsSkinPanel2);
+    nextBtn = NewButton(QStringLiteral("nextBtn"), QStringLiteral("下一步"), bsSkinPanel2);
+    goBtn = NewButton(QStringLiteral("goBtn"), QStringLiteral("生成"), bsSkinPanel2);
+    preBtn->setEnabled(false);
+    auto *buttons = new QHBoxLayout(bsSkinPanel2);
+    buttons->addStretch();
+    buttons->addWidget(preBtn);
+    buttons->addStretch();
+    buttons->addWidget(nextBtn);
+    buttons->addStretch();
+    buttons->addWidget(goBtn);
+    buttons->addStretch();
+
+    auto *groupLayout = new QVBoxLayout(bsSkinGroupBox1);
+    groupLayout->addWidget(modelbg, 1);
+    groupLayout->addWidget(bsSkinPanel2);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("新建模块"), this), 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bsSkinGroupBox1);
+
+    connect(preBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { preBtnClick(); }); });
+    connect(nextBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { nextBtnClick(); }); });
+    connect(goBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { goBtnClick(); }); });
+}
+
+void TNewModelForm::AddPage(QWidget *page, bool loaded)
+{
+    page->hide();
+    static_cast<QGridLayout *>(modelbg->layout())->addWidget(page, 0, 0);
+    Pages << page;
+    PageLoaded << loaded;
 }
 
 void TNewModelForm::ShowWizard()
 {
-    if (!ModelCode)
+    if (!OneModel) {
         ModelCode = std::make_unique<TModelCode>();
+        OneModel = new TOneModel(ModelCode.get(), modelbg);
+        OneModel->ModuleChanged = [this] {
+            for (int i = 1; i < PageLoaded.size(); ++i)
+                PageLoaded[i] = false;
+        };
+        AddPage(OneModel, false);
+        OneModel->InitPage();
+        PageLoaded[0] = true;
+        TwoModel = new TTwoModel(ModelCode.get(), modelbg);
+        AddPage(TwoModel, false);
+        ThreeModel = new TThreeModel(ModelCode.get(), modelbg);
+        AddPage(ThreeModel, false);
+        FourMoel = new TFourMoel(ModelCode.get(), modelbg);
+        AddPage(FourMoel, false);
+    }
+    HideAllPages();
+    CurrentPage = 0;
+    Pages.at(0)->show();
+    preBtn->setEnabled(false);
+    nextBtn->setEnabled(true);
+}
+
+void TNewModelForm::InitPage(int index)
+{
+    switch (index) {
+    case 0: OneModel->InitPage(); break;
+    case 1: TwoModel->InitPage(); break;
+    case 2: ThreeModel->InitPage(); break;
+    case 3: FourMoel->InitPage(); break;
+    default: return;
+    }
+    PageLoaded[index] = true;
+}
+
+bool TNewModelForm::CheckPage(QString &Msg, int index)
+{
+    switch (index) {
+    case 0: return OneModel->CheckPage(Msg);
+    case 1: return TwoModel->CheckPage(Msg);
+    case 2: return ThreeModel->CheckPage(Msg);
+    case 3: return FourMoel->CheckPage(Msg);
+    default: return false;
+    }
+}
+
+void TNewModelForm::HideAllPages()
+{
+    for (QWidget *page : std::as_const(Pages))
+        page->hide();
+}
+
+void TNewModelForm::ShowPage(int index)
+{
+    HideAllPages();
+    Pages.at(index)->show();
+    CurrentPage = index;
+    if (!PageLoaded.at(index))
+        InitPage(index);
+}
+
+void TNewModelForm::nextBtnClick()
+{
+    if (Pages.isEmpty() || CurrentPage >= Pages.size() - 1)
+        return;
+    QString Msg;
+    if (!CheckPage(Msg, CurrentPage)) {
+        if (!Msg.isEmpty())
+            Dialogs::error(Msg, this);
+        return;
+    }
+    ShowPage(CurrentPage + 1);
+    if (CurrentPage == 3)
+        nextBtn->setEnabled(false);
+    preBtn->setEnabled(true);
+}
+
+void TNewModelForm::preBtnClick()
+{
+    if (Pages.isEmpty() || CurrentPage <= 0)
+        return;
+    ShowPage(CurrentPage - 1);
+    if (CurrentPage == 0)
+        preBtn->setEnabled(false);
+    nextBtn->setEnabled(true);
+}
+
+void TNewModelForm::goBtnClick()
+{
+    if (Pages.isEmpty())
+        return;
+    QString Msg;
+    for (int i = 0; i < Pages.size(); ++i) {
+        ShowPage(i);
+        preBtn->setEnabled(i != 0);
+        nextBtn->setEnabled(i != 3);
+        if (!CheckPage(Msg, i)) {
+            if (!Msg.isEmpty())
+                Dialogs::error(Msg, this);
+            return;
+        }
+    }
+    if (!CheckGenerateTargets(*ModelCode, Msg)) {
+        Dialogs::error(Msg, this);
+        return;
+    }
+    ShowGenerator(ModelCode.get());
+}
+
+bool CheckGenerateTargets(const TModelCode &Model, QString &Msg)
+{
+    const bool bad = BadPart(Model.ProjectPath) || BadPart(Model.ModelPath)
+        || BadPart(Model.ModelName) || BadPart(Model.ModelLargeName) || BadPart(Model.ModelPack);
+    if (!bad) {
+        const QString project = QDir::cleanPath(QDir(Model.ProjectPath).absolutePath());
+        const QString module = QDir::cleanPath(QDir(Model.ModelPath).absolutePath());
+        if (module.startsWith(project + QLatin1Char('/')))
+            return true;
+    }
+    Msg = QStringLiteral("模块名称、路径或包名为空或含有“..”，或模块路径不在项目目录中，不能生成！");
+    return false;
 }

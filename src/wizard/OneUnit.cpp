@@ -1,0 +1,417 @@
+#include "wizard/OneUnit.h"
+
+#include "shell/Common.h"
+#include "shell/Dialogs.h"
+#include "shell/Gbk.h"
+#include "shell/ProgramDir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+constexpr int FilledRole = Qt::UserRole + 1;
+
+// The remembered values of the four history boxes, in "res/box".
+QString HistoryFile(const QString &name)
+{
+    return ProgramFile(QStringLiteral("res/box/") + name);
+}
+
+// An edit with a button that picks a folder into it.
+QLineEdit *NewFolderEdit(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    QAction *choose = edit->addAction(parent->style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                      QLineEdit::TrailingPosition);
+    choose->setObjectName(name + QStringLiteral("Choose"));
+    QObject::connect(choose, &QAction::triggered, edit, [edit] {
+        const QString dir = Dialogs::chooseFolder(QStringLiteral("选择目录"), edit->text(), edit);
+        if (!dir.isEmpty())
+            edit->setText(QDir::toNativeSeparators(dir));
+    });
+    return edit;
+}
+
+QLineEdit *NewEdit(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QComboBox *NewHistoryBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QCheckBox *NewCheck(const QString &name, const QString &caption, bool checked, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QTreeWidgetItem *NewFolderItem(const QString &name, const QString &path)
+{
+    auto *item = new QTreeWidgetItem(QStringList{name});
+    item->setData(0, PathRole, path);
+    item->setData(0, FilledRole, false);
+    item->setToolTip(0, path);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+// A strategy is written as attribute "=" value.
+bool BadStrategy(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('='));
+}
+
+} // namespace
+
+TOneModel::TOneModel(TModelCode *model, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("OneModel"));
+
+    firepath = NewFolderEdit(QStringLiteral("firepath"), this);
+    modelPath = NewEdit(QStringLiteral("modelPath"), this);
+    modelPack = NewEdit(QStringLiteral("modelPack"), this);
+    modelJava = NewEdit(QStringLiteral("modelJava"), this);
+    modelName = NewEdit(QStringLiteral("modelName"), this);
+    modelLargeName = NewEdit(QStringLiteral("modelLargeName"), this);
+    hibernate = NewEdit(QStringLiteral("hibernate"), this);
+    springPath = NewEdit(QStringLiteral("springPath"), this);
+    hibernateFileName = NewEdit(QStringLiteral("hibernateFileName"), this);
+    ModelCNName = NewEdit(QStringLiteral("ModelCNName"), this);
+    author = NewHistoryBox(QStringLiteral("author"), this);
+    Company = NewHistoryBox(QStringLiteral("Company"), this);
+    changeHibernate = NewCheck(QStringLiteral("changeHibernate"),
+                               QStringLiteral("修正Hibernate中可能存在的错误"), true, this);
+    dynamic = NewCheck(QStringLiteral("dynamic"), QStringLiteral("hibernate智能插入"), true, this);
+    mobile = NewCheck(QStringLiteral("mobile"), QStringLiteral("生成移动应用程序"), false, this);
+    mobilePath = NewFolderEdit(QStringLiteral("mobilePath"), this);
+    mobilePath->setEnabled(false);
+    OneToMany = NewHistoryBox(QStringLiteral("OneToMany"), this);
+    ManyToOne = NewHistoryBox(QStringLiteral("ManyToOne"), this);
+
+    treeshell = new QTreeWidget(this);
+    treeshell->setObjectName(QStringLiteral("treeshell"));
+    treeshell->setHeaderHidden(true);
+    treeshell->setColumnCount(1);
+    treeshell->setEnabled(false);
+    bsSkinButton8 = new QPushButton(QStringLiteral("刷新"), this);
+    bsSkinButton8->setObjectName(QStringLiteral("bsSkinButton8"));
+
+    auto *title = new QLabel(QStringLiteral("基本信息"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+
+    auto *treePanel = new QWidget(this);
+    treePanel->setObjectName(QStringLiteral("treePanel"));
+    auto *treeLayout = new QVBoxLayout(treePanel);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->addWidget(treeshell, 1);
+    treeLayout->addWidget(bsSkinButton8);
+    treePanel->setMinimumWidth(240);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("项目所在目录："), firepath);
+    form->addRow(QStringLiteral("模块路径："), modelPath);
+    form->addRow(QStringLiteral("模块根包名："), modelPack);
+    form->addRow(QStringLiteral("实体类文件名："), modelJava);
+    form->addRow(QStringLiteral("模块名称："), modelName);
+    form->addRow(QStringLiteral("模块大写名称："), modelLargeName);
+    form->addRow(QStringLiteral("hibernate路径："), hibernate);
+    form->addRow(QStringLiteral("spring路径："), springPath);
+    form->addRow(QStringLiteral("hibernate配置文件："), hibernateFileName);
+    form->addRow(QStringLiteral("模块中文名称："), ModelCNName);
+    form->addRow(QStringLiteral("作者："), author);
+    form->addRow(QStringLiteral("公司："), Company);
+    form->addRow(changeHibernate);
+    form->addRow(dynamic);
+    form->addRow(mobile);
+    form->addRow(QStringLiteral("移动项目所在目录："), mobilePath);
+    form->addRow(QStringLiteral("OnyToMany策略："), OneToMany);
+    form->addRow(QStringLiteral("ManyToOne策略："), ManyToOne);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(treePanel);
+    body->addLayout(form, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(body, 1);
+
+    connect(firepath, &QLineEdit::textChanged, this, [this] { firepathChange(); });
+    connect(mobilePath, &QLineEdit::textChanged, this, [this] { firepathChange(); });
+    connect(mobile, &QCheckBox::toggled, this, [this] { mobileClick(); });
+    connect(treeshell, &QTreeWidget::itemClicked, this, [this] { treeshellClick(); });
+    connect(treeshell, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem *item) { FillChildren(item); });
+    connect(bsSkinButton8, &QPushButton::clicked, this, [this] { bsSkinButton8Click(); });
+}
+
+void TOneModel::InitPage()
+{
+    LoadComboItems(author, HistoryFile(QStringLiteral("author.txt")));
+    LoadComboItems(Company, HistoryFile(QStringLiteral("Company.txt")));
+    LoadComboItems(OneToMany, HistoryFile(QStringLiteral("OneToMany.txt")));
+    LoadComboItems(ManyToOne, HistoryFile(QStringLiteral("ManyToOne.txt")));
+}
+
+void TOneModel::firepathChange()
+{
+    try {
+        QString msg;
+        if (CheckWebProject(firepath->text(), msg)) {
+            treeshell->setEnabled(true);
+            SetTreeRoot(firepath->text() + QStringLiteral("/src/com"));
+        } else {
+            Dialogs::error(QStringLiteral("目录错误,") + msg, this);
+        }
+    } catch (...) {
+        // A half-typed path is no reason to interrupt the user.
+    }
+}
+
+void TOneModel::SetTreeRoot(const QString &root)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(root));
+    if (clean == m_treeRoot && treeshell->topLevelItemCount() > 0)
+        return;
+    m_treeRoot = clean;
+    treeshell->clear();
+    if (!QFileInfo(clean).isDir())
+        return;
+    auto *top = NewFolderItem(QFileInfo(clean).fileName(), clean);
+    treeshell->addTopLevelItem(top);
+    FillChildren(top);
+    top->setExpanded(true);
+}
+
+// Folders are read when their node is first opened.
+void TOneModel::FillChildren(QTreeWidgetItem *item)
+{
+    if (!item || item->data(0, FilledRole).toBool())
+        return;
+    item->setData(0, FilledRole, true);
+    const QString path = item->data(0, PathRole).toString();
+    const QFileInfoList dirs = QDir(path).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &dir : dirs)
+        item->addChild(NewFolderItem(dir.fileName(), path + QLatin1Char('/') + dir.fileName()));
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TOneModel::bsSkinButton8Click()
+{
+    QTreeWidgetItem *top = treeshell->topLevelItem(0);
+    if (!top)
+        return;
+    const bool open = top->isExpanded();
+    qDeleteAll(top->takeChildren());
+    top->setData(0, FilledRole, false);
+    FillChildren(top);
+    top->setExpanded(open);
+}
+
+void TOneModel::treeshellClick()
+{
+    QTreeWidgetItem *item = treeshell->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QString P = item->data(0, PathRole).toString();
+    const QString D = QFileInfo(P).fileName();
+    if (!D.startsWith(QLatin1String("domain")))
+        return;
+
+    const QString M = QFileInfo(P).path();
+    if (QFileInfo(M + QStringLiteral("/action")).isDir()
+        && !Dialogs::confirm(QStringLiteral("此模块已经存在，继续吗？"), Dialogs::Icon::Question, this))
+        return;
+    modelPath->setText(M);
+
+    const QString rel = QDir(m_treeRoot).relativeFilePath(M);
+    QString pack = QStringLiteral("com");
+    if (rel != QLatin1String("."))
+        pack += QLatin1Char('.') + rel.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('.'));
+    modelPack->setText(pack);
+    const QString S = QFileInfo(m_treeRoot).path();
+
+    const QStringList javas = ListFiles(P, QStringLiteral("*.java"));
+    if (javas.size() != 1) {
+        Dialogs::error(P + QStringLiteral("目录下没有实体类或者有其他java文件!"), this);
+        return;
+    }
+
+    const QString javaFile = javas.first();
+    modelJava->setText(javaFile);
+    const int dot = javaFile.lastIndexOf(QLatin1Char('.'));
+    const QString C = dot < 0 ? javaFile : javaFile.left(dot);
+    modelLargeName->setText(C);
+    QString name = C;
+    if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
+        name[0] = name.at(0).toLower();
+    modelName->setText(name);
+    ModelCNName->setText(name);
+
+    const QString mapDir = S + QStringLiteral("/hibernatemap/");
+    const QString springDir = S + QStringLiteral("/springconfig/");
+    const QString H = mapDir + C + QStringLiteral(".hbm.xml");
+    springPath->setText(springDir);
+    hibernate->setText(mapDir);
+    QDir().mkdir(springDir);
+    QDir().mkdir(mapDir);
+
+    if (!QFile::exists(H)) {
+        const QString beside = P + QLatin1Char('/') + C + QStringLiteral(".hbm.xml");
+        if (!QFile::exists(beside)) {
+            Dialogs::error(H + QStringLiteral("不存在!"), this);
+            return;
+        }
+        if (!QFile::rename(beside, H)) {
+            Dialogs::error(beside + QStringLiteral("移动到") + H + QStringLiteral("失败!"), this);
+            return;
+        }
+    }
+    hibernateFileName->setText(H);
+}
+
+void TOneModel::mobileClick()
+{
+    mobilePath->setEnabled(mobile->isChecked());
+}
+
+bool TOneModel::CheckPage(QString &Msg)
+{
+    if (modelName->text().isEmpty()) {
+        Msg = QStringLiteral("请选择实体类！");
+        return false;
+    }
+    if (author->currentText().isEmpty()) {
+        Msg = QStringLiteral("请输入作者！");
+        return false;
+    }
+    if (Company->currentText().isEmpty()) {
+        Msg = QStringLiteral("请输入公司！");
+        return false;
+    }
+    if (BadStrategy(OneToMany->currentText())) {
+        Msg = QStringLiteral("OneToMany格式错误！");
+        return false;
+    }
+    if (BadStrategy(ManyToOne->currentText())) {
+        Msg = QStringLiteral("ManyToOne格式错误！");
+        return false;
+    }
+
+    const struct { QComboBox *box; const char *file; } histories[] = {
+        {author, "author.txt"}, {Company, "Company.txt"},
+        {OneToMany, "OneToMany.txt"}, {ManyToOne, "ManyToOne.txt"},
+    };
+    for (const auto &h : histories) {
+        const QString text = h.box->currentText();
+        if (!text.isEmpty() && h.box->findText(text, Qt::MatchFixedString) < 0) {
+            h.box->addItem(text);
+            h.box->setEditText(text);
+        }
+    }
+    QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
+    for (const auto &h : histories) {
+        QStringList items;
+        for (int i = 0; i < h.box->count(); ++i)
+            items << h.box->itemText(i);
+        Gbk::writeLines(HistoryFile(QLatin1String(h.file)), items);
+    }
+
+    if (modelPath->text() != m_model->ModelPath) {
+        if (ModuleChanged)
+            ModuleChanged();
+        m_model->Clear();
+        m_model->ProjectPath = firepath->text();
+        m_model->ModelPath = modelPath->text();
+        m_model->ModelPack = modelPack->text();
+        m_model->ModelJava = modelJava->text();
+        m_model->ModelName = modelName->text();
+        m_model->HibernateFileName = hibernateFileName->text();
+        m_model->ModelCNName = ModelCNName->text();
+        m_model->Author = author->currentText();
+        m_model->Company = Company->currentText();
+        m_model->ChangeHibernate = changeHibernate->isChecked();
+        m_model->Dynamic = dynamic->isChecked();
+        m_model->OneToMany = OneToMany->currentText();
+        m_model->ManyToOne = ManyToOne->currentText();
+        m_model->HibernatePath = hibernate->text();
+        m_model->ModelLargeName = modelLargeName->text();
+        m_model->SpringPath = springPath->text();
+        try {
+            RebuildModule();
+        } catch (...) {
+            // A half-read module must not pass as read: the next check reads again.
+            m_model->ModelPath.clear();
+            throw;
+        }
+    }
+
+    if (mobile->isChecked()) {
+        if (mobilePath->text().isEmpty()) {
+            Msg = QStringLiteral("请选择移动应用目录！");
+            return false;
+        }
+        QString msg;
+        if (!CheckMobileProject(mobilePath->text(), msg)) {
+            Msg = msg;
+            return false;
+        }
+        m_model->Mobile = true;
+        m_model->MobilePath = mobilePath->text();
+    } else {
+        m_model->Mobile = false;
+    }
+    return true;
+}
+
+// Reads the module's mapping file and lists the project's entities that
+// have a service bean.
+void TOneModel::RebuildModule()
+{
+    TModelCode &model = *m_model;
+    const QStringList hbms = ListFiles(model.HibernatePath, QStringLiteral("*.hbm.xml"));
+    ReadHbmMapping(QString(), QString(), model, QString());
+    model.SpringFiles = ListFiles(model.SpringPath, QStringLiteral("*.xml"));
+    for (const QString &name : hbms) {
+        auto entity = std::make_shared<TModel>();
+        const int hbm = name.indexOf(QLatin1String(".hbm"));
+        entity->Name = hbm < 0 ? name : name.left(hbm);
+        entity->JavaFile = entity->Name + QStringLiteral(".java");
+        entity->HbmFile = model.HibernatePath + name;
+        ReadHbmClassName(entity->HbmFile, entity->ClassName);
+        entity->ServiceBeanId = FindServiceBeanId(model.SpringPath, entity->Name, model.SpringFiles);
+        if (entity->ServiceBeanId.isEmpty())
+            continue;
+        ReadModelPrototypes(*entity);
+        model.Models.Put(ShortClassName(entity->ClassName), entity);
+    }
+}

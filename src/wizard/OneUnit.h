@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/ModelLib.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Wizard page "基本信息": the web project, the module's entity class and the
+// names, folders and mapping file derived from it.
+class TOneModel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TOneModel(TModelCode *model, QWidget *parent = nullptr);
+
+    void InitPage();
+    bool CheckPage(QString &Msg);
+
+    void firepathChange();
+    void treeshellClick();
+    void mobileClick();
+    void bsSkinButton8Click();
+
+    // Run when the check switches to another module, so the later pages
+    // are initialised again on their next visit.
+    std::function<void()> ModuleChanged;
+
+    // The folder the tree is rooted at (the project's "src/com"), empty before.
+    QString TreeRoot() const { return m_treeRoot; }
+
+    QLineEdit *firepath = nullptr;
+    QLineEdit *modelPath = nullptr;
+    QLineEdit *modelPack = nullptr;
+    QLineEdit *modelJava = nullptr;
+    QLineEdit *modelName = nullptr;
+    QLineEdit *modelLargeName = nullptr;
+    QLineEdit *hibernate = nullptr;
+    QLineEdit *springPath = nullptr;
+    QLineEdit *hibernateFileName = nullptr;
+    QLineEdit *ModelCNName = nullptr;
+    QComboBox *author = nullptr;
+    QComboBox *Company = nullptr;
+    QCheckBox *changeHibernate = nullptr;
+    QCheckBox *dynamic = nullptr;
+    QCheckBox *mobile = nullptr;
+    QLineEdit *mobilePath = nullptr;
+    QComboBox *OneToMany = nullptr;
+    QComboBox *ManyToOne = nullptr;
+    QTreeWidget *treeshell = nullptr;
+    QPushButton *bsSkinButton8 = nullptr;
+
+private:
+    void SetTreeRoot(const QString &root);
+    void FillChildren(QTreeWidgetItem *item);
+    void RebuildModule();
+
+    TModelCode *m_model = nullptr;
+    QString m_treeRoot;
+};
