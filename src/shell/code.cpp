@@ -1,9 +1,50 @@
 // Program entry: one main window and the message loop.
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+#include "shell/main.h"
+
 #include <QApplication>
+
+#include <memory>
+
+namespace {
+
+// No exception may cross the event loop: a failure is shown and the program goes on.
+class TCoderApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            Dialogs::error(ErrorText(e));
+        } catch (...) {
+            Dialogs::error(QStringLiteral("未知错误"));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TCoderApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("代码生成器"));
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("代码生成器"));
+
+    // Before the window exists, so that its first settings read can log.
+    PrepareProgramFolders();
+
+    int result = 0;
+    {
+        auto form = std::make_unique<TMainForm>();
+        form->show();
+        result = app.exec();
+    }
+    return result;
 }

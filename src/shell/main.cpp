@@ -1,6 +1,345 @@
 #include "shell/main.h"
 
+#include "project/UpdatePro.h"
+#include "project/UpdateTool.h"
+#include "project/newFrames.h"
+#include "project/newMobile.h"
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+#include "shell/Ini.h"
+#include "shell/MainPictures.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeCall.h"
+#include "shell/index.h"
+#include "wizard/newModelUni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <QWidgetAction>
+
 TMainForm *MainForm = nullptr;
 QString ServerPath;
 QString CoderPath;
 QString BrudelAddress;
+
+void PrepareProgramFolders()
+{
+    QDir dir(ProgramDir());
+    if (!dir.exists(QStringLiteral("logs")))
+        dir.mkdir(QStringLiteral("logs"));
+    if (!dir.exists(QStringLiteral("bak")))
+        dir.mkdir(QStringLiteral("bak"));
+    if (!dir.exists(QStringLiteral("res/box")))
+        dir.mkpath(QStringLiteral("res/box"));
+}
+
+// ---- TImagesMenu ----
+
+TImagesMenu::TImagesMenu(const QString &header, int columns, QWidget *parent)
+    : QMenu(parent), m_columns(columns)
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ImagesMenuPanel"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(6);
+    auto *title = new QLabel(header, panel);
+    title->setObjectName(QStringLiteral("ImagesMenuHeader"));
+    layout->addWidget(title);
+    m_grid = new QWidget(panel);
+    auto *grid = new QGridLayout(m_grid);
+    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setSpacing(4);
+    layout->addWidget(m_grid);
+    auto *action = new QWidgetAction(this);
+    action->setDefaultWidget(panel);
+    addAction(action);
+}
+
+QToolButton *TImagesMenu::addItem(const QString &caption, const QPixmap &picture)
+{
+    auto *button = new QToolButton(m_grid);
+    button->setObjectName(QStringLiteral("ImagesMenuItem%1").arg(m_items.size() + 1));
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(64, 64));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(104, 100);
+    button->setCursor(Qt::PointingHandCursor);
+    // Close first, so the chosen page appears with the menu gone.
+    connect(button, &QToolButton::clicked, this, &QMenu::close);
+    const int n = int(m_items.size());
+    static_cast<QGridLayout *>(m_grid->layout())->addWidget(button, n / m_columns, n % m_columns);
+    m_items << button;
+    return button;
+}
+
+// ---- TSkinInputDialog ----
+
+TSkinInputDialog::TSkinInputDialog(QWidget *owner)
+    : QObject(owner), m_owner(owner)
+{
+}
+
+QString TSkinInputDialog::InputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+{
+    return Dialogs::input(caption, prompt, defaultText, m_owner);
+}
+
+// ---- TMainForm ----
+
+namespace {
+
+const char kStyle[] = R"(
+#bg { background: #12365f; }
+QStatusBar#bsSkinStatusBar1 {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a4756, stop:1 #1f2832);
+    color: #e6edf3; border-top: 1px solid #56657a;
+}
+QStatusBar#bsSkinStatusBar1::item { border: none; }
+QToolButton#bsSkinMenuSpeedButton1 {
+    color: white; font-weight: bold; padding: 0 12px 0 6px; border: none;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f9e5a, stop:1 #1d7440);
+}
+QToolButton#bsSkinMenuSpeedButton1:hover {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3cbf6f, stop:1 #238a4c);
+}
+QToolButton#bsSkinMenuSpeedButton1::menu-indicator { image: none; width: 0; }
+QLabel#versi { color: #c9d6e3; padding: 0 10px; }
+TImagesMenu { background: #f7f9fc; border: 1px solid #8a9bb0; padding: 0; }
+QLabel#ImagesMenuHeader {
+    color: white; font-weight: bold; padding: 7px 12px;
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d5fa8, stop:1 #2f8fc4);
+}
+#ImagesMenuPanel QToolButton { color: #203040; border-radius: 6px; padding-top: 6px; }
+#ImagesMenuPanel QToolButton:hover { background: #dde9f7; border: 1px solid #a9c4e6; }
+)";
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    // Set first, as the rest of the tool reaches the window through it.
+    MainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("代码生成器"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setStyleSheet(QString::fromUtf8(kStyle));
+
+    bsPngImageList = MenuPictures();
+
+    bg = new QWidget(this);
+    bg->setObjectName(QStringLiteral("bg"));
+    bg->setAttribute(Qt::WA_StyledBackground);
+    auto *bgLayout = new QGridLayout(bg);
+    bgLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(bg);
+
+    Image1 = new QLabel(bg);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(BackgroundPicture(QSize(1005, 674)));
+    Image1->setScaledContents(true);
+    Image1->setMinimumSize(1, 1);
+    bgLayout->addWidget(Image1, 0, 0);
+
+    bsSkinStatusBar1 = new QStatusBar(this);
+    bsSkinStatusBar1->setObjectName(QStringLiteral("bsSkinStatusBar1"));
+    bsSkinStatusBar1->setFixedHeight(21);
+    bsSkinStatusBar1->setSizeGripEnabled(false);
+    bsSkinStatusBar1->setContentsMargins(0, 0, 0, 0);
+    setStatusBar(bsSkinStatusBar1);
+
+    bsSkinImagesMenu1 = new TImagesMenu(QStringLiteral("请选择功能"), 3, this);
+    bsSkinImagesMenu1->setObjectName(QStringLiteral("bsSkinImagesMenu1"));
+
+    bsSkinMenuSpeedButton1 = new QToolButton(bsSkinStatusBar1);
+    bsSkinMenuSpeedButton1->setObjectName(QStringLiteral("bsSkinMenuSpeedButton1"));
+    bsSkinMenuSpeedButton1->setText(QStringLiteral("开始"));
+    bsSkinMenuSpeedButton1->setToolTip(QStringLiteral("单击这里开始"));
+    bsSkinMenuSpeedButton1->setIcon(QIcon(StartPicture(14)));
+    bsSkinMenuSpeedButton1->setIconSize(QSize(14, 14));
+    bsSkinMenuSpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The status bar keeps a 3-pixel band above its items.
+    bsSkinMenuSpeedButton1->setFixedHeight(18);
+    bsSkinMenuSpeedButton1->setMenu(bsSkinImagesMenu1);
+    bsSkinMenuSpeedButton1->setPopupMode(QToolButton::InstantPopup);
+    bsSkinStatusBar1->addWidget(bsSkinMenuSpeedButton1);
+
+    versi = new QLabel(bsSkinStatusBar1);
+    versi->setObjectName(QStringLiteral("versi"));
+    bsSkinStatusBar1->addPermanentWidget(versi);
+
+    struct Entry
+    {
+        const char *caption;
+        int picture;
+        void (TMainForm::*handler)();
+    };
+    const Entry entries[] = {
+        {"首页", 5, &TMainForm::goIndexClick},
+        {"检查项目更新", 9, &TMainForm::updateProClick},
+        {"新建项目", 1, &TMainForm::newProClick},
+        {"新建模块", 2, &TMainForm::newModelClick},
+        {"新建移动项目", 11, &TMainForm::bsSkinImagesMenu1ImagesItems5Click},
+        {"数据库连接", 4, nullptr},
+    };
+    for (const Entry &e : entries) {
+        QToolButton *item = bsSkinImagesMenu1->addItem(QString::fromUtf8(e.caption), bsPngImageList.at(e.picture));
+        if (e.handler) {
+            const auto handler = e.handler;
+            connect(item, &QToolButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        }
+    }
+
+    diag = new TSkinInputDialog(this);
+    diag->setObjectName(QStringLiteral("diag"));
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerTimer(); }); });
+
+    resize(1005, 695);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    RunGuarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Only the first showing starts the start-up sequence.
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        RunGuarded([this] { FormShow(); });
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    const QString Version = ReadIniValue(QStringLiteral("server"), QStringLiteral("version"));
+    if (!Version.isEmpty())
+        versi->setText(QStringLiteral("当前版本：") + Version);
+}
+
+void TMainForm::FormShow()
+{
+    Timer->start(1000);
+}
+
+void TMainForm::TimerTimer()
+{
+    Timer->stop();
+    PrepareProgramFolders();
+    const QString config = ProgramFile(QStringLiteral("config.ini"));
+    if (!QFileInfo::exists(config))
+        Gbk::writeFileAtomically(config, QByteArrayLiteral("[server]\r\npath=\r\n"));
+
+    ServerPath = ReadIniValue(QStringLiteral("server"), QStringLiteral("path"));
+    BrudelAddress = ReadIniValue(QStringLiteral("server"), QStringLiteral("brudel"));
+    CoderPath = ServerPath + QStringLiteral("\\coder");
+    if (ServerPath.isEmpty())
+        ServerPath = diag->InputBox(QStringLiteral("请输入服务器路径！"), QStringLiteral("路径："), QString());
+    if (ServerPath.isEmpty()) {
+        // Ask again on the next tick.
+        Timer->start();
+        return;
+    }
+    WriteIniValue(QStringLiteral("server"), QStringLiteral("path"), ServerPath);
+    CoderPath = ServerPath + QStringLiteral("\\coder");
+    const QString Version = ReadIniValue(QStringLiteral("server"), QStringLiteral("version"));
+    CheckUpdate(CoderPath, Version, QStringLiteral("config.ini"), QStringLiteral("server"));
+    Image1->hide();
+    goIndexClick();
+}
+
+void TMainForm::addFrame(QWidget *frame)
+{
+    static_cast<QGridLayout *>(bg->layout())->addWidget(frame, 0, 0);
+    FrameList << frame;
+}
+
+void TMainForm::HideAllFrames()
+{
+    for (QWidget *frame : FrameList)
+        frame->setVisible(false);
+}
+
+void TMainForm::goIndexClick()
+{
+    if (!IndexFrame) {
+        IndexFrame = new TIndexForm(bg);
+        addFrame(IndexFrame);
+    }
+    HideAllFrames();
+    IndexFrame->setVisible(true);
+    IndexFrame->WebBrowser->setUrl(QUrl(ToUrlText(CoderPath + QStringLiteral("/doc/index.html"))));
+}
+
+void TMainForm::updateProClick()
+{
+    if (!UpdateProFrame) {
+        UpdateProFrame = new TUpdateProForm(bg);
+        addFrame(UpdateProFrame);
+    }
+    HideAllFrames();
+    UpdateProFrame->setVisible(true);
+}
+
+void TMainForm::newProClick()
+{
+    if (!NewProFrame) {
+        NewProFrame = new TNewProForm(bg);
+        addFrame(NewProFrame);
+    }
+    NewProFrame->LoadHistory();
+    HideAllFrames();
+    NewProFrame->setVisible(true);
+}
+
+void TMainForm::newModelClick()
+{
+    if (!NewModelFrame) {
+        NewModelFrame = new TNewModelForm(bg);
+        addFrame(NewModelFrame);
+    }
+    HideAllFrames();
+    NewModelFrame->ShowWizard();
+    NewModelFrame->setVisible(true);
+}
+
+void TMainForm::bsSkinImagesMenu1ImagesItems5Click()
+{
+    if (!MobileFrame) {
+        MobileFrame = new TMobileFream(bg);
+        addFrame(MobileFrame);
+    }
+    HideAllFrames();
+    MobileFrame->LoadHistory();
+    MobileFrame->setVisible(true);
+}
