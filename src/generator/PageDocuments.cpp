@@ -1,8 +1,387 @@
 #include "generator/PageDocuments.h"
 
+#include "shell/Common.h"
 #include "shell/Errors.h"
 
-QString BuildPageDocument(int entry, TModelCode &, const QDate &)
+namespace {
+
+// Stand-ins until the shared document conventions land.
+QString JsonEscape(const QString &S)
 {
-    throw CoderError(QStringLiteral("第%1个文件的模块文档尚未实现").arg(entry));
+    QString r;
+    for (const QChar c : S) {
+        switch (c.unicode()) {
+        case '"': r += QLatin1String("\\\""); break;
+        case '\\': r += QLatin1String("\\\\"); break;
+        case '\n': r += QLatin1String("\\n"); break;
+        case '\r': r += QLatin1String("\\r"); break;
+        case '\t': r += QLatin1String("\\t"); break;
+        case '\b': r += QLatin1String("\\b"); break;
+        case '\f': r += QLatin1String("\\f"); break;
+        default:
+            if (c.unicode() < 0x20)
+                r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                r += c;
+        }
+    }
+    return r;
+}
+
+QString DocumentDate(const QDate &D)
+{
+    return D.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// ---- member writers ---------------------------------------------------------
+
+QString Key(const QString &K)
+{
+    return QLatin1Char('"') + JsonEscape(K) + QStringLiteral("\":");
+}
+
+QString Str(const QString &K, const QString &V)
+{
+    return Key(K) + QLatin1Char('"') + JsonEscape(V) + QLatin1Char('"');
+}
+
+QString Bool(const QString &K, bool V)
+{
+    return Key(K) + BoolText(V);
+}
+
+QString Num(const QString &K, int V)
+{
+    return Key(K) + QString::number(V);
+}
+
+QString Arr(const QString &K, const QStringList &Elements)
+{
+    return Key(K) + QLatin1Char('[') + Elements.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+QString Obj(const QStringList &Members)
+{
+    return QLatin1Char('{') + Members.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// Blank: nothing left once the characters at or below the space are cut from both ends.
+bool IsBlank(const QString &S)
+{
+    for (const QChar c : S)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+// Flags of the form page, set while its members are written.
+struct FormFlags
+{
+    bool tip = false;
+    bool datepack = false;
+    bool dic = false;
+    bool lhg = false;
+    bool warn = false;
+    bool fck = false;
+};
+
+// "key"/"value" objects of every entry, empty ones included.
+QString PairList(const QString &K, const TStringArr &Pairs)
+{
+    QStringList items;
+    for (int i = 0; i < Pairs.Count(); ++i)
+        items << Obj({Str(QStringLiteral("key"), Pairs.Keys.at(i)), Str(QStringLiteral("value"), Pairs.Values.at(i))});
+    return Arr(K, items);
+}
+
+// Setting objects of the non-blank settings; notes "tip" and "lhgAlert" in the values.
+QString SettingList(const QString &K, const TStringArr &Settings, FormFlags &Flags)
+{
+    QStringList items;
+    for (int i = 0; i < Settings.Count(); ++i) {
+        const QString &value = Settings.Values.at(i);
+        if (IsBlank(value))
+            continue;
+        items << Obj({Str(QStringLiteral("key"), Settings.Keys.at(i)), Str(QStringLiteral("value"), value)});
+        if (value.contains(QLatin1String("tip")))
+            Flags.tip = true;
+        if (value.contains(QLatin1String("lhgAlert")))
+            Flags.lhg = true;
+    }
+    return Arr(K, items);
+}
+
+// "hasEvent" and, with events, all lines joined into "events".
+QStringList EventMembers(const QStringList &Events)
+{
+    if (Events.isEmpty())
+        return {Bool(QStringLiteral("hasEvent"), false)};
+    return {Bool(QStringLiteral("hasEvent"), true), Str(QStringLiteral("events"), Events.join(QLatin1Char(',')))};
+}
+
+bool Qualifies(const TFormType &Field)
+{
+    return Field.Rule->NeedCheck && !Field.Rule->Rules.isEmpty();
+}
+
+// A warning rule needs the page's alert dialog; the check method gains it once
+// unless it already shows its messages some other way.
+void NoteWarning(TModelCode &Model)
+{
+    const QString onCheck = Model.FormRule.Settings.Get(QStringLiteral("onCheck"));
+    if (onCheck.contains(QLatin1String("lhgAlert")) || onCheck.contains(QLatin1String("alert"))
+        || onCheck.contains(QLatin1String("ymPrompt")))
+        return;
+    Model.FormRule.Settings.Put(QStringLiteral("onCheck"), onCheck + QStringLiteral(",lhgAlert"));
+}
+
+QString NeedList(const QStringList &Rules, TModelCode &Model, FormFlags &Flags)
+{
+    QStringList items;
+    for (int i = 0; i < Rules.size(); ++i) {
+        const QString &line = Rules.at(i);
+        if (line.contains(QLatin1String("isWarn"))) {
+            Flags.warn = true;
+            NoteWarning(Model);
+        }
+        const bool last = i == Rules.size() - 1;
+        items << Obj({Str(QStringLiteral("need"), line), Str(QStringLiteral("adh"), last ? QString() : QStringLiteral(","))});
+    }
+    return Arr(QStringLiteral("needs"), items);
+}
+
+// The rule elements of the validated fields; the reduced form leaves out
+// settings and events.
+QString RuleList(TModelCode &Model, bool Reduced, FormFlags &Flags)
+{
+    const TFormTypes &fields = Model.FormTypes;
+    QList<int> chosen;
+    for (int i = 0; i < fields.Count(); ++i)
+        if (Qualifies(*fields.Values.at(i)))
+            chosen << i;
+    QStringList items;
+    for (int n = 0; n < chosen.size(); ++n) {
+        const int i = chosen.at(n);
+        const TCheckRulePtr rule = fields.Values.at(i)->Rule;
+        QStringList members{Str(QStringLiteral("ruleName"), fields.Keys.at(i))};
+        if (!Reduced) {
+            members << SettingList(QStringLiteral("rules"), rule->Settings, Flags);
+            members << EventMembers(rule->Events);
+        }
+        members << NeedList(rule->Rules, Model, Flags);
+        members << Str(QStringLiteral("dh"), n + 1 < chosen.size() ? QStringLiteral(",") : QString());
+        items << Obj(members);
+    }
+    return Arr(QStringLiteral("formRules"), items);
+}
+
+QString FormFieldElement(const TFormType &Field, FormFlags &Flags)
+{
+    QStringList members{Bool(Field.ShowType, true)};
+    if (Field.ShowType == QStringLiteral("时间控件文本框"))
+        Flags.datepack = true;
+    if (Field.ShowType == QStringLiteral("富文本框"))
+        Flags.fck = true;
+    members << Str(QStringLiteral("comment"), Field.Description) << Str(QStringLiteral("dataName"), Field.Field)
+            << Str(QStringLiteral("timerCoder"), Field.DateFormat);
+    if (Field.FetchMode == FetchDictionary) {
+        members << Str(QStringLiteral("diccode"), Field.DicCode);
+        if (!Field.DicCode.isEmpty())
+            Flags.dic = true;
+    } else if (Field.FetchMode == FetchStatic) {
+        members << PairList(QStringLiteral("StringArr"), *Field.StaticData);
+    }
+    bool must = false;
+    for (const QString &line : Field.Rule->Rules)
+        if (line.contains(QLatin1String("must")))
+            must = true;
+    members << Bool(QStringLiteral("must"), must);
+    return Obj(members);
+}
+
+// One element per form field, validated or not (the form and the mobile page).
+QString FormFieldList(const TFormTypes &Fields, FormFlags &Flags)
+{
+    QStringList items;
+    for (const TFormTypePtr &field : Fields.Values)
+        items << FormFieldElement(*field, Flags);
+    return Arr(QStringLiteral("FormTypes"), items);
+}
+
+QString AttachmentList(const TFJS &Fjs)
+{
+    QStringList items;
+    for (int i = 0; i < Fjs.size(); ++i) {
+        const TFj &fj = Fjs.at(i);
+        QStringList members{Str(QStringLiteral("name"), QStringLiteral("accfrm") + QString::number(i)),
+                            Str(QStringLiteral("type"), fj.FileType),
+                            Str(QStringLiteral("qz"), fj.Prefix),
+                            Str(QStringLiteral("hz"), fj.Suffix),
+                            Str(QStringLiteral("maxCount"), QString::number(fj.MaxCount)),
+                            Str(QStringLiteral("showAsImg"), fj.ShowAsImg),
+                            Str(QStringLiteral("height"), QString::number(fj.MaxCount * 20 + 80))};
+        if (fj.Path.isEmpty())
+            members << Bool(QStringLiteral("notpath"), true);
+        else
+            members << Str(QStringLiteral("path"), QStringLiteral("/") + fj.Path);
+        members << Str(QStringLiteral("comment"), fj.Description);
+        items << Obj(members);
+    }
+    return Arr(QStringLiteral("fjs"), items);
+}
+
+QString ViewFieldList(const TViewTypes &Views)
+{
+    QStringList items;
+    for (const TViewTypePtr &view : Views.Values) {
+        QStringList members{Str(QStringLiteral("dataName"), view->Field),
+                            Bool(QStringLiteral("data") + QString::number(view->FetchMode), true)};
+        if (view->FetchMode == FetchStatic)
+            members << PairList(QStringLiteral("StringArr"), *view->StaticData);
+        members << Str(QStringLiteral("comment"), view->Description);
+        items << Obj(members);
+    }
+    return Arr(QStringLiteral("viewList"), items);
+}
+
+QString IdName(const TModelCode &Model)
+{
+    if (!Model.IdPrototype)
+        throw CoderError(QStringLiteral("模块没有主键字段"));
+    return Model.IdPrototype->Name;
+}
+
+// The header of the page documents: no package, the date right after it.
+QStringList Header(const TModelCode &Model, const QDate &Date)
+{
+    return {Str(QStringLiteral("modelChname"), Model.ModelCNName), Str(QStringLiteral("modelName"), Model.ModelName),
+            Str(QStringLiteral("company"), Model.Company), Str(QStringLiteral("author"), Model.Author),
+            Str(QStringLiteral("date"), DocumentDate(Date))};
+}
+
+// ---- the documents ------------------------------------------------------------
+
+QString FormDocument(TModelCode &Model, const QDate &Date)
+{
+    FormFlags flags;
+    QStringList members = Header(Model, Date);
+    members << RuleList(Model, false, flags);
+    // after the rule list, so it shows "onCheck" as the warnings left it
+    members << SettingList(QStringLiteral("rules"), Model.FormRule.Settings, flags);
+    members << EventMembers(Model.FormRule.Events);
+    members << FormFieldList(Model.FormTypes, flags);
+    members << AttachmentList(Model.Fjs);
+    if (!Model.Fjs.isEmpty()) {
+        members << Bool(QStringLiteral("hasfj"), true) << Str(QStringLiteral("prototype"), IdName(Model));
+        flags.lhg = true;
+    } else {
+        members << Bool(QStringLiteral("nothasfj"), true);
+    }
+    members << Bool(QStringLiteral("tip"), flags.tip) << Bool(QStringLiteral("datepack"), flags.datepack)
+            << Bool(QStringLiteral("dic"), flags.dic) << Bool(QStringLiteral("lhg"), flags.lhg)
+            << Bool(QStringLiteral("warn"), flags.warn) << Bool(QStringLiteral("fck"), flags.fck);
+    return Obj(members);
+}
+
+QString ListDocument(const TModelCode &Model, const QDate &Date)
+{
+    bool datepack = false, dic = false, sort = false;
+    const QString id = IdName(Model);
+    QStringList members = Header(Model, Date);
+    members << Str(QStringLiteral("prototype"), id) << Bool(QStringLiteral("showExport"), Model.ShowExport);
+
+    QStringList conditions;
+    for (const TConditionTypePtr &c : Model.ConditionTypes.Values) {
+        QStringList m{Bool(c->ShowType, true)};
+        if (c->ShowType == QStringLiteral("时间控件文本框"))
+            datepack = true;
+        m << Str(QStringLiteral("comment"), c->Description) << Str(QStringLiteral("dataName"), c->HqlAlias);
+        if (c->FetchMode == FetchDictionary) {
+            m << Str(QStringLiteral("diccode"), c->DicCode);
+            if (!c->DicCode.isEmpty())
+                dic = true;
+        } else if (c->FetchMode == FetchStatic) {
+            m << PairList(QStringLiteral("StringArr"), *c->StaticData);
+        }
+        m << Str(QStringLiteral("timerCoder"), c->DateFormat);
+        conditions << Obj(m);
+    }
+    members << Arr(QStringLiteral("ConditionTypes"), conditions)
+            << Bool(QStringLiteral("ConditionTypesLength"), !conditions.isEmpty())
+            << Bool(QStringLiteral("showAsList"), !Model.ShowAsTree) << Bool(QStringLiteral("showAsTree"), Model.ShowAsTree)
+            << Str(QStringLiteral("id"), id) << Str(QStringLiteral("treeNode"), Model.TreeParentField)
+            << Bool(QStringLiteral("checkbox"), Model.CheckBox) << Bool(QStringLiteral("num"), Model.RowNumbers)
+            << Bool(QStringLiteral("nonum"), !Model.RowNumbers);
+
+    QStringList columns;
+    for (const TListTypePtr &l : Model.ListTypes.Values) {
+        const bool fetched = l->FetchMode == FetchStatic;
+        QStringList m{Str(QStringLiteral("dataName"), l->Field),
+                      Str(QStringLiteral("DataLength"), QString::number(l->Width) + QLatin1Char('%')),
+                      Str(QStringLiteral("comment"), l->Description),
+                      Str(QStringLiteral("order"), BoolText(l->Sortable)),
+                      Bool(QStringLiteral("orderTrue"), l->Sortable),
+                      Bool(QStringLiteral("getData"), fetched),
+                      Bool(QStringLiteral("notgetData"), !fetched)};
+        if (fetched)
+            m << Bool(QStringLiteral("data") + QString::number(l->FetchMode), true)
+              << PairList(QStringLiteral("StringArr"), *l->StaticData);
+        m << Bool(QStringLiteral("nodetext"), l->Field == Model.TreeNodeField);
+        if (l->Sortable)
+            sort = true;
+        columns << Obj(m);
+    }
+    members << Arr(QStringLiteral("ListTypes"), columns) << Bool(QStringLiteral("datepack"), datepack)
+            << Bool(QStringLiteral("dic"), dic) << Num(QStringLiteral("width"), 600)
+            << Num(QStringLiteral("formHeight"), 40 * Model.FormTypes.Count())
+            << Num(QStringLiteral("viewHeight"), 40 * Model.ViewTypes.Count()) << Bool(QStringLiteral("sort"), sort);
+    return Obj(members);
+}
+
+QString ViewDocument(const TModelCode &Model, const QDate &Date)
+{
+    QStringList members = Header(Model, Date);
+    members << AttachmentList(Model.Fjs);
+    if (!Model.Fjs.isEmpty())
+        members << Str(QStringLiteral("prototype"), IdName(Model));
+    members << ViewFieldList(Model.ViewTypes);
+    return Obj(members);
+}
+
+QString MobilePageDocument(const TModelCode &Model, const QDate &Date)
+{
+    FormFlags unused; // the mobile page carries no flags
+    QStringList members = Header(Model, Date);
+    members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
+            << ViewFieldList(Model.ViewTypes) << FormFieldList(Model.FormTypes, unused);
+    return Obj(members);
+}
+
+QString MobileScriptDocument(TModelCode &Model, const QDate &Date)
+{
+    FormFlags unused;
+    QStringList members = Header(Model, Date);
+    members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
+            << RuleList(Model, true, unused);
+    return Obj(members);
+}
+
+} // namespace
+
+QString BuildPageDocument(int entry, TModelCode &model, const QDate &date)
+{
+    switch (entry) {
+    case 11:
+        return FormDocument(model, date);
+    case 12:
+        return ListDocument(model, date);
+    case 13:
+        return ViewDocument(model, date);
+    case 14:
+        return MobilePageDocument(model, date);
+    case 15:
+        return MobileScriptDocument(model, date);
+    default:
+        throw CoderError(QStringLiteral("第%1个文件不是页面文件").arg(entry));
+    }
 }
