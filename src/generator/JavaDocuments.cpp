@@ -1,0 +1,192 @@
+#include "generator/JavaDocuments.h"
+
+#include "generator/ModuleDocument.h"
+#include "shell/Errors.h"
+
+using namespace ModuleDoc;
+
+namespace {
+
+QString IdName(const TModelCode &Model)
+{
+    if (!Model.IdPrototype)
+        throw CoderError(QStringLiteral("模块%1没有主键字段，无法生成").arg(Model.ModelName));
+    return Model.IdPrototype->Name;
+}
+
+const TPrototype &FieldPrototype(const TFormTypePtr &F)
+{
+    if (!F || !F->Prototype)
+        throw CoderError(QStringLiteral("表单字段%1没有对应的实体字段，无法生成")
+                             .arg(F ? F->Field : QString()));
+    return *F->Prototype;
+}
+
+QList<TFormTypePtr> FormFields(const TModelCode &Model, bool Own)
+{
+    QList<TFormTypePtr> r;
+    for (const TFormTypePtr &F : Model.FormTypes.Values)
+        if (FieldPrototype(F).Own == Own)
+            r.append(F);
+    return r;
+}
+
+QList<TConditionTypePtr> Conditions(const TModelCode &Model)
+{
+    for (const TConditionTypePtr &C : Model.QueryConditionTypes.Values)
+        if (!C)
+            throw CoderError(QStringLiteral("查询条件不完整，无法生成"));
+    return Model.QueryConditionTypes.Values;
+}
+
+QString ShortType(const QString &JavaType)
+{
+    const int dot = JavaType.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? JavaType : JavaType.mid(dot + 1);
+}
+
+// Associated fields: the association, its entity's class and the field.
+QStringList LinkTypes(const TModelCode &Model)
+{
+    QStringList r;
+    for (const TFormTypePtr &F : FormFields(Model, false)) {
+        const QString Owner = FieldPrototype(F).Owner;
+        const TModelPtr Entity = Model.Models.Get(Owner);
+        if (!Entity)
+            throw CoderError(QStringLiteral("关联字段%1的实体%2不在项目的实体中，无法生成")
+                                 .arg(F->Field, Owner));
+        r << Object({Str(QStringLiteral("className"), Owner),
+                     Str(QStringLiteral("pacName"), Entity->ClassName),
+                     Str(QStringLiteral("name"), F->Field)});
+    }
+    return r;
+}
+
+QStringList Names(const QList<TFormTypePtr> &Fields)
+{
+    QStringList r;
+    for (const TFormTypePtr &F : Fields) {
+        if (!F)
+            throw CoderError(QStringLiteral("表单字段不完整，无法生成"));
+        r << Object({Str(QStringLiteral("name"), F->Field)});
+    }
+    return r;
+}
+
+} // namespace
+
+QString DeleteActionDocument(const TModelCode &Model, const QDate &D)
+{
+    QStringList m = Header(Model);
+    QStringList fjs;
+    for (const TFj &F : Model.Fjs)
+        fjs << Object({Str(QStringLiteral("qz"), F.Prefix), Str(QStringLiteral("hz"), F.Suffix)});
+    m << Arr(QStringLiteral("fjs"), fjs);
+    if (!Model.Fjs.isEmpty()) {
+        m << Str(QStringLiteral("prototype"), IdName(Model));
+        m << Bool(QStringLiteral("hasfj"), true);
+    }
+    m << Date(D);
+    return Object(m);
+}
+
+QString SaveActionDocument(const TModelCode &Model, const QDate &D)
+{
+    QStringList m = Header(Model);
+    m << Date(D);
+    m << Bool(QStringLiteral("mobile"), Model.Mobile);
+    m << Str(QStringLiteral("prototype"), IdName(Model));
+    QStringList own;
+    for (const TFormTypePtr &F : FormFields(Model, true)) {
+        const QString JavaType = F->Prototype->JavaType;
+        QStringList e;
+        if (JavaType != QLatin1String("java.lang.String"))
+            e << Str(QStringLiteral("type"), QStringLiteral("new ") + ShortType(JavaType));
+        else
+            e << Bool(QStringLiteral("nottype"), true);
+        e << Str(QStringLiteral("name"), F->Field);
+        own << Object(e);
+    }
+    m << Arr(QStringLiteral("FormTypes"), own);
+    m << Arr(QStringLiteral("LinkTypes"), LinkTypes(Model));
+    return Object(m);
+}
+
+QString ShowActionDocument(const TModelCode &Model, const QDate &D)
+{
+    QStringList m = Header(Model);
+    m << Date(D);
+    m << QuotedBool(QStringLiteral("showAsTree"), Model.ShowAsTree);
+    m << QuotedBool(QStringLiteral("showList"), !Model.ShowAsTree);
+    const QString Id = IdName(Model);
+    m << Str(QStringLiteral("prototype"), Id);
+    m << Bool(QStringLiteral("mobile"), Model.Mobile);
+    m << Str(QStringLiteral("mobileId"), Id);
+    m << Str(QStringLiteral("mobileTitle"), Model.MobileTitle);
+    m << Arr(QStringLiteral("FormTypes"), Names(FormFields(Model, true)));
+    m << Arr(QStringLiteral("LinkTypes"), LinkTypes(Model));
+    QStringList conditions;
+    for (const TConditionTypePtr &C : Conditions(Model))
+        conditions << Object({Str(QStringLiteral("dataname"), C->Field),
+                              Str(QStringLiteral("eq"), C->Operator),
+                              Str(QStringLiteral("name"), C->HqlAlias)});
+    m << Arr(QStringLiteral("ConditionTypes"), conditions);
+    m << Bool(QStringLiteral("condition"), !conditions.isEmpty());
+    return Object(m);
+}
+
+QString PlainClassDocument(const TModelCode &Model, const QDate &D)
+{
+    QStringList m = Header(Model);
+    m << Date(D);
+    return Object(m);
+}
+
+QString ConditionFormDocument(const TModelCode &Model, const QDate &D)
+{
+    QStringList m = Header(Model);
+    m << Date(D);
+    QStringList conditions;
+    for (const TConditionTypePtr &C : Conditions(Model))
+        conditions << Object({Str(QStringLiteral("name"), C->HqlAlias)});
+    m << Arr(QStringLiteral("ConditionTypes"), conditions);
+    return Object(m);
+}
+
+QString FormDocument(const TModelCode &Model, const QDate &D)
+{
+    QStringList m = Header(Model);
+    m << Date(D);
+    m << Arr(QStringLiteral("FormTypes"), Names(Model.FormTypes.Values));
+    return Object(m);
+}
+
+QString SpringDocument(const TModelCode &Model)
+{
+    return Object(ShortHeader(Model));
+}
+
+QString StrutsDocument(const TModelCode &Model)
+{
+    QStringList m = ShortHeader(Model);
+    m << Bool(QStringLiteral("condition"), Model.QueryConditionTypes.Count() > 0);
+    return Object(m);
+}
+
+QString BuildJavaDocument(int entry, const TModelCode &Model, const QDate &D)
+{
+    switch (entry) {
+    case 0: return DeleteActionDocument(Model, D);
+    case 1: return SaveActionDocument(Model, D);
+    case 2: return ShowActionDocument(Model, D);
+    case 3:
+    case 4:
+    case 5:
+    case 6: return PlainClassDocument(Model, D);
+    case 7: return ConditionFormDocument(Model, D);
+    case 8: return FormDocument(Model, D);
+    case 9: return SpringDocument(Model);
+    case 10: return StrutsDocument(Model);
+    default: throw CoderError(QStringLiteral("没有第%1项的文档").arg(entry));
+    }
+}
