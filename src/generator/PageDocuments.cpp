@@ -1,69 +1,17 @@
 #include "generator/PageDocuments.h"
 
-#include "shell/Common.h"
+#include "generator/ModuleDocument.h"
 #include "shell/Errors.h"
 
 namespace {
 
-// Stand-ins until the shared document conventions land.
-QString JsonEscape(const QString &S)
-{
-    QString r;
-    for (const QChar c : S) {
-        switch (c.unicode()) {
-        case '"': r += QLatin1String("\\\""); break;
-        case '\\': r += QLatin1String("\\\\"); break;
-        case '\n': r += QLatin1String("\\n"); break;
-        case '\r': r += QLatin1String("\\r"); break;
-        case '\t': r += QLatin1String("\\t"); break;
-        case '\b': r += QLatin1String("\\b"); break;
-        case '\f': r += QLatin1String("\\f"); break;
-        default:
-            if (c.unicode() < 0x20)
-                r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                r += c;
-        }
-    }
-    return r;
-}
-
-QString DocumentDate(const QDate &D)
-{
-    return D.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// ---- member writers ---------------------------------------------------------
-
-QString Key(const QString &K)
-{
-    return QLatin1Char('"') + JsonEscape(K) + QStringLiteral("\":");
-}
-
-QString Str(const QString &K, const QString &V)
-{
-    return Key(K) + QLatin1Char('"') + JsonEscape(V) + QLatin1Char('"');
-}
-
-QString Bool(const QString &K, bool V)
-{
-    return Key(K) + BoolText(V);
-}
-
-QString Num(const QString &K, int V)
-{
-    return Key(K) + QString::number(V);
-}
-
-QString Arr(const QString &K, const QStringList &Elements)
-{
-    return Key(K) + QLatin1Char('[') + Elements.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
-QString Obj(const QStringList &Members)
-{
-    return QLatin1Char('{') + Members.join(QLatin1Char(',')) + QLatin1Char('}');
-}
+using ModuleDoc::Arr;
+using ModuleDoc::Bool;
+using ModuleDoc::Num;
+using ModuleDoc::Object;
+using ModuleDoc::QuotedBool;
+using ModuleDoc::QuotedNum;
+using ModuleDoc::Str;
 
 // Blank: nothing left once the characters at or below the space are cut from both ends.
 bool IsBlank(const QString &S)
@@ -90,7 +38,7 @@ QString PairList(const QString &K, const TStringArr &Pairs)
 {
     QStringList items;
     for (int i = 0; i < Pairs.Count(); ++i)
-        items << Obj({Str(QStringLiteral("key"), Pairs.Keys.at(i)), Str(QStringLiteral("value"), Pairs.Values.at(i))});
+        items << Object({Str(QStringLiteral("key"), Pairs.Keys.at(i)), Str(QStringLiteral("value"), Pairs.Values.at(i))});
     return Arr(K, items);
 }
 
@@ -102,7 +50,7 @@ QString SettingList(const QString &K, const TStringArr &Settings, FormFlags &Fla
         const QString &value = Settings.Values.at(i);
         if (IsBlank(value))
             continue;
-        items << Obj({Str(QStringLiteral("key"), Settings.Keys.at(i)), Str(QStringLiteral("value"), value)});
+        items << Object({Str(QStringLiteral("key"), Settings.Keys.at(i)), Str(QStringLiteral("value"), value)});
         if (value.contains(QLatin1String("tip")))
             Flags.tip = true;
         if (value.contains(QLatin1String("lhgAlert")))
@@ -145,7 +93,7 @@ QString NeedList(const QStringList &Rules, TModelCode &Model, FormFlags &Flags)
             NoteWarning(Model);
         }
         const bool last = i == Rules.size() - 1;
-        items << Obj({Str(QStringLiteral("need"), line), Str(QStringLiteral("adh"), last ? QString() : QStringLiteral(","))});
+        items << Object({Str(QStringLiteral("need"), line), Str(QStringLiteral("adh"), last ? QString() : QStringLiteral(","))});
     }
     return Arr(QStringLiteral("needs"), items);
 }
@@ -170,7 +118,7 @@ QString RuleList(TModelCode &Model, bool Reduced, FormFlags &Flags)
         }
         members << NeedList(rule->Rules, Model, Flags);
         members << Str(QStringLiteral("dh"), n + 1 < chosen.size() ? QStringLiteral(",") : QString());
-        items << Obj(members);
+        items << Object(members);
     }
     return Arr(QStringLiteral("formRules"), items);
 }
@@ -196,7 +144,7 @@ QString FormFieldElement(const TFormType &Field, FormFlags &Flags)
         if (line.contains(QLatin1String("must")))
             must = true;
     members << Bool(QStringLiteral("must"), must);
-    return Obj(members);
+    return Object(members);
 }
 
 // One element per form field, validated or not (the form and the mobile page).
@@ -217,15 +165,15 @@ QString AttachmentList(const TFJS &Fjs)
                             Str(QStringLiteral("type"), fj.FileType),
                             Str(QStringLiteral("qz"), fj.Prefix),
                             Str(QStringLiteral("hz"), fj.Suffix),
-                            Str(QStringLiteral("maxCount"), QString::number(fj.MaxCount)),
+                            QuotedNum(QStringLiteral("maxCount"), fj.MaxCount),
                             Str(QStringLiteral("showAsImg"), fj.ShowAsImg),
-                            Str(QStringLiteral("height"), QString::number(fj.MaxCount * 20 + 80))};
+                            QuotedNum(QStringLiteral("height"), fj.MaxCount * 20 + 80)};
         if (fj.Path.isEmpty())
             members << Bool(QStringLiteral("notpath"), true);
         else
             members << Str(QStringLiteral("path"), QStringLiteral("/") + fj.Path);
         members << Str(QStringLiteral("comment"), fj.Description);
-        items << Obj(members);
+        items << Object(members);
     }
     return Arr(QStringLiteral("fjs"), items);
 }
@@ -239,7 +187,7 @@ QString ViewFieldList(const TViewTypes &Views)
         if (view->FetchMode == FetchStatic)
             members << PairList(QStringLiteral("StringArr"), *view->StaticData);
         members << Str(QStringLiteral("comment"), view->Description);
-        items << Obj(members);
+        items << Object(members);
     }
     return Arr(QStringLiteral("viewList"), items);
 }
@@ -251,12 +199,10 @@ QString IdName(const TModelCode &Model)
     return Model.IdPrototype->Name;
 }
 
-// The header of the page documents: no package, the date right after it.
+// The page header with the date right after it.
 QStringList Header(const TModelCode &Model, const QDate &Date)
 {
-    return {Str(QStringLiteral("modelChname"), Model.ModelCNName), Str(QStringLiteral("modelName"), Model.ModelName),
-            Str(QStringLiteral("company"), Model.Company), Str(QStringLiteral("author"), Model.Author),
-            Str(QStringLiteral("date"), DocumentDate(Date))};
+    return ModuleDoc::PageHeader(Model) << ModuleDoc::Date(Date);
 }
 
 // ---- the documents ------------------------------------------------------------
@@ -280,7 +226,7 @@ QString FormDocument(TModelCode &Model, const QDate &Date)
     members << Bool(QStringLiteral("tip"), flags.tip) << Bool(QStringLiteral("datepack"), flags.datepack)
             << Bool(QStringLiteral("dic"), flags.dic) << Bool(QStringLiteral("lhg"), flags.lhg)
             << Bool(QStringLiteral("warn"), flags.warn) << Bool(QStringLiteral("fck"), flags.fck);
-    return Obj(members);
+    return Object(members);
 }
 
 QString ListDocument(const TModelCode &Model, const QDate &Date)
@@ -304,7 +250,7 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
             m << PairList(QStringLiteral("StringArr"), *c->StaticData);
         }
         m << Str(QStringLiteral("timerCoder"), c->DateFormat);
-        conditions << Obj(m);
+        conditions << Object(m);
     }
     members << Arr(QStringLiteral("ConditionTypes"), conditions)
             << Bool(QStringLiteral("ConditionTypesLength"), !conditions.isEmpty())
@@ -319,7 +265,7 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
         QStringList m{Str(QStringLiteral("dataName"), l->Field),
                       Str(QStringLiteral("DataLength"), QString::number(l->Width) + QLatin1Char('%')),
                       Str(QStringLiteral("comment"), l->Description),
-                      Str(QStringLiteral("order"), BoolText(l->Sortable)),
+                      QuotedBool(QStringLiteral("order"), l->Sortable),
                       Bool(QStringLiteral("orderTrue"), l->Sortable),
                       Bool(QStringLiteral("getData"), fetched),
                       Bool(QStringLiteral("notgetData"), !fetched)};
@@ -329,13 +275,13 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
         m << Bool(QStringLiteral("nodetext"), l->Field == Model.TreeNodeField);
         if (l->Sortable)
             sort = true;
-        columns << Obj(m);
+        columns << Object(m);
     }
     members << Arr(QStringLiteral("ListTypes"), columns) << Bool(QStringLiteral("datepack"), datepack)
             << Bool(QStringLiteral("dic"), dic) << Num(QStringLiteral("width"), 600)
             << Num(QStringLiteral("formHeight"), 40 * Model.FormTypes.Count())
             << Num(QStringLiteral("viewHeight"), 40 * Model.ViewTypes.Count()) << Bool(QStringLiteral("sort"), sort);
-    return Obj(members);
+    return Object(members);
 }
 
 QString ViewDocument(const TModelCode &Model, const QDate &Date)
@@ -345,7 +291,7 @@ QString ViewDocument(const TModelCode &Model, const QDate &Date)
     if (!Model.Fjs.isEmpty())
         members << Str(QStringLiteral("prototype"), IdName(Model));
     members << ViewFieldList(Model.ViewTypes);
-    return Obj(members);
+    return Object(members);
 }
 
 QString MobilePageDocument(const TModelCode &Model, const QDate &Date)
@@ -354,7 +300,7 @@ QString MobilePageDocument(const TModelCode &Model, const QDate &Date)
     QStringList members = Header(Model, Date);
     members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
             << ViewFieldList(Model.ViewTypes) << FormFieldList(Model.FormTypes, unused);
-    return Obj(members);
+    return Object(members);
 }
 
 QString MobileScriptDocument(TModelCode &Model, const QDate &Date)
@@ -363,7 +309,7 @@ QString MobileScriptDocument(TModelCode &Model, const QDate &Date)
     QStringList members = Header(Model, Date);
     members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
             << RuleList(Model, true, unused);
-    return Obj(members);
+    return Object(members);
 }
 
 } // namespace
