@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -282,8 +283,21 @@ bool DeleteFolder(const QString &folder, bool toRecycleBin)
         return false;
     if (fi.isSymLink())
         return QFile::remove(folder); // the link, never what it points to
-    if (toRecycleBin)
-        return QFile::moveToTrash(folder);
+    if (toRecycleBin) {
+        // The trash needs its parent folder; without it this Qt would move the
+        // tree into a "files" folder below the working folder.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (data.isEmpty() || !QDir().mkpath(data))
+            return false;
+        QString inTrash;
+        if (!QFile::moveToTrash(folder, &inTrash))
+            return false;
+        if (QFileInfo(inTrash).isRelative()) {
+            QFile::rename(inTrash, folder);
+            return false;
+        }
+        return true;
+    }
     return QDir(folder).removeRecursively();
 }
 

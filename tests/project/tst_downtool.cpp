@@ -1,0 +1,690 @@
+#include "TestSupport.h"
+
+#include "project/UpdateTool.h"
+#include "project/UpdateToolForApi.h"
+#include "shell/Errors.h"
+#include "shell/Http.h"
+#include "shell/SafeCall.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace {
+
+// One archive entry as a test wants it stored.
+struct Entry
+{
+    QString name;
+    QByteArray data;
+    quint32 mode = 0100644; // unix type and permission bits
+};
+
+void MakeZip(const QString &path, const QList<Entry> &entries)
+{
+    QuaZip zip(path);
+    QVERIFY(zip.open(QuaZip::mdCreate));
+    for (const Entry &e : entries) {
+        QuaZipNewInfo info(e.name);
+        info.externalAttr = e.mode << 16;
+        QuaZipFile file(&zip);
+        QVERIFY(file.open(QIODevice::WriteOnly, info));
+        file.write(e.data);
+        file.close();
+        QCOMPARE(file.getZipError(), 0);
+    }
+    zip.close();
+    QCOMPARE(zip.getZipError(), 0);
+}
+
+bool Run(const QString &program, const QStringList &args, const QString &dir = QString())
+{
+    QProcess p;
+    if (!dir.isEmpty())
+        p.setWorkingDirectory(dir);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << program << args << p.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+// A minisign key pair made with the real command.
+struct KeyPair
+{
+    QString pub, sec;
+    QString keyLine() const { return QString::fromLatin1(ReadFile(pub).split('\n').value(1).trimmed()); }
+};
+
+KeyPair MakeKey(const QString &dir)
+{
+    KeyPair k{dir + QStringLiteral("/minisign.pub"), dir + QStringLiteral("/minisign.key")};
+    QDir().mkpath(dir);
+    if (!Run(QStringLiteral("minisign"), {"-G", "-W", "-p", k.pub, "-s", k.sec}))
+        qFatal("minisign -G failed");
+    return k;
+}
+
+bool Sign(const KeyPair &key, const QString &file, bool legacy = false)
+{
+    QStringList args{"-S", "-s", key.sec, "-m", file, "-t", "brudel test package"};
+    if (legacy)
+        args << "-l";
+    return Run(QStringLiteral("minisign"), args);
+}
+
+QMap<QString, QByteArray> Snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        files.insert(QDir(dir).relativeFilePath(path),
+                     fi.isSymLink() ? "link:" + fi.symLinkTarget().toUtf8()
+                     : fi.isDir()   ? QByteArray("<dir>")
+                                    : ReadFile(path));
+    }
+    return files;
+}
+
+// Records every notification of a worker, as text, and on which thread it came.
+struct Recorder
+{
+    QStringList events;
+    QList<int> downWork;
+    int finishes = 0;
+    bool ok = false;
+    bool offThread = false;
+    bool finishWhileRunning = false;
+    std::function<void()> onFinish;
+
+    void attach(TDownTool *tool)
+    {
+        QPointer<TDownTool> t(tool);
+        auto here = [this] {
+            if (QThread::currentThread() != qApp->thread())
+                offThread = true;
+        };
+        QObject::connect(tool, &TDownTool::OnDownBegin, [=] { here(); events << "DownBegin"; });
+        QObject::connect(tool, &TDownTool::OnDownWork, [=](int n) {
+            here();
+            downWork << n;
+            if (events.isEmpty() || events.last() != "DownWork")
+                events << "DownWork";
+        });
+        QObject::connect(tool, &TDownTool::OnFileWork, [=](int i) { here(); events << QStringLiteral("FileWork %1").arg(i); });
+        QObject::connect(tool, &TDownTool::OnUnzipBegin, [=](int n) { here(); events << QStringLiteral("UnzipBegin %1").arg(n); });
+        QObject::connect(tool, &TDownTool::OnLog, [=](const QString &m) { here(); events << "Log " + m; });
+        QObject::connect(tool, &TDownTool::OnFinish, [=](bool success) {
+            here();
+            ++finishes;
+            ok = success;
+            events << QStringLiteral("Finish %1").arg(success);
+            // The job waits for this handler: the thread has not ended yet.
+            QThread::msleep(100);
+            finishWhileRunning = t && t->isRunning();
+            if (onFinish)
+                onFinish();
+        });
+    }
+};
+
+} // namespace
+
+class TestDownTool : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_keys;
+    KeyPair m_key, m_foreign;
+    QStringList m_opened;
+    QStringList m_openedExisting;
+
+    // A code-server tree: <root>/coder/<pak>.xml/.pak with signatures.
+    struct Package
+    {
+        QTemporaryDir root;
+        QString coder() const { return root.path() + QStringLiteral("/coder"); }
+    };
+
+    std::unique_ptr<Package> MakePackage(const QByteArray &list, const QList<Entry> &entries,
+                                         const QString &name = QStringLiteral("baseweb"), bool legacy = false)
+    {
+        auto p = std::make_unique<Package>();
+        QDir().mkpath(p->coder());
+        WriteFile(p->coder() + "/" + name + ".xml", list);
+        MakeZip(p->coder() + "/" + name + ".pak", entries);
+        if (!Sign(m_key, p->coder() + "/" + name + ".xml", legacy) || !Sign(m_key, p->coder() + "/" + name + ".pak", legacy))
+            return nullptr;
+        return p;
+    }
+
+    // Runs one job to its end; the recorder holds what it delivered.
+    void RunJob(Recorder &rec, const QString &serverUrl, const QString &project, bool update = false,
+                const QString &pak = QStringLiteral("baseweb"))
+    {
+        auto *tool = new TDownTool;
+        QPointer<TDownTool> alive(tool);
+        tool->pakName = pak;
+        tool->projectPath = project;
+        tool->serverUrl = serverUrl;
+        tool->isUpdate = update;
+        rec.attach(tool);
+        tool->Start();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.finishes > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000); // released itself
+        QVERIFY(!DownloadJobSlot::busy());
+    }
+
+    QByteArray ConfigWithKey(const QString &key)
+    {
+        return "[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n";
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_keys.isValid());
+        m_key = MakeKey(m_keys.path() + "/ours");
+        m_foreign = MakeKey(m_keys.path() + "/foreign");
+        SetFileOpener([this](const QString &path) {
+            m_opened << path;
+            if (QFileInfo(path).isFile())
+                m_openedExisting << path + "=" + QString::fromUtf8(ReadFile(path));
+            return true;
+        });
+        Http::setTimeout(5000);
+    }
+
+    void cleanupTestCase() { SetFileOpener(nullptr); }
+
+    void init()
+    {
+        m_opened.clear();
+        m_openedExisting.clear();
+        SetOpenedFileGrace(300);
+    }
+
+    void successfulJobInOrder()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QByteArray list = ReadFile(FixturePath("download/full.xml"));
+        const QByteArray webXml = "<web-app version=\"new\"/>";
+        const QList<Entry> entries{
+            {"WebRoot\\WEB-INF\\web.xml", webXml},
+            {"old.txt", "package old"},
+            {"lib/new/a.jar", "JAR"},
+            {"run.bat", "echo run"},
+            {"readme.txt", "read me"},
+            {"odd.txt", "odd"},
+            {"plain.txt", "plain"},
+        };
+        auto pkg = MakePackage(list, entries);
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QVERIFY(server.isRunning());
+
+        QTemporaryDir project;
+        WriteFile(project.path() + "/WebRoot/WEB-INF/web.xml", "<web-app version=\"old\"/>");
+        WriteFile(project.path() + "/keep.txt", "keep");
+        WriteFile(project.path() + "/old.txt", "old");
+        WriteFile(project.path() + "/odd.txt", "project odd");
+        // Something the previous job left behind must not be applied.
+        WriteFile(program.file("update_temp/notinzip.txt"), "stale");
+
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+
+        const QStringList expected{
+            "Log 下载文件列表...",
+            "DownBegin",
+            "DownWork",
+            "Log 更新时间：2026-12-01",
+            "Log 更新内容：",
+            "Log 修正了分页标签",
+            "Log 新增移动端脚本",
+            "Log 下载文件...",
+            "DownWork",
+            "Log 解压文件...",
+            "UnzipBegin 10",
+            "FileWork 1",
+            "Log WebRoot/WEB-INF/web.xml更新成功",
+            "FileWork 3",
+            "Log 删除old.txt",
+            "FileWork 4",
+            "Log 创建目录" + project.path() + "/lib/new",
+            "Log lib/new/a.jar更新成功",
+            "FileWork 5",
+            "Log 执行并删除run.bat",
+            "FileWork 6",
+            "Log 执行并保留readme.txt",
+            "FileWork 7",
+            "FileWork 8",
+            "Finish 1",
+        };
+        QCOMPARE(rec.events, expected);
+        QCOMPARE(rec.finishes, 1);
+        QVERIFY(rec.ok);
+        QVERIFY(!rec.offThread);
+        QVERIFY(rec.finishWhileRunning);
+        // Progress reaches the size of each download.
+        QVERIFY(rec.downWork.contains(int(list.size())));
+        QVERIFY(rec.downWork.contains(int(QFileInfo(pkg->coder() + "/baseweb.pak").size())));
+
+        QCOMPARE(server.requests(), QStringList({"/coder/baseweb.xml", "/coder/baseweb.xml.minisig",
+                                                 "/coder/baseweb.pak", "/coder/baseweb.pak.minisig"}));
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/WEB-INF/web.xml"), webXml);
+        QCOMPARE(ReadFile(project.path() + "/keep.txt"), QByteArray("keep"));
+        QVERIFY(!QFile::exists(project.path() + "/old.txt"));
+        QCOMPARE(ReadFile(project.path() + "/lib/new/a.jar"), QByteArray("JAR"));
+        QCOMPARE(ReadFile(project.path() + "/odd.txt"), QByteArray("project odd"));
+        QVERIFY(!QFile::exists(project.path() + "/plain.txt"));
+        QVERIFY(!QFile::exists(project.path() + "/notinzip.txt"));
+        QVERIFY(!QFile::exists(project.path() + "/../escape.txt"));
+        QVERIFY(!QFile::exists(program.file("update_temp")));
+
+        // Both opened files were there, with the package's bytes, when the opener took them.
+        QCOMPARE(m_opened, QStringList({project.path() + "/run.bat", project.path() + "/readme.txt"}));
+        QCOMPARE(m_openedExisting, QStringList({project.path() + "/run.bat=echo run",
+                                                project.path() + "/readme.txt=read me"}));
+        // "ed" goes once the opened program has had its time; "es" stays.
+        QTRY_VERIFY(!QFile::exists(project.path() + "/run.bat"));
+        QCOMPARE(ReadFile(project.path() + "/readme.txt"), QByteArray("read me"));
+    }
+
+    void listWithoutOptionalElements()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "/coder", project.path());
+        rec.events.removeAll("DownWork");
+        QCOMPARE(rec.events, QStringList({"Log 下载文件列表...", "DownBegin", "Log 更新时间：", "Log 更新内容：",
+                                          "Log 下载文件...", "Log 解压文件...", "UnzipBegin 0", "Finish 1"}));
+        QVERIFY(Snapshot(project.path()).isEmpty());
+    }
+
+    void updateModeLeavesProjectFilesAlone()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QStringList own{"src/com/tavrin/A.java", "WebRoot/WEB-INF/web.xml", "WebRoot/WEB-INF/dwr.xml",
+                              ".settings/org.eclipse.prefs", ".project", ".mymetadata", ".myumldata",
+                              "velocity.log"};
+        QList<Entry> entries;
+        for (const QString &f : own)
+            entries << Entry{f, "package " + f.toUtf8()};
+        entries << Entry{"WebRoot/js/base.js", "new js"};
+        auto pkg = MakePackage(ReadFile(FixturePath("download/update.xml")), entries);
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+
+        QTemporaryDir project;
+        for (const QString &f : own)
+            WriteFile(project.path() + "/" + f, "project " + f.toUtf8() + "\r\n\x00\xff");
+        WriteFile(project.path() + "/WebRoot/js/base.js", "old js");
+        auto before = Snapshot(project.path());
+
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path(), true);
+        QVERIFY(rec.ok);
+        QVERIFY(rec.events.contains("FileWork 9"));
+        QVERIFY(rec.events.contains("Log WebRoot/js/base.js更新成功"));
+        QCOMPARE(rec.events.filter("FileWork").size(), 1);
+
+        auto after = Snapshot(project.path());
+        QCOMPARE(after.value("WebRoot/js/base.js"), QByteArray("new js"));
+        before.remove("WebRoot/js/base.js");
+        after.remove("WebRoot/js/base.js");
+        QCOMPARE(after, before); // the excluded files byte for byte
+        QVERIFY(!QFile::exists(program.file("update_temp")));
+    }
+
+    void bothSignatureForms_data()
+    {
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("prehashed") << false;
+        QTest::newRow("legacy") << true;
+    }
+
+    void bothSignatureForms()
+    {
+        QFETCH(bool, legacy);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "A"}}, "baseMobile", legacy);
+        QVERIFY(pkg);
+        QVERIFY(ReadFile(pkg->coder() + "/baseMobile.pak.minisig").split('\n').value(1).startsWith(legacy ? "RW" : "RU"));
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path(), false, "baseMobile");
+        QVERIFY(rec.ok);
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("A"));
+    }
+
+    void hostilePackagesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *k : {"unsigned list", "unsigned archive", "bad list signature", "bad archive signature",
+                              "foreign list signature", "foreign archive signature", "altered trusted comment",
+                              "wrong key id", "no key configured", "dot-dot entry", "backslash dot-dot entry",
+                              "absolute entry", "symlink entry", "symlink by zip", "list not xml",
+                              "missing archive", "archive not zip", "unreachable server"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+
+    void hostilePackagesChangeNothing()
+    {
+        QFETCH(QString, kind);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(kind == "no key configured" ? QString() : m_key.keyLine()));
+        QByteArray list = ReadFile(FixturePath("download/small.xml"));
+        if (kind == "list not xml")
+            list = "a.txt u\r\n";
+        QList<Entry> entries{{"a.txt", "from package"}};
+        if (kind == "dot-dot entry")
+            entries << Entry{"../evil.txt", "evil"};
+        if (kind == "backslash dot-dot entry")
+            entries << Entry{"x\\..\\..\\evil.txt", "evil"};
+        if (kind == "absolute entry")
+            entries << Entry{program.path() + "/evil.txt", "evil"};
+        if (kind == "symlink entry")
+            entries << Entry{"a.txt.link", "../../evil.txt", 0120777};
+        auto pkg = MakePackage(list, entries);
+        QVERIFY(pkg);
+        const QString coder = pkg->coder();
+        auto resign = [&](const QString &file, const KeyPair &key) { QVERIFY(Sign(key, coder + file)); };
+
+        if (kind == "unsigned list")
+            QFile::remove(coder + "/baseweb.xml.minisig");
+        if (kind == "unsigned archive")
+            QFile::remove(coder + "/baseweb.pak.minisig");
+        if (kind == "bad list signature")
+            WriteFile(coder + "/baseweb.xml", list + " ");
+        if (kind == "bad archive signature") {
+            QByteArray pak = ReadFile(coder + "/baseweb.pak");
+            pak[pak.size() / 2] = char(pak[pak.size() / 2] ^ 1);
+            WriteFile(coder + "/baseweb.pak", pak);
+        }
+        if (kind == "foreign list signature")
+            resign("/baseweb.xml", m_foreign);
+        if (kind == "foreign archive signature")
+            resign("/baseweb.pak", m_foreign);
+        if (kind == "altered trusted comment") {
+            QByteArray sig = ReadFile(coder + "/baseweb.pak.minisig");
+            sig.replace("brudel test package", "brudel test packagf");
+            WriteFile(coder + "/baseweb.pak.minisig", sig);
+        }
+        if (kind == "wrong key id") {
+            // Our signature, but under another key's id.
+            QList<QByteArray> lines = ReadFile(coder + "/baseweb.xml.minisig").split('\n');
+            QByteArray raw = QByteArray::fromBase64(lines[1]);
+            const QByteArray foreign = QByteArray::fromBase64(m_foreign.keyLine().toLatin1());
+            raw.replace(2, 8, foreign.mid(2, 8));
+            lines[1] = raw.toBase64();
+            WriteFile(coder + "/baseweb.xml.minisig", lines.join('\n'));
+        }
+        if (kind == "symlink by zip") {
+            QTemporaryDir tree;
+            WriteFile(tree.path() + "/a.txt", "from package");
+            QVERIFY(QFile::link(program.path(), tree.path() + "/up"));
+            QFile::remove(coder + "/baseweb.pak");
+            QVERIFY(Run("zip", {"-q", "-y", "-r", coder + "/baseweb.pak", "a.txt", "up"}, tree.path()));
+            resign("/baseweb.pak", m_key);
+        }
+        if (kind == "missing archive") {
+            QFile::remove(coder + "/baseweb.pak");
+            QFile::remove(coder + "/baseweb.pak.minisig");
+        }
+        if (kind == "archive not zip") {
+            WriteFile(coder + "/baseweb.pak", "PK not really a zip");
+            resign("/baseweb.pak", m_key);
+        }
+
+        QString url;
+        std::unique_ptr<CodeServer> server;
+        if (kind == "unreachable server") {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            url = QStringLiteral("http://127.0.0.1:%1\\coder").arg(probe.serverPort());
+            probe.close();
+        } else {
+            server = std::make_unique<CodeServer>(pkg->root.path());
+            QVERIFY(server->isRunning());
+            url = server->baseUrl() + "\\coder";
+        }
+
+        QTemporaryDir project;
+        WriteFile(project.path() + "/a.txt", "project");
+        const auto before = Snapshot(project.path());
+        Recorder rec;
+        RunJob(rec, url, project.path());
+
+        QVERIFY2(rec.events.contains("Log 发生错误..."), qPrintable(rec.events.join('|')));
+        QCOMPARE(rec.events.last(), QStringLiteral("Finish 0"));
+        QCOMPARE(rec.finishes, 1);
+        QVERIFY(rec.events.filter("FileWork").isEmpty());
+        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(Snapshot(project.path()), before);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!QFile::exists(program.file("update_temp")));
+        QVERIFY(!QFile::exists(program.file("evil.txt")));
+        if (kind == "unreachable server") {
+            rec.events.removeAll("DownWork");
+            QCOMPARE(rec.events, QStringList({"Log 下载文件列表...", "DownBegin", "Log 发生错误...", "Finish 0"}));
+        }
+        if (kind.contains("list")) // nothing of an unverified list is shown
+            QVERIFY(rec.events.filter("更新时间").isEmpty());
+    }
+
+    void failedCopyAndDeleteAreLoggedAsFailed()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files>"
+                                "<f action=\"u\">dir.txt</f><f action=\"d\">busy\\x</f>"
+                                "<f action=\"ed\">run.sh</f><f action=\"u\">ok.txt</f></files></r>";
+        auto pkg = MakePackage(list, {{"dir.txt", "1"}, {"busy/x", "2"}, {"run.sh", "3"}, {"ok.txt", "4"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        // A folder where a file should go, a file in a read-only folder.
+        QDir().mkpath(project.path() + "/dir.txt/inner");
+        QDir().mkpath(project.path() + "/run.sh/inner");
+        WriteFile(project.path() + "/busy/x", "stays");
+        QFile::setPermissions(project.path() + "/busy", QFile::ReadOwner | QFile::ExeOwner);
+        const bool root = QFileInfo(project.path() + "/busy").isWritable();
+
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QFile::setPermissions(project.path() + "/busy", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(rec.ok);
+        QVERIFY(rec.events.contains("Log dir.txt更新失败"));
+        QVERIFY(!rec.events.contains("Log dir.txt更新成功"));
+        QVERIFY(rec.events.contains("Log run.sh更新失败"));
+        QVERIFY(rec.events.filter("执行并删除").isEmpty());
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(rec.events.contains("Log ok.txt更新成功")); // the job goes on
+        if (!root) {
+            QVERIFY(rec.events.contains("Log 删除busy/x失败"));
+            QCOMPARE(ReadFile(project.path() + "/busy/x"), QByteArray("stays"));
+        }
+    }
+
+    void secondJobRefusedWhileOneRuns()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "A"}});
+        QVERIFY(pkg);
+        WriteFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        DialogScript dialogs;
+        bool ended = false;
+        SetProgramEndHook([&] { ended = true; });
+
+        Recorder rec;
+        bool refusedWorker = false, refusedCheck = true;
+        QStringList requestsDuring;
+        rec.onFinish = [&] {
+            // Still alive while its finish handler runs.
+            try {
+                TDownTool second;
+                refusedWorker = false;
+            } catch (const CoderError &e) {
+                refusedWorker = e.message() == DownloadBusyText();
+            }
+            // A page's start handler shows the refusal and stops.
+            QVERIFY(!RunGuarded([&] {
+                auto *t = new TDownTool;
+                t->Start();
+            }));
+            server.clearRequests();
+            refusedCheck = !CheckUpdate(server.baseUrl() + "\\coder", "1.0", "config.ini", "server");
+            requestsDuring = server.requests();
+        };
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        SetProgramEndHook(nullptr);
+        QVERIFY(refusedWorker);
+        QVERIFY(refusedCheck);
+        QVERIFY(!ended);
+        QVERIFY(requestsDuring.isEmpty());
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(dialogs.asked[0].text, DownloadBusyText());
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+
+        // Allowed again once the worker has released itself.
+        auto third = std::make_unique<TDownTool>();
+        QVERIFY(DownloadJobSlot::busy());
+        third.reset();
+        QVERIFY(!DownloadJobSlot::busy());
+    }
+
+    void workerRefusedWhileUpdateCheckRuns()
+    {
+        ProgramFolder program;
+        program.prepare();
+        QTemporaryDir root;
+        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        CodeServer server(root.path());
+        bool tried = false, refused = false;
+        // The check's request keeps the event loop turning, so this runs during it.
+        QTimer::singleShot(0, [&] {
+            tried = true;
+            try {
+                TDownTool t;
+            } catch (const CoderError &) {
+                refused = true;
+            }
+        });
+        SetProgramEndHook([] {});
+        DialogScript dialogs;
+        QVERIFY(CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server"));
+        SetProgramEndHook(nullptr);
+        QVERIFY(tried);
+        QVERIFY(refused);
+        QVERIFY(!DownloadJobSlot::busy());
+    }
+
+    void endingTheProgramDuringAJob()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        // A server that takes the request and never answers.
+        QTcpServer stall;
+        QVERIFY(stall.listen(QHostAddress::LocalHost));
+        Http::setTimeout(60000);
+        QTemporaryDir project;
+        WriteFile(project.path() + "/a.txt", "project");
+
+        Recorder rec;
+        auto *tool = new TDownTool;
+        QPointer<TDownTool> alive(tool);
+        tool->pakName = "baseweb";
+        tool->projectPath = project.path();
+        tool->serverUrl = QStringLiteral("http://127.0.0.1:%1\\coder").arg(stall.serverPort());
+        rec.attach(tool);
+        tool->Start();
+        QTRY_VERIFY(stall.hasPendingConnections() || stall.waitForNewConnection(100));
+
+        QElapsedTimer clock;
+        clock.start();
+        AbortDownloadJobs();
+        Http::setTimeout(5000);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(alive.isNull());
+        QVERIFY(!DownloadJobSlot::busy());
+        QCoreApplication::processEvents();
+        QCOMPARE(rec.finishes, 0);
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
+        QVERIFY(!QFile::exists(program.file("update_temp")));
+    }
+
+    void deleteFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!DeleteFolder(dir.path() + "/none", false));
+        QVERIFY(!DeleteFolder(dir.path() + "/none", true));
+        WriteFile(dir.path() + "/outside/keep.txt", "k");
+        WriteFile(dir.path() + "/tree/a/b.txt", "b");
+        QVERIFY(QFile::link(dir.path() + "/outside", dir.path() + "/tree/link"));
+        QVERIFY(!DeleteFolder(dir.path() + "/tree/a/b.txt", false)); // not a folder
+        QVERIFY(QFile::exists(dir.path() + "/tree/a/b.txt"));
+        QVERIFY(DeleteFolder(dir.path() + "/tree", false));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/tree"));
+        QCOMPARE(ReadFile(dir.path() + "/outside/keep.txt"), QByteArray("k"));
+
+        // The recycle bin is the freedesktop trash of the user.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", dir.path().toUtf8() + "/home");
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        WriteFile(dir.path() + "/bin/c.txt", "c");
+        const bool trashed = DeleteFolder(dir.path() + "/bin", true);
+        qputenv("HOME", home);
+        QVERIFY(data.startsWith(dir.path() + "/home/"));
+        QVERIFY(trashed);
+        QVERIFY(!QFileInfo::exists(dir.path() + "/bin"));
+        QCOMPARE(ReadFile(data + "/Trash/files/bin/c.txt"), QByteArray("c"));
+    }
+
+    void verifyMinisignDirectly()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/f.bin";
+        WriteFile(file, QByteArray(100000, 'x'));
+        QVERIFY(Sign(m_key, file));
+        const QByteArray sig = ReadFile(file + ".minisig");
+        VerifyMinisign(ReadFile(file), sig, m_key.keyLine());
+        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file) + "y", sig, m_key.keyLine()));
+        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), sig, m_foreign.keyLine()));
+        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), sig, "not base64!"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), sig, ""));
+        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), "", m_key.keyLine()));
+        // Line ends of either kind.
+        QByteArray crlf = sig;
+        crlf.replace("\n", "\r\n");
+        VerifyMinisign(ReadFile(file), crlf, m_key.keyLine());
+    }
+};
+
+CODER_TEST_MAIN(TestDownTool)
+#include "tst_downtool.moc"
