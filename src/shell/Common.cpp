@@ -15,8 +15,8 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTextStream>
-#include <QXmlStreamReader>
+
+#include <functional>
 
 // ---- Text ------------------------------------------------------------------
 
@@ -385,7 +385,81 @@ QString DeclaredEncoding(const QByteArray &bytes)
     return m.hasMatch() ? m.captured(2) : QString();
 }
 
-// One XML file as read, kept so that it can be written back in its own form.
+// The attributes of one start tag as they stand in the text.
+struct TagAttribute {
+    qsizetype spaceStart; // the blanks before the name
+    qsizetype nameStart;
+    QString name;
+    qsizetype valueEnd;   // just after the closing quote
+};
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Scans the start tag at text[at] ("<name ...>"); returns false when it is no well-formed tag.
+bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes, qsizetype &nameEnd)
+{
+    const qsizetype n = text.size();
+    if (at >= n || text.at(at) != QLatin1Char('<'))
+        return false;
+    qsizetype i = at + 1;
+    while (i < n && !IsBlank(text.at(i)) && text.at(i) != QLatin1Char('/') && text.at(i) != QLatin1Char('>'))
+        ++i;
+    nameEnd = i;
+    for (;;) {
+        const qsizetype space = i;
+        while (i < n && IsBlank(text.at(i)))
+            ++i;
+        if (i >= n)
+            return false;
+        if (text.at(i) == QLatin1Char('/') || text.at(i) == QLatin1Char('>'))
+            return true;
+        TagAttribute a;
+        a.spaceStart = space;
+        a.nameStart = i;
+        while (i < n && !IsBlank(text.at(i)) && text.at(i) != QLatin1Char('='))
+            ++i;
+        a.name = text.mid(a.nameStart, i - a.nameStart);
+        while (i < n && IsBlank(text.at(i)))
+            ++i;
+        if (i >= n || text.at(i) != QLatin1Char('='))
+            return false;
+        ++i;
+        while (i < n && IsBlank(text.at(i)))
+            ++i;
+        if (i >= n || (text.at(i) != QLatin1Char('"') && text.at(i) != QLatin1Char('\'')))
+            return false;
+        const qsizetype close = text.indexOf(text.at(i), i + 1);
+        if (close < 0)
+            return false;
+        i = close + 1;
+        a.valueEnd = i;
+        attributes << a;
+    }
+}
+
+QString EscapeAttribute(const QString &value)
+{
+    QString out;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\t': out += QStringLiteral("&#9;"); break;
+        case '\n': out += QStringLiteral("&#10;"); break;
+        case '\r': out += QStringLiteral("&#13;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// One XML file as read. Changes are made to the start tags in the file's own text,
+// so everything else (declaration, DOCTYPE, comments, layout) stays as written.
 class XmlFile
 {
 public:
@@ -405,51 +479,39 @@ public:
         } else if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
             m_bom = body.left(2);
             body.remove(0, 2);
-            m_codec = body.isEmpty() || m_bom.at(0) == '\xFF' ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+            m_codec = m_bom.at(0) == '\xFF' ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
         } else {
             m_codec = CodecName(DeclaredEncoding(body));
         }
         QStringDecoder decoder(m_codec.toLatin1().constData());
         if (!decoder.isValid())
             throw CoderError(QStringLiteral("不支持的文件编码：") + m_codec + QStringLiteral("（") + path + QStringLiteral("）"));
-        const QString text = decoder.decode(body);
-        if (decoder.hasError())
+        m_text = decoder.decode(body);
+        // Some converters replace bad bytes silently: only a lossless round trip is good text.
+        if (decoder.hasError() || encode(m_text) != body)
             throw CoderError(QStringLiteral("文件含有无效的字符：") + path);
-        m_crlf = body.contains("\r\n");
 
         QString message;
         int line = 0;
         int column = 0;
-        if (!m_doc.setContent(text, &message, &line, &column))
+        if (!m_doc.setContent(m_text, &message, &line, &column))
             throw CoderError(QStringLiteral("XML文件格式错误：") + path + QStringLiteral("（第") + QString::number(line)
                              + QStringLiteral("行第") + QString::number(column) + QStringLiteral("列）") + message);
-        m_prolog = Prolog(text);
     }
 
     QDomDocument &doc() { return m_doc; }
-    QString path() const { return m_path; }
 
-    // Writes the document back when it was changed; equal content leaves the file alone.
+    // Writes the file back when something was changed; equal content leaves it alone.
     void save()
     {
         if (!m_changed)
             return;
         m_changed = false;
-        QString text = m_prolog;
-        QString rest;
-        QTextStream stream(&rest);
-        for (QDomNode n = m_doc.documentElement(); !n.isNull(); n = n.nextSibling())
-            n.save(stream, 4);
-        stream.flush();
-        if (m_crlf)
-            rest.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        text += rest;
-
-        QStringEncoder encoder(m_codec.toLatin1().constData());
-        QByteArray bytes = m_bom + QByteArray(encoder.encode(text));
+        const QByteArray body = encode(m_text);
         QStringDecoder check(m_codec.toLatin1().constData());
-        if (encoder.hasError() || check.decode(QByteArrayView(bytes).sliced(m_bom.size())) != text)
+        if (check.decode(body) != m_text)
             throw CoderError(QStringLiteral("映射文件的内容无法以") + m_codec + QStringLiteral("保存：") + m_path);
+        const QByteArray bytes = m_bom + body;
         if (bytes == m_bytes)
             return;
         Gbk::writeFileAtomically(m_path, bytes);
@@ -463,6 +525,21 @@ public:
         static const QRegularExpression xmlName(QStringLiteral("^[\\p{L}_:][\\p{L}\\p{N}._:\\-]*$"));
         if (!xmlName.match(name).hasMatch())
             throw CoderError(QStringLiteral("无效的属性名：") + name);
+        QList<TagAttribute> attributes;
+        qsizetype nameEnd = 0;
+        const qsizetype at = locate(element, attributes, nameEnd);
+        Q_UNUSED(at);
+        const QString written = name + QStringLiteral("=\"") + EscapeAttribute(value) + QLatin1Char('"');
+        bool replaced = false;
+        for (const TagAttribute &a : attributes) {
+            if (a.name == name) {
+                m_text.replace(a.nameStart, a.valueEnd - a.nameStart, written);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            m_text.insert(attributes.isEmpty() ? nameEnd : attributes.last().valueEnd, QLatin1Char(' ') + written);
         element.setAttribute(name, value);
         m_changed = true;
     }
@@ -471,31 +548,119 @@ public:
     {
         if (!element.hasAttribute(name))
             return;
+        QList<TagAttribute> attributes;
+        qsizetype nameEnd = 0;
+        locate(element, attributes, nameEnd);
+        for (const TagAttribute &a : attributes) {
+            if (a.name == name) {
+                m_text.remove(a.spaceStart, a.valueEnd - a.spaceStart);
+                break;
+            }
+        }
         element.removeAttribute(name);
         m_changed = true;
     }
 
 private:
-    // The text before the root element (declaration, DOCTYPE, comments), kept as written.
-    static QString Prolog(const QString &text)
+    QByteArray encode(const QString &text) const
     {
-        QXmlStreamReader reader(text);
-        qint64 before = 0;
-        while (!reader.atEnd()) {
-            before = reader.characterOffset();
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                return text.left(before);
+        QStringEncoder encoder(m_codec.toLatin1().constData());
+        QByteArray bytes = encoder.encode(text);
+        if (encoder.hasError())
+            throw CoderError(QStringLiteral("映射文件的内容无法以") + m_codec + QStringLiteral("保存：") + m_path);
+        return bytes;
+    }
+
+    // Finds the start tag of an element in the current text: the n-th element in
+    // document order is the n-th start tag.
+    qsizetype locate(const QDomElement &element, QList<TagAttribute> &attributes, qsizetype &nameEnd)
+    {
+        int wanted = -1;
+        int count = 0;
+        std::function<bool(const QDomNode &)> walk = [&](const QDomNode &node) {
+            for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling()) {
+                if (!n.isElement())
+                    continue;
+                if (n == element) {
+                    wanted = count;
+                    return true;
+                }
+                ++count;
+                if (walk(n))
+                    return true;
+            }
+            return false;
+        };
+        walk(m_doc);
+
+        // A small scan over well-formed text: skip comments, CDATA, processing
+        // instructions, declarations and end tags; count the start tags.
+        int seen = 0;
+        qsizetype i = 0;
+        const qsizetype n = m_text.size();
+        while (wanted >= 0 && (i = m_text.indexOf(QLatin1Char('<'), i)) >= 0) {
+            const QStringView rest = QStringView(m_text).mid(i);
+            qsizetype end = -1;
+            if (rest.startsWith(QLatin1String("<!--"))) {
+                end = m_text.indexOf(QLatin1String("-->"), i + 4);
+                end = end < 0 ? n : end + 3;
+            } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+                end = m_text.indexOf(QLatin1String("]]>"), i + 9);
+                end = end < 0 ? n : end + 3;
+            } else if (rest.startsWith(QLatin1String("<?"))) {
+                end = m_text.indexOf(QLatin1String("?>"), i + 2);
+                end = end < 0 ? n : end + 2;
+            } else if (rest.startsWith(QLatin1String("<!"))) {
+                // A declaration such as DOCTYPE, perhaps with an internal subset.
+                int depth = 0;
+                QChar quote;
+                end = i + 2;
+                for (; end < n; ++end) {
+                    const QChar c = m_text.at(end);
+                    if (!quote.isNull()) {
+                        if (c == quote)
+                            quote = QChar();
+                    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                        quote = c;
+                    } else if (c == QLatin1Char('[')) {
+                        ++depth;
+                    } else if (c == QLatin1Char(']')) {
+                        --depth;
+                    } else if (c == QLatin1Char('>') && depth <= 0) {
+                        break;
+                    } else if (c == QLatin1Char('<') && depth > 0 && QStringView(m_text).mid(end).startsWith(QLatin1String("<!--"))) {
+                        const qsizetype close = m_text.indexOf(QLatin1String("-->"), end + 4);
+                        end = close < 0 ? n : close + 2;
+                    }
+                }
+                ++end;
+            } else if (rest.startsWith(QLatin1String("</"))) {
+                end = m_text.indexOf(QLatin1Char('>'), i);
+                end = end < 0 ? n : end + 1;
+            } else {
+                attributes.clear();
+                if (!ScanTag(m_text, i, attributes, nameEnd))
+                    break;
+                if (seen++ == wanted) {
+                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName())
+                        return i;
+                    break;
+                }
+                end = (attributes.isEmpty() ? nameEnd : attributes.last().valueEnd);
+                end = m_text.indexOf(QLatin1Char('>'), end);
+                end = end < 0 ? n : end + 1;
+            }
+            i = end;
         }
-        return {};
+        throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
     }
 
     QString m_path;
     QByteArray m_bytes; // the file's content as last read or written
     QByteArray m_bom;
     QString m_codec;
-    bool m_crlf = false;
+    QString m_text;     // the content after the byte order mark, with the changes made so far
     bool m_changed = false;
-    QString m_prolog;
     QDomDocument m_doc;
 };
 

@@ -1,0 +1,473 @@
+#include "TestSupport.h"
+
+#include "shell/Common.h"
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime OldStamp(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+
+// A copy of the mapping fixtures the test may change.
+class MappingFolder
+{
+public:
+    MappingFolder()
+    {
+        for (const QString &sub : {QStringLiteral("hibernatemap"), QStringLiteral("springconfig")}) {
+            QDir from(FixturePath(QStringLiteral("mapping/") + sub));
+            QDir().mkpath(path(sub));
+            for (const QString &name : from.entryList(QDir::Files)) {
+                const QString target = path(sub + QLatin1Char('/') + name);
+                QFile::copy(from.filePath(name), target);
+                QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+                stamp(target);
+            }
+        }
+    }
+    QString path(const QString &relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+    QString hbm(const QString &entity) const { return path(QStringLiteral("hibernatemap/") + entity + QStringLiteral(".hbm.xml")); }
+    QByteArray original(const QString &entity) const
+    {
+        return ReadFile(FixturePath(QStringLiteral("mapping/hibernatemap/") + entity + QStringLiteral(".hbm.xml")));
+    }
+
+    // Puts an old modification time on a file, so that any rewrite shows.
+    static void stamp(const QString &file)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.setFileTime(OldStamp, QFileDevice::FileModificationTime));
+    }
+    static bool untouched(const QString &file) { return QFileInfo(file).lastModified().toUTC() == OldStamp; }
+
+    void prepare(TModelCode &model, const QString &entity) const
+    {
+        model.HibernatePath = path(QStringLiteral("hibernatemap/"));
+        model.HibernateFileName = hbm(entity);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString Gbk8(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QDomDocument ParseAs(const QByteArray &bytes, const char *codec)
+{
+    QStringDecoder decoder(codec);
+    QDomDocument doc;
+    const QString text = decoder.decode(bytes);
+    if (!doc.setContent(text))
+        qWarning("unparsable");
+    return doc;
+}
+
+QStringList Comments(const QDomNode &node)
+{
+    QStringList found;
+    for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isComment())
+            found << n.nodeValue().trimmed();
+        found << Comments(n);
+    }
+    return found;
+}
+
+QDomElement Child(const QDomElement &cls, const QString &tag, const QString &name)
+{
+    for (QDomElement e = cls.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        if (e.attribute(QStringLiteral("name")) == name)
+            return e;
+    return {};
+}
+
+const QStringList NoticeFields = {"id", "title", "content", "dept.id", "dept.name", "dept.org.id", "dept.org.name",
+                                  "remark", "parent.id", "parent.title", "parent.content", "parent.remark"};
+
+} // namespace
+
+class TestMapping : public QObject
+{
+    Q_OBJECT
+
+private:
+    void checkNoticeModel(const TModelCode &model)
+    {
+        QCOMPARE(model.FieldNames, NoticeFields);
+        QCOMPARE(model.Prototypes.Keys, NoticeFields);
+        QCOMPARE(model.AssocIdNames, QStringList({"dept.id", "dept.org.id", "parent.id"}));
+        QCOMPARE(model.VisitedClasses, QStringList({"Dept", "Org", "Notice"}));
+        QVERIFY(model.IdPrototype);
+        QCOMPARE(model.IdPrototype, model.Prototypes.Get("id"));
+
+        struct Expected {
+            const char *name, *kind, *type;
+            int length;
+            const char *label, *owner;
+            bool generated, own;
+        };
+        const Expected expected[] = {
+            {"id", "id", "java.lang.String", 32, "", "", true, true},
+            {"title", "property", "java.lang.String", 50, "标题", "", false, true},
+            {"content", "property", "java.lang.String", 16, "内容 & 说明", "", false, true},
+            {"dept.id", "id", "java.lang.String", 32, "", "dept", false, false},
+            {"dept.name", "property", "java.lang.String", 100, "部门名称", "dept", false, false},
+            {"dept.org.id", "id", "java.lang.Long", 16, "", "org", true, false},
+            {"dept.org.name", "property", "java.lang.String", 16, "name", "org", false, false},
+            {"remark", "property", "java.lang.String", 200, "remark", "", false, true},
+            {"parent.id", "id", "java.lang.String", 32, "", "parent", true, false},
+            {"parent.title", "property", "java.lang.String", 50, "标题", "parent", false, false},
+        };
+        for (const Expected &e : expected) {
+            const TPrototypePtr p = model.Prototypes.Get(QString::fromUtf8(e.name));
+            QVERIFY2(p, e.name);
+            QCOMPARE(p->Name, QString::fromUtf8(e.name));
+            QCOMPARE(p->Kind, QString::fromUtf8(e.kind));
+            QCOMPARE(p->JavaType, QString::fromUtf8(e.type));
+            QCOMPARE(p->Length, e.length);
+            QCOMPARE(p->Label, QString::fromUtf8(e.label));
+            QCOMPARE(p->Owner, QString::fromUtf8(e.owner));
+            QCOMPARE(p->Generated, e.generated);
+            QCOMPARE(p->Own, e.own);
+        }
+    }
+
+private slots:
+    void readsModuleWithNeighboursAndTouchesNoFile()
+    {
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Notice");
+        ReadHbmMapping(QString(), QString(), model, QString());
+        checkNoticeModel(model);
+        for (const char *entity : {"Notice", "Dept", "Org"}) {
+            QCOMPARE(ReadFile(folder.hbm(entity)), folder.original(entity));
+            QVERIFY2(MappingFolder::untouched(folder.hbm(entity)), entity);
+        }
+    }
+
+    void writesRequestedChangesInTheFilesEncoding()
+    {
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Notice");
+        model.ChangeHibernate = true;
+        model.Dynamic = true;
+        model.ManyToOne = "lazy=false";
+        model.OneToMany = "cascade=all";
+        ReadHbmMapping(QString(), QString(), model, QString());
+        checkNoticeModel(model);
+
+        const QByteArray before = folder.original("Notice");
+        const QByteArray after = ReadFile(folder.hbm("Notice"));
+        QVERIFY(after != before);
+        // Declaration, DOCTYPE and the leading comment stay exactly as written.
+        const QByteArray prolog = before.left(before.indexOf("<hibernate-mapping>"));
+        QVERIFY(prolog.contains("encoding=\"GBK\"") && prolog.contains("<!DOCTYPE"));
+        QVERIFY(after.startsWith(prolog));
+        // Still GBK, still CR LF throughout.
+        QVERIFY(after.contains(Gbk::encode(Gbk8("标题"))));
+        QVERIFY(after.contains(Gbk::encode(Gbk8("第二个部门"))));
+        QVERIFY(!after.contains(Gbk8("标题").toUtf8()));
+        QCOMPARE(after.count('\n'), after.count("\r\n"));
+
+        // The content is what was read plus the requested changes, nothing else.
+        QDomDocument expected = ParseAs(before, "GBK");
+        QDomElement cls = expected.documentElement().firstChildElement("class");
+        cls.removeAttribute("catalog");
+        cls.removeAttribute("schema");
+        cls.setAttribute("dynamic-insert", "true");
+        cls.setAttribute("dynamic-update", "true");
+        for (const char *name : {"dept", "dept2", "parent"})
+            Child(cls, "many-to-one", name).setAttribute("lazy", "false");
+        Child(cls, "set", "items").setAttribute("cascade", "all");
+        const QDomDocument written = ParseAs(after, "GBK");
+        QCOMPARE(written.toString(1), expected.toString(1));
+        QCOMPARE(written.doctype().publicId(), QString("-//Hibernate/Hibernate Mapping DTD 3.0//EN"));
+        QCOMPARE(written.doctype().systemId(), QString("http://hibernate.sourceforge.net/hibernate-mapping-3.0.dtd"));
+        QCOMPARE(Comments(written), QStringList({Gbk8("通知公告的映射文件"), Gbk8("主键"), Gbk8("第二个部门")}));
+
+        // Neighbours are read, never rewritten.
+        for (const char *entity : {"Dept", "Org"}) {
+            QCOMPARE(ReadFile(folder.hbm(entity)), folder.original(entity));
+            QVERIFY2(MappingFolder::untouched(folder.hbm(entity)), entity);
+        }
+
+        // A second reading with the same options finds nothing to change.
+        MappingFolder::stamp(folder.hbm("Notice"));
+        TModelCode again;
+        folder.prepare(again, "Notice");
+        again.ChangeHibernate = again.Dynamic = true;
+        again.ManyToOne = model.ManyToOne;
+        again.OneToMany = model.OneToMany;
+        ReadHbmMapping(QString(), QString(), again, QString());
+        QCOMPARE(again.FieldNames, NoticeFields);
+        QCOMPARE(ReadFile(folder.hbm("Notice")), after);
+        QVERIFY(MappingFolder::untouched(folder.hbm("Notice")));
+    }
+
+    void writesUtf8Files()
+    {
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Dept");
+        model.Dynamic = true;
+        model.OneToMany = "lazy=true";
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.FieldNames, QStringList({"id", "name", "org.id", "org.name"}));
+        QCOMPARE(model.AssocIdNames, QStringList({"org.id"}));
+        QCOMPARE(model.IdPrototype->Generated, false);
+
+        const QByteArray after = ReadFile(folder.hbm("Dept"));
+        QVERIFY(after.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE"));
+        QVERIFY(after.contains(Gbk8("部门名称").toUtf8()));
+        QVERIFY(after.contains(Gbk8("上级机构").toUtf8()));
+        const QDomElement cls = ParseAs(after, "UTF-8").documentElement().firstChildElement("class");
+        QCOMPARE(cls.attribute("dynamic-insert"), QString("true"));
+        QCOMPARE(cls.attribute("schema"), QString("dbo")); // not asked to remove
+        QCOMPARE(Child(cls, "set", "notices").attribute("lazy"), QString("true"));
+        QCOMPARE(ReadFile(folder.hbm("Org")), folder.original("Org"));
+
+        // No declaration: UTF-8, and no declaration is added; LF stays LF.
+        TModelCode org;
+        folder.prepare(org, "Org");
+        org.Dynamic = true;
+        ReadHbmMapping(QString(), QString(), org, QString());
+        const QByteArray orgAfter = ReadFile(folder.hbm("Org"));
+        QVERIFY(orgAfter.startsWith("<!DOCTYPE hibernate-mapping SYSTEM \"hibernate-mapping-3.0.dtd\">\n"));
+        QVERIFY(orgAfter.contains(Gbk8("机构").toUtf8()));
+        QVERIFY(!orgAfter.contains('\r'));
+        QVERIFY(orgAfter.contains("dynamic-update=\"true\""));
+    }
+
+    void changeRequestsWithoutAnythingToChange_data()
+    {
+        QTest::addColumn<bool>("changeHibernate");
+        QTest::addColumn<QString>("strategy");
+        QTest::newRow("no equals") << false << "lazy";
+        QTest::newRow("two equals") << false << "a=b=c";
+        QTest::newRow("empty") << false << "";
+        QTest::newRow("no catalog or schema to remove") << true << "";
+    }
+
+    void changeRequestsWithoutAnythingToChange()
+    {
+        QFETCH(bool, changeHibernate);
+        QFETCH(QString, strategy);
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Org");
+        model.ChangeHibernate = changeHibernate;
+        model.ManyToOne = model.OneToMany = strategy;
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.FieldNames, QStringList({"id", "name"}));
+        QVERIFY(MappingFolder::untouched(folder.hbm("Org")));
+        TModelCode notice;
+        folder.prepare(notice, "Notice");
+        notice.ManyToOne = notice.OneToMany = strategy;
+        ReadHbmMapping(QString(), QString(), notice, QString());
+        QVERIFY(MappingFolder::untouched(folder.hbm("Notice")));
+    }
+
+    void textTheEncodingCannotHoldLeavesTheFile()
+    {
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Notice");
+        model.ManyToOne = QString::fromUtf8("lazy=\U0001F600");
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
+        QCOMPARE(ReadFile(folder.hbm("Notice")), folder.original("Notice"));
+    }
+
+    void badAttributeNameIsAnError()
+    {
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Notice");
+        model.ManyToOne = "=false";
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
+        QCOMPARE(ReadFile(folder.hbm("Notice")), folder.original("Notice"));
+    }
+
+    void missingNeighbourStopsAfterEarlierChangesWereSaved()
+    {
+        MappingFolder folder;
+        TModelCode model;
+        folder.prepare(model, "Broken");
+        model.ChangeHibernate = true;
+        model.OneToMany = "lazy=false";
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
+        QCOMPARE(model.FieldNames, QStringList({"a"}));
+        QCOMPARE(model.VisitedClasses, QStringList({"Ghost"}));
+        const QByteArray after = ReadFile(folder.hbm("Broken"));
+        QVERIFY(after.contains(Gbk::encode(Gbk8("甲"))));
+        const QDomElement cls = ParseAs(after, "GBK").documentElement().firstChildElement("class");
+        QVERIFY(!cls.hasAttribute("schema"));
+        QCOMPARE(Child(cls, "set", "s1").attribute("lazy"), QString("false"));
+        QVERIFY(!Child(cls, "set", "s2").hasAttribute("lazy"));
+        QVERIFY(!QFile::exists(folder.hbm("Ghost")));
+    }
+
+    void readErrors_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hibernate-mapping><class name=\"com.a.M\">";
+        const QByteArray tail = "</class></hibernate-mapping>\n";
+        QTest::newRow("malformed") << QByteArray("<hibernate-mapping><class name=\"x\"></hibernate-mapping>");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("root without children") << QByteArray("<hibernate-mapping/>");
+        QTest::newRow("length not an integer")
+            << head + "<property name=\"a\" type=\"t\"><column name=\"A\" length=\"5x\"/></property>" + tail;
+        QTest::newRow("property without column") << head + "<property name=\"a\" type=\"t\"/>" + tail;
+        QTest::newRow("property without type") << head + "<property name=\"a\"><column name=\"A\"/></property>" + tail;
+        QTest::newRow("id without name") << head + "<id type=\"t\"><column name=\"ID\"/></id>" + tail;
+        QTest::newRow("many-to-one without class") << head + "<many-to-one name=\"d\"/>" + tail;
+        QTest::newRow("class name ending in a dot") << head + "<many-to-one name=\"d\" class=\"com.a.\"/>" + tail;
+        QTest::newRow("class name with a slash")
+            << head + "<many-to-one name=\"d\" class=\"com.a/../../../etc/passwd\"/>" + tail;
+        QTest::newRow("class name with a backslash") << head + "<many-to-one name=\"d\" class=\"com.a.x\\y\"/>" + tail;
+        QTest::newRow("followed many-to-one without name") << head + "<many-to-one class=\"com.a.M\"/>" + tail;
+        QTest::newRow("invalid GBK bytes")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?>\n<hibernate-mapping><class name=\"a\"><!-- \x81\x20 -->") + tail;
+    }
+
+    void readErrors()
+    {
+        QFETCH(QByteArray, body);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("M.hbm.xml");
+        WriteFile(file, body);
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = file;
+        model.ManyToOne = "lazy=false";
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
+        QCOMPARE(ReadFile(file), body);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"M.hbm.xml"}));
+    }
+
+    void missingModuleFileIsAnError()
+    {
+        TModelCode model;
+        model.HibernateFileName = "/nonexistent/M.hbm.xml";
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
+    }
+
+    void modelPrototypesReadOnlyOwnFields()
+    {
+        MappingFolder folder;
+        TModel model;
+        model.HbmFile = folder.hbm("Dept");
+        ReadModelPrototypes(model);
+        QCOMPARE(model.Prototypes.Keys, QStringList({"id", "name"}));
+        const TPrototypePtr name = model.Prototypes.Get("name");
+        QCOMPARE(name->Label, Gbk8("部门名称"));
+        QCOMPARE(name->Length, 100);
+        QCOMPARE(name->Owner, QString());
+        QVERIFY(name->Own);
+        QCOMPARE(model.Prototypes.Get("id")->Generated, false);
+        for (const char *entity : {"Dept", "Org"})
+            QVERIFY(MappingFolder::untouched(folder.hbm(entity)));
+    }
+
+    void className_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("full name") << QByteArray("<m><class name=\"com.a.b.domain.Notice\"/></m>") << "com.a.b.domain.Notice" << false;
+        QTest::newRow("missing") << QByteArray("<m><class table=\"T\"/></m>") << "" << true;
+        QTest::newRow("empty") << QByteArray("<m><class name=\"\"/></m>") << "" << true;
+        QTest::newRow("slash") << QByteArray("<m><class name=\"../x\"/></m>") << "" << true;
+        QTest::newRow("no class element") << QByteArray("<m/>") << "" << true;
+    }
+
+    void className()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, name);
+        QFETCH(bool, fails);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("M.hbm.xml"), body);
+        QString read = "unchanged";
+        if (fails) {
+            QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmClassName(dir.filePath("M.hbm.xml"), read));
+            QCOMPARE(read, QString("unchanged"));
+        } else {
+            ReadHbmClassName(dir.filePath("M.hbm.xml"), read);
+            QCOMPARE(read, name);
+        }
+    }
+
+    void classNameOfFixture()
+    {
+        QString name;
+        ReadHbmClassName(FixturePath("mapping/hibernatemap/Notice.hbm.xml"), name);
+        QCOMPARE(name, QString("com.a.b.domain.Notice"));
+    }
+
+    void serviceBeanId_data()
+    {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("file name in other case") << "Notice" << "noticeService";
+        QTest::newRow("entity in upper case") << "NOTICE" << "noticeService";
+        QTest::newRow("parent in other case does not match") << "Dept" << "";
+        QTest::newRow("no file") << "Person" << "";
+        QTest::newRow("bean without parent") << "base" << "";
+    }
+
+    void serviceBeanId()
+    {
+        QFETCH(QString, entity);
+        QFETCH(QString, id);
+        const QString dir = FixturePath("mapping/springconfig/");
+        QCOMPARE(FindServiceBeanId(dir, entity, ListFiles(dir, "*.xml")), id);
+    }
+
+    void serviceBeanIdErrors()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        // Listed but gone.
+        QVERIFY_THROWS_EXCEPTION(CoderError, FindServiceBeanId(folder, "Notice", {"applicationContext-notice.xml"}));
+        WriteFile(folder + "applicationContext-notice.xml", "<beans><bean parent=\"baseTxService\"/></beans>");
+        QVERIFY_THROWS_EXCEPTION(CoderError, FindServiceBeanId(folder, "Notice", {"applicationContext-notice.xml"}));
+        WriteFile(folder + "applicationContext-notice.xml", "<beans><bean id=\"x\"");
+        QVERIFY_THROWS_EXCEPTION(CoderError, FindServiceBeanId(folder, "Notice", {"applicationContext-notice.xml"}));
+        // Names that do not match are never opened.
+        QCOMPARE(FindServiceBeanId(folder, "Notice", {"applicationContext-notices.xml", "notice.xml"}), QString());
+    }
+
+    void shortClassName_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("package") << "com.a.b.Notice" << "Notice";
+        QTest::newRow("no package") << "Notice" << "Notice";
+        QTest::newRow("trailing dot") << "com.a." << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("long") << QString(1200, 'x') << QString(999, 'x');
+    }
+
+    void shortClassName()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, part);
+        QCOMPARE(ShortClassName(full), part);
+    }
+};
+
+CODER_TEST_MAIN(TestMapping)
+#include "tst_mapping.moc"
