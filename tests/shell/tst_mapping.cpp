@@ -181,6 +181,14 @@ private slots:
         QVERIFY(after.contains(Gbk::encode(Gbk8("第二个部门"))));
         QVERIFY(!after.contains(Gbk8("标题").toUtf8()));
         QCOMPARE(after.count('\n'), after.count("\r\n"));
+        // Only the changed start tags differ.
+        QString expectedText = Gbk::decode(before);
+        expectedText.replace(" schema=\"dbo\" catalog=\"oa\">", " dynamic-insert=\"true\" dynamic-update=\"true\">");
+        expectedText.replace("fetch=\"select\">", "fetch=\"select\" lazy=\"false\">");
+        expectedText.replace("class=\"com.a.domain.Dept\">", "class=\"com.a.domain.Dept\" lazy=\"false\">");
+        expectedText.replace("class=\"com.a.b.domain.Notice\">", "class=\"com.a.b.domain.Notice\" lazy=\"false\">");
+        expectedText.replace("inverse=\"true\">", "inverse=\"true\" cascade=\"all\">");
+        QCOMPARE(Gbk::decode(after), expectedText);
 
         // The content is what was read plus the requested changes, nothing else.
         QDomDocument expected = ParseAs(before, "GBK");
@@ -249,6 +257,37 @@ private slots:
         QVERIFY(orgAfter.contains(Gbk8("机构").toUtf8()));
         QVERIFY(!orgAfter.contains('\r'));
         QVERIFY(orgAfter.contains("dynamic-update=\"true\""));
+    }
+
+    void unusualMarkupIsKeptAndExistingAttributesReplaced()
+    {
+        const QByteArray before =
+            "<?xml version='1.0' encoding='gb2312'?>\n"
+            "<!DOCTYPE hibernate-mapping [\n  <!ENTITY note \"<b>\">\n  <!-- <many-to-one name=\"x\"> -->\n]>\n"
+            "<hibernate-mapping><class\n   name='com.a.M'  catalog = 'c'\tdynamic-insert='false'>"
+            "<!-- <set name=\"fake\"/> --><![CDATA[<set name=\"cdata\"/>]]>"
+            "<property name='a' type='t'><column name='A'><comment>\xc3\xfb &amp; &lt;x&gt;</comment></column></property>"
+            "<many-to-one name=\"m\" class=\"com.a.M\" lazy='proxy' /><set name='s'/>"
+            "</class></hibernate-mapping>";
+        QTemporaryDir dir;
+        const QString file = dir.filePath("M.hbm.xml");
+        WriteFile(file, before);
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = file;
+        model.ChangeHibernate = model.Dynamic = true;
+        model.ManyToOne = "lazy=a\"&<b";
+        model.OneToMany = "inverse=true";
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.FieldNames, QStringList({"a", "m.a"}));
+        QCOMPARE(model.Prototypes.Get("a")->Label, Gbk8("名 & <x>"));
+        QByteArray expected = before;
+        expected.replace("  catalog = 'c'\tdynamic-insert='false'>", "\tdynamic-insert=\"true\" dynamic-update=\"true\">");
+        expected.replace("lazy='proxy' />", "lazy=\"a&quot;&amp;&lt;b\" />");
+        expected.replace("<set name='s'/>", "<set name='s' inverse=\"true\"/>");
+        QCOMPARE(ReadFile(file), expected);
+        QCOMPARE(ParseAs(ReadFile(file), "GBK").documentElement().firstChildElement("class")
+                     .firstChildElement("many-to-one").attribute("lazy"), QString("a\"&<b"));
     }
 
     void changeRequestsWithoutAnythingToChange_data()
