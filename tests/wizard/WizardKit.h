@@ -1,0 +1,154 @@
+#pragma once
+
+// Shared set-up of the wizard tests: a copy of the fixture web project, a
+// program folder, scripted dialogs and the wizard shown offscreen.
+
+#include "TestSupport.h"
+
+#include "wizard/OneUnit.h"
+#include "wizard/newModelUni.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+inline void CopyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            WriteFile(target, ReadFile(it.filePath()));
+    }
+}
+
+class WizardKit
+{
+public:
+    WizardKit()
+    {
+        program.prepare();
+        project = work.path() + QStringLiteral("/webproject");
+        CopyFolder(FixturePath(QStringLiteral("webproject")), project);
+        mobileProject = work.path() + QStringLiteral("/mobileproject");
+        CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
+    }
+
+    // Shows the wizard as the main window does; history files written before
+    // this are loaded into page 1.
+    void show()
+    {
+        form = std::make_unique<TNewModelForm>();
+        form->resize(1000, 700);
+        form->ShowWizard();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        one = form->OneModel;
+    }
+
+    QString path(const QString &relative) const { return project + QLatin1Char('/') + relative; }
+
+    template <typename W>
+    W *child(const QString &name) const
+    {
+        W *w = form->findChild<W *>(name);
+        if (!w)
+            qWarning("no widget %s", qPrintable(name));
+        return w;
+    }
+
+    void click(const QString &button)
+    {
+        QPushButton *b = child<QPushButton>(button);
+        QVERIFY(b);
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // A click on a check box's indicator.
+    void tick(const QString &box)
+    {
+        QCheckBox *b = child<QCheckBox>(box);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+
+    void setText(const QString &edit, const QString &text) { child<QLineEdit>(edit)->setText(text); }
+    QString text(const QString &edit) const { return child<QLineEdit>(edit)->text(); }
+    void setBox(const QString &box, const QString &text) { child<QComboBox>(box)->setEditText(text); }
+
+    // Chooses the web project in the folder edit.
+    void chooseProject(const QString &dir) { setText(QStringLiteral("firepath"), dir); }
+
+    // The tree node of a folder below the tree's root, opening its parents.
+    QTreeWidgetItem *treeItem(const QString &relative) const
+    {
+        QTreeWidget *tree = child<QTreeWidget>(QStringLiteral("treeshell"));
+        QTreeWidgetItem *item = tree->topLevelItem(0);
+        if (!item)
+            return nullptr;
+        const QString target = QDir::cleanPath(path(relative));
+        while (item && item->data(0, Qt::UserRole).toString() != target) {
+            item->setExpanded(true);
+            QTreeWidgetItem *next = nullptr;
+            for (int i = 0; i < item->childCount(); ++i) {
+                const QString p = item->child(i)->data(0, Qt::UserRole).toString();
+                if (target == p || target.startsWith(p + QLatin1Char('/')))
+                    next = item->child(i);
+            }
+            item = next;
+        }
+        return item;
+    }
+
+    // A click on a folder of the tree: select it and run the click's handler.
+    void clickFolder(const QString &relative)
+    {
+        QTreeWidgetItem *item = treeItem(relative);
+        QVERIFY2(item, qPrintable(relative));
+        QTreeWidget *tree = child<QTreeWidget>(QStringLiteral("treeshell"));
+        tree->setCurrentItem(item);
+        one->treeshellClick();
+    }
+
+    // Page 1 filled for the notice module, ready for "下一步".
+    void fillNotice(const QString &oneToMany = QString(), const QString &manyToOne = QString())
+    {
+        chooseProject(project);
+        clickFolder(QStringLiteral("src/com/acme/oa/notice/domain"));
+        setBox(QStringLiteral("author"), QStringLiteral("张三"));
+        setBox(QStringLiteral("Company"), QStringLiteral("某公司"));
+        setBox(QStringLiteral("OneToMany"), oneToMany);
+        setBox(QStringLiteral("ManyToOne"), manyToOne);
+    }
+
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Dialogs::Request &r : dialogs.asked)
+            out << r.text;
+        return out;
+    }
+
+    QTemporaryDir work;
+    ProgramFolder program;
+    DialogScript dialogs;
+    QString project;
+    QString mobileProject;
+    std::unique_ptr<TNewModelForm> form;
+    TOneModel *one = nullptr;
+};
