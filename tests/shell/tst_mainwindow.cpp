@@ -189,6 +189,33 @@ private slots:
         QCOMPARE(ReadFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"));
     }
 
+    // The program itself on an empty folder: the folders exist before the
+    // window reads its settings, so that read is in the log.
+    void programFirstStart()
+    {
+        const QString program = QStringLiteral(QT_TESTCASE_BUILDDIR "/../brudel-coder");
+        if (!QFileInfo::exists(program))
+            QSKIP("brudel-coder is not built");
+        ProgramFolder folder;
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tool.start(program, QStringList());
+        QVERIFY(tool.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.file("config.ini")), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"), 5000);
+        QVERIFY(QFileInfo(folder.file("bak")).isDir());
+        QVERIFY(QFileInfo(folder.file("res/box")).isDir());
+        const QStringList logFiles = QDir(folder.file("logs")).entryList(QDir::Files);
+        QCOMPARE(logFiles.size(), 1);
+        const QStringList lines = Gbk::splitLines(Gbk::decode(ReadFile(folder.file("logs/" + logFiles.first()))));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QString::fromUtf8("找不到文件：") + folder.file("config.ini") + "("));
+        // It now waits in the address question.
+        QCOMPARE(tool.state(), QProcess::Running);
+        tool.kill();
+        tool.waitForFinished(5000);
+    }
+
     // A stored address: the missing folders are made, nothing is asked, the
     // address is written back, and the home page is shown.
     void storedAddressIsUsed()
