@@ -379,6 +379,43 @@ private slots:
         QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("A"));
     }
 
+    // The bundled samples, built and signed by the set-up script, apply whole.
+    void samplePackagesApplyWhole_data()
+    {
+        QTest::addColumn<QString>("pak");
+        QTest::newRow("baseweb") << "baseweb";
+        QTest::newRow("baseMobile") << "baseMobile";
+    }
+
+    void samplePackagesApplyWhole()
+    {
+        QFETCH(QString, pak);
+        QTemporaryDir root, keys;
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
+        env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
+        script.setProcessEnvironment(env);
+        script.start("bash", {SourceDir() + "/scripts/make-packages"});
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+        const QList<QByteArray> out = script.readAllStandardOutput().trimmed().split('\n');
+        const QString key = QString::fromLatin1(out.last().trimmed());
+        QCOMPARE(key, QString::fromLatin1(ReadFile(keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
+
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(key));
+        CodeServer server(root.path());
+        QTemporaryDir project;
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path(), false, pak);
+        QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
+        auto expected = Snapshot(SourceDir() + "/packages/" + pak + "/tree");
+        auto got = Snapshot(project.path());
+        QCOMPARE(got, expected);
+        QVERIFY(rec.events.filter("更新失败").isEmpty());
+    }
+
     void hostilePackagesChangeNothing_data()
     {
         QTest::addColumn<QString>("kind");

@@ -1,0 +1,2 @@
+/* jQuery stand-in for the sample package */
+var $ = function (s) { return { html: function () {} }; };

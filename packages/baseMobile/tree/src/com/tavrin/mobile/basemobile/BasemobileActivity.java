@@ -1,0 +1,6 @@
+package com.tavrin.mobile.basemobile;
+
+import org.apache.cordova.DroidGap;
+
+public class BasemobileActivity extends DroidGap {
+}

@@ -1,0 +1,3 @@
+/* brudel page helpers */
+var brudel = brudel || {};
+brudel.version = "1.0";
