@@ -1,0 +1,469 @@
+#include "TestSupport.h"
+
+#include "shell/Common.h"
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Every file below a folder with its content, relative names sorted.
+QMap<QString, QByteArray> Tree(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDir dir(root);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir()) {
+            files.insert(entry.fileName() + "/", QByteArray());
+            const auto below = Tree(entry.filePath());
+            for (auto it = below.begin(); it != below.end(); ++it)
+                files.insert(entry.fileName() + "/" + it.key(), it.value());
+        } else {
+            files.insert(entry.fileName(), ReadFile(entry.filePath()));
+        }
+    }
+    return files;
+}
+
+void MakeSourceTree(const QString &root)
+{
+    WriteFile(root + "/a.txt", "a");
+    WriteFile(root + "/.hidden", "h");
+    WriteFile(root + "/sub/b.txt", "b");
+    WriteFile(root + "/sub/deeper/c.txt", "c");
+    QDir().mkpath(root + "/empty");
+}
+
+const QMap<QString, QByteArray> SourceTree = {
+    {".hidden", "h"}, {"a.txt", "a"}, {"empty/", ""}, {"sub/", ""}, {"sub/b.txt", "b"},
+    {"sub/deeper/", ""}, {"sub/deeper/c.txt", "c"}};
+
+QMap<QString, QByteArray> Below(const QMap<QString, QByteArray> &tree, const QString &prefix)
+{
+    QMap<QString, QByteArray> out;
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        out.insert(prefix + it.key(), it.value());
+    return out;
+}
+
+} // namespace
+
+class TestCommon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encodeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letters") << "abc" << "abc";
+        QTest::newRow("blank") << "a b" << "a~20b";
+        QTest::newRow("menu name") << U("菜单 A-1") << "^83dc^5355~20A~2d1";
+        QTest::newRow("latin-1") << U("é") << "~e9";
+        QTest::newRow("punctuation") << "-_.~^" << "~2d~5f~2e~7e~5e";
+        QTest::newRow("edges of ranges") << "09AZaz@[`{/:" << "09AZaz~40~5b~60~7b~2f~3a";
+        QTest::newRow("control and 0x100") << U("\t\u0100") << "~09^0100";
+        QTest::newRow("surrogate pair") << U("\U0001F600") << "^d83d^de00";
+    }
+
+    void encodeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, encoded);
+        QCOMPARE(EncodeText(text), encoded);
+    }
+
+    void splitString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("delim");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("strategy") << "lazy=false" << "=" << QStringList({"lazy", "false"});
+        QTest::newRow("three") << "a=b=c" << "=" << QStringList({"a", "b", "c"});
+        QTest::newRow("empty middle") << "a==b" << "=" << QStringList({"a", "", "b"});
+        QTest::newRow("empty last") << "a=" << "=" << QStringList({"a", ""});
+        QTest::newRow("only delimiter") << "=" << "=" << QStringList({"", ""});
+        QTest::newRow("empty text") << "" << "=" << QStringList();
+        QTest::newRow("no delimiter") << "lazy" << "=" << QStringList({"lazy"});
+        QTest::newRow("empty delimiter") << "a=b" << "" << QStringList({"a=b"});
+        QTest::newRow("long delimiter") << "a::b:c" << "::" << QStringList({"a", "b:c"});
+        QTest::newRow("case matters") << "aXbxc" << "x" << QStringList({"aXb", "c"});
+    }
+
+    void splitString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, delim);
+        QFETCH(QStringList, parts);
+        QCOMPARE(SplitString(text, delim), parts);
+    }
+
+    void boolText()
+    {
+        QCOMPARE(BoolText(true), QString("true"));
+        QCOMPARE(BoolText(false), QString("false"));
+    }
+
+    void historyFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("empty lines dropped") << QByteArray("x\r\n\r\n\r\ny\r\n\r\n") << QStringList({"x", "y"});
+        QTest::newRow("only empty lines") << QByteArray("\r\n\r\n") << QStringList();
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("blanks stay") << QByteArray("  \r\nz") << QStringList({"  ", "z"});
+        QTest::newRow("mixed line ends and GBK")
+            << QByteArray("\xd5\xc5\xc8\xfd\rb\nc\r\n\n") << QStringList({U("张三"), "b", "c"});
+    }
+
+    void historyFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, items);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("author.txt");
+        WriteFile(file, content);
+
+        QComboBox combo;
+        combo.setEditable(true);
+        combo.addItems({"old1", "old2"});
+        combo.setCurrentIndex(1);
+        LoadComboItems(&combo, file);
+        QStringList got;
+        for (int i = 0; i < combo.count(); ++i)
+            got << combo.itemText(i);
+        QCOMPARE(got, items);
+        QCOMPARE(combo.currentIndex(), items.isEmpty() ? -1 : 0);
+        QCOMPARE(combo.currentText(), items.value(0));
+
+        QListWidget list;
+        list.addItems({"old1", "old2"});
+        list.setCurrentRow(1);
+        LoadListItems(&list, file);
+        got.clear();
+        for (int i = 0; i < list.count(); ++i)
+            got << list.item(i)->text();
+        QCOMPARE(got, items);
+        QCOMPARE(list.currentRow(), items.isEmpty() ? -1 : 0);
+    }
+
+    void historyFileMissingLeavesBox()
+    {
+        QComboBox combo;
+        combo.addItems({"a", "b"});
+        combo.setCurrentIndex(1);
+        LoadComboItems(&combo, "/nonexistent/author.txt");
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.currentIndex(), 1);
+
+        QListWidget list;
+        list.addItems({"a", "b"});
+        list.setCurrentRow(1);
+        LoadListItems(&list, "/nonexistent/events.txt");
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.currentRow(), 1);
+    }
+
+    void listFiles_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("closingSlash");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("xml files and a folder") << "*.xml" << false << QStringList({".h.xml", "a.xml", "B.XML", "x.xml"});
+        QTest::newRow("closing separator") << "*.xml" << true << QStringList({".h.xml", "a.xml", "B.XML", "x.xml"});
+        QTest::newRow("everything") << "*.*" << false
+                                    << QStringList({".h.xml", "a.xml", "B.XML", "noext", "t.txt", "x.xml"});
+        QTest::newRow("one name") << "t.txt" << false << QStringList({"t.txt"});
+        QTest::newRow("no match") << "*.java" << false << QStringList();
+    }
+
+    void listFiles()
+    {
+        QFETCH(QString, mask);
+        QFETCH(bool, closingSlash);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        for (const char *name : {"a.xml", "B.XML", ".h.xml", "t.txt", "noext"})
+            WriteFile(dir.filePath(name), "x");
+        QDir(dir.path()).mkdir("x.xml");
+        QStringList got = ListFiles(dir.path() + (closingSlash ? "/" : ""), mask);
+        got.sort(Qt::CaseInsensitive);
+        QCOMPARE(got, names);
+    }
+
+    void listFilesOfMissingFolder()
+    {
+        QCOMPARE(ListFiles("/nonexistent/folder", "*.xml"), QStringList());
+    }
+
+    void replaceInFile_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("oldText");
+        QTest::addColumn<QString>("newText");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("matching line, any case replaced")
+            << QByteArray("base Base\r\nBase\r\n") << "base" << "xyz" << QByteArray("xyz xyz\r\nBase\r\n");
+        QTest::newRow("line ends become CR LF, last line too")
+            << QByteArray("a\rbase\nc") << "base" << "x" << QByteArray("a\r\nx\r\nc\r\n");
+        QTest::newRow("GBK text")
+            << QByteArray("\xcf\xee\xc4\xbf base\r\n") << "base" << U("新项目")
+            << QByteArray("\xcf\xee\xc4\xbf \xd0\xc2\xcf\xee\xc4\xbf\r\n");
+        QTest::newRow("untouched lines keep their bytes")
+            << QByteArray("\x81\x20 odd\r\nbase\r\n") << "base" << "x" << QByteArray("\x81\x20 odd\r\nx\r\n");
+        QTest::newRow("empty old text changes no line")
+            << QByteArray("abc\n") << "" << "x" << QByteArray("abc\r\n");
+        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nbase") << "base" << "" << QByteArray("\r\n\r\n\r\n");
+    }
+
+    void replaceInFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, oldText);
+        QFETCH(QString, newText);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("web.xml");
+        WriteFile(file, before);
+        ReplaceInFile(file, oldText, newText);
+        QCOMPARE(ReadFile(file), after);
+    }
+
+    void replaceInFileEdges()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing.txt");
+        ReplaceInFile(missing, "a", "b");
+        QVERIFY(!QFile::exists(missing));
+
+        // Text GBK cannot hold is refused, and the file stays as it was.
+        const QString file = dir.filePath("f.txt");
+        WriteFile(file, "name\r\n");
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReplaceInFile(file, "name", U("\U0001F600")));
+        QCOMPARE(ReadFile(file), QByteArray("name\r\n"));
+    }
+
+    void copyFileTargets()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        WriteFile(root + "/src/f.txt", "new");
+
+        // Under a new name, with the missing folders made.
+        QVERIFY(CopyFiles(root + "/src/f.txt", root + "/out/g.txt"));
+        QCOMPARE(ReadFile(root + "/out/g.txt"), QByteArray("new"));
+        // Into an existing folder, overwriting.
+        WriteFile(root + "/out/f.txt", "old content");
+        QVERIFY(CopyFiles(root + "/src/f.txt", root + "/out"));
+        QCOMPARE(ReadFile(root + "/out/f.txt"), QByteArray("new"));
+        // Into a folder still to be made.
+        QVERIFY(CopyFiles(root + "/src/f.txt", root + "/made/"));
+        QCOMPARE(ReadFile(root + "/made/f.txt"), QByteArray("new"));
+        // Onto itself: refused, content kept.
+        QVERIFY(!CopyFiles(root + "/src/f.txt", root + "/src/f.txt"));
+        QVERIFY(!CopyFiles(root + "/src/f.txt", root + "/src"));
+        QCOMPARE(ReadFile(root + "/src/f.txt"), QByteArray("new"));
+        // Nothing to copy.
+        QVERIFY(!CopyFiles(root + "/src/none.txt", root + "/out"));
+    }
+
+    void copyFolderTargets_data()
+    {
+        QTest::addColumn<QString>("dest");
+        QTest::addColumn<QString>("copyAt");
+        QTest::newRow("existing folder") << "bak" << "bak/WebRoot/";
+        QTest::newRow("existing folder with closing slash") << "bak/" << "bak/WebRoot/";
+        QTest::newRow("new name") << "bak/copy" << "bak/copy/";
+        QTest::newRow("new folder with closing slash") << "bak/2012/" << "bak/2012/WebRoot/";
+        QTest::newRow("backslashes") << "bak\\2013\\" << "bak/2013/WebRoot/";
+    }
+
+    void copyFolderTargets()
+    {
+        QFETCH(QString, dest);
+        QFETCH(QString, copyAt);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        MakeSourceTree(root + "/project/WebRoot");
+        QDir().mkpath(root + "/bak");
+        QVERIFY(CopyFiles(root + "/project/WebRoot", root + "/" + dest));
+        QCOMPARE(Tree(root + "/" + copyAt), SourceTree);
+        QCOMPARE(Tree(root + "/project/WebRoot"), SourceTree);
+    }
+
+    void copyFolderMergesAndOverwrites()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        MakeSourceTree(root + "/update/WebRoot");
+        WriteFile(root + "/project/WebRoot/a.txt", "old");
+        WriteFile(root + "/project/WebRoot/mine.jsp", "kept");
+        QFile::setPermissions(root + "/project/WebRoot/a.txt", QFileDevice::ReadOwner);
+        QVERIFY(CopyFiles(root + "/update/WebRoot", root + "/project"));
+        auto expected = SourceTree;
+        expected.insert("mine.jsp", "kept");
+        QCOMPARE(Tree(root + "/project/WebRoot"), expected);
+    }
+
+    void copyFolderIntoItselfIsRefused_data()
+    {
+        QTest::addColumn<QString>("dest");
+        QTest::newRow("itself") << "project";
+        QTest::newRow("itself with closing slash") << "project/";
+        QTest::newRow("existing sub-folder") << "project/sub";
+        QTest::newRow("new folder inside") << "project/sub/new/";
+        QTest::newRow("new name inside") << "project/copy";
+        QTest::newRow("through dots") << "other/../project/sub";
+    }
+
+    void copyFolderIntoItselfIsRefused()
+    {
+        QFETCH(QString, dest);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        MakeSourceTree(root + "/project");
+        QDir().mkpath(root + "/other");
+        QVERIFY(!CopyFiles(root + "/project", root + "/" + dest));
+        QCOMPARE(Tree(root + "/project"), SourceTree);
+    }
+
+    void copyFolderNextToItselfIsAllowed()
+    {
+        // A name that only starts like the source is not inside it.
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        MakeSourceTree(root + "/project");
+        QVERIFY(CopyFiles(root + "/project", root + "/project2"));
+        QCOMPARE(Tree(root + "/project2"), SourceTree);
+        QVERIFY(CopyFiles(root + "/project/", root + "/bak/"));
+        auto expected = Below(SourceTree, "project/");
+        expected.insert("project/", QByteArray());
+        QCOMPARE(Tree(root + "/bak"), expected);
+    }
+
+    void checkWebProject_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("nothing") << QStringList() << false << U("找不到WebRoot！") << QStringList();
+        QTest::newRow("no src") << QStringList({"WebRoot"}) << false << U("找不到src！") << QStringList({"WebRoot"});
+        QTest::newRow("src only") << QStringList({"src"}) << false << U("找不到WebRoot！") << QStringList({"src"});
+        QTest::newRow("makes hibernatemap only")
+            << QStringList({"WebRoot", "src"}) << true << "untouched"
+            << QStringList({"WebRoot", "src", "src/hibernatemap"});
+        QTest::newRow("then springconfig")
+            << QStringList({"WebRoot", "src", "src/hibernatemap"}) << true << "untouched"
+            << QStringList({"WebRoot", "src", "src/hibernatemap", "src/springconfig"});
+        QTest::newRow("complete")
+            << QStringList({"WebRoot", "src", "src/hibernatemap", "src/springconfig"}) << true << "untouched"
+            << QStringList({"WebRoot", "src", "src/hibernatemap", "src/springconfig"});
+    }
+
+    void checkWebProject()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QFETCH(QStringList, after);
+        QTemporaryDir dir;
+        for (const QString &f : folders)
+            QDir(dir.path()).mkpath(f);
+        QString msg = "untouched";
+        QCOMPARE(CheckWebProject(dir.path(), msg), ok);
+        QCOMPARE(msg, message);
+        QStringList found;
+        for (const QString &f : {"WebRoot", "src", "src/hibernatemap", "src/springconfig"})
+            if (QFileInfo(dir.filePath(f)).isDir())
+                found << f;
+        QCOMPARE(found, after);
+    }
+
+    void checkWebProjectReportsAFailedFolder()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("WebRoot");
+        QDir(dir.path()).mkpath("src");
+        WriteFile(dir.filePath("src/hibernatemap"), "a file in the way");
+        QString msg;
+        QVERIFY(!CheckWebProject(dir.path() + "/", msg));
+        QVERIFY(msg.contains("hibernatemap"));
+
+        QDir(dir.path()).remove("src/hibernatemap");
+        QDir(dir.path()).mkpath("src/hibernatemap");
+        WriteFile(dir.filePath("src/springconfig"), "x");
+        msg.clear();
+        QVERIFY(!CheckWebProject(dir.path(), msg));
+        QVERIFY(msg.contains("springconfig"));
+    }
+
+    void checkMobileProject_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QStringList() << false << U("找不到assets！");
+        QTest::newRow("assets") << QStringList({"assets"}) << false << U("找不到src！");
+        QTest::newRow("src and gen") << QStringList({"src", "gen"}) << false << U("找不到assets！");
+        QTest::newRow("no gen") << QStringList({"assets", "src"}) << false << U("找不到gen！");
+        QTest::newRow("all") << QStringList({"assets", "src", "gen"}) << true << "untouched";
+    }
+
+    void checkMobileProject()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        for (const QString &f : folders)
+            QDir(dir.path()).mkpath(f);
+        QString msg = "untouched";
+        QCOMPARE(CheckMobileProject(dir.path(), msg), ok);
+        QCOMPARE(msg, message);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), folders.size());
+    }
+
+    void loadServerList()
+    {
+        QTemporaryDir server;
+        WriteFile(server.path() + "/coder/res/events.txt", "onclick\r\n\xb5\xe3\xbb\xf7\rchange\n\r\nlast");
+        WriteFile(server.path() + "/coder/res/empty.txt", "");
+        CodeServer code(server.path());
+        QVERIFY(code.isRunning());
+        ProgramFolder folder;
+        folder.prepare();
+        const QString temp = folder.file("~temp.bmp");
+
+        const QString base = code.baseUrl() + "\\coder";
+        QCOMPARE(LoadServerList("events.txt", base), QStringList({"onclick", U("点击"), "change", "", "last"}));
+        QVERIFY(!QFile::exists(temp));
+
+        // An earlier hand-over file is overwritten and gone afterwards.
+        WriteFile(temp, "left over from before\r\n");
+        QCOMPARE(LoadServerList("empty.txt", base), QStringList());
+        QVERIFY(!QFile::exists(temp));
+
+        QVERIFY_THROWS_EXCEPTION(CoderError, LoadServerList("missing.txt", base));
+        QVERIFY(!QFile::exists(temp));
+        QCOMPARE(code.requests(), QStringList({"/coder/res/events.txt", "/coder/res/empty.txt", "/coder/res/missing.txt"}));
+    }
+};
+
+CODER_TEST_MAIN(TestCommon)
+#include "tst_common.moc"
