@@ -1,0 +1,200 @@
+#include "generator/WebLib.h"
+
+#include "shell/ProgramDir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVariantMap>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+TWebForm *WebForm = nullptr;
+
+namespace {
+int g_loadTimeout = 30000;
+int g_makeTimeout = 30000;
+}
+
+void TWebForm::SetTimeouts(int loadMs, int makeMs)
+{
+    g_loadTimeout = loadMs;
+    g_makeTimeout = makeMs;
+}
+
+int TWebForm::LoadTimeout() { return g_loadTimeout; }
+int TWebForm::MakeTimeout() { return g_makeTimeout; }
+
+TWebForm::TWebForm(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("WebForm"));
+    m_loadTimer.setSingleShot(true);
+    m_makeTimer.setSingleShot(true);
+    connect(&m_loadTimer, &QTimer::timeout, this, &TWebForm::LoadTimedOut);
+    connect(&m_makeTimer, &QTimer::timeout, this, &TWebForm::MakeTimedOut);
+}
+
+TWebForm::~TWebForm()
+{
+    DropPage();
+    if (WebForm == this)
+        WebForm = nullptr;
+}
+
+void TWebForm::CreatePage()
+{
+    // An off-the-record profile of its own: a fresh renderer, no disk cache and
+    // no cookies shared with the home page.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_page = new QWebEnginePage(m_profile, this);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    const quint64 serialAtCreate = m_serial;
+    Q_UNUSED(serialAtCreate);
+    // loadFinished reports the top-level document only; frames never start an exchange.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        WebBrowserDocumentComplete(m_serial, ok);
+    });
+}
+
+void TWebForm::DropPage()
+{
+    // The page goes before its profile.
+    delete m_page;
+    m_page = nullptr;
+    delete m_profile;
+    m_profile = nullptr;
+}
+
+void TWebForm::Navigate(const QString &address)
+{
+    Close();
+    if (!m_page)
+        CreatePage();
+    ++m_serial;
+    m_url = QUrl(ToUrlText(address));
+    m_waitingLoad = true;
+    m_loadTimer.start(g_loadTimeout);
+    m_page->load(m_url);
+}
+
+void TWebForm::WebBrowserDocumentComplete(quint64 serial, bool ok)
+{
+    if (!m_waitingLoad || serial != m_serial)
+        return;
+    m_waitingLoad = false;
+    m_loadTimer.stop();
+    if (!ok)
+        WebBrowserNavigateError(m_url);
+    // Continue from the event loop, not from inside the browser's report.
+    QTimer::singleShot(0, this, [this, serial, ok] {
+        if (serial == m_serial)
+            emit DocumentComplete(ok);
+    });
+}
+
+void TWebForm::WebBrowserNavigateError(const QUrl &url)
+{
+    emit NavigateError(url.toString());
+}
+
+void TWebForm::LoadTimedOut()
+{
+    if (!m_waitingLoad)
+        return;
+    m_waitingLoad = false;
+    const quint64 serial = ++m_serial;
+    // A page that hangs is not reused: the next entry gets a new one.
+    DropPage();
+    WebBrowserNavigateError(m_url);
+    QTimer::singleShot(0, this, [this, serial] {
+        if (serial == m_serial)
+            emit DocumentComplete(false);
+    });
+}
+
+QString TWebForm::ExchangeScript(const QString &document)
+{
+    // The document travels as a JSON string literal (inside an array, so it
+    // is a complete JSON text), never spliced into the script as code.
+    QByteArray literal = QJsonDocument(QJsonArray{document}).toJson(QJsonDocument::Compact);
+    const QString arg = QString::fromUtf8(literal);
+    return QStringLiteral(
+               "(function (args) {"
+               "var doc = args[0];"
+               "var json = document.getElementById('json');"
+               "if (!json) return {ok: false, error: 'no element json'};"
+               "json.innerText = doc;"
+               "if (typeof window.make !== 'function') return {ok: false, error: 'no function make'};"
+               "try { window.make(); } catch (e) { return {ok: false, error: 'make: ' + String(e)}; }"
+               "var html = document.getElementById('html');"
+               "if (!html) return {ok: false, error: 'no element html'};"
+               "var out = html.innerText;"
+               "if (typeof out !== 'string') return {ok: false, error: 'no output'};"
+               "return {ok: true, text: out};"
+               "})(%1)")
+        .arg(arg);
+}
+
+void TWebForm::Exchange(const QString &document)
+{
+    if (!m_page) {
+        const quint64 serial = ++m_serial;
+        QTimer::singleShot(0, this, [this, serial] {
+            if (serial == m_serial)
+                emit ExchangeDone(false, QString(), QStringLiteral("no page"));
+        });
+        return;
+    }
+    const quint64 serial = ++m_serial;
+    m_waitingMake = true;
+    m_makeTimer.start(g_makeTimeout);
+    QPointer<TWebForm> self(this);
+    m_page->runJavaScript(ExchangeScript(document), QWebEngineScript::MainWorld,
+                          [self, serial](const QVariant &value) {
+        if (!self || serial != self->m_serial || !self->m_waitingMake)
+            return;
+        self->m_waitingMake = false;
+        self->m_makeTimer.stop();
+        const QVariantMap m = value.toMap();
+        const bool ok = m.value(QStringLiteral("ok")).toBool();
+        const QString text = m.value(QStringLiteral("text")).toString();
+        QString error = m.value(QStringLiteral("error")).toString();
+        if (!ok && error.isEmpty())
+            error = QStringLiteral("the exchange gave no result");
+        if (ok)
+            self->m_result = text;
+        QTimer::singleShot(0, self.data(), [self, serial, ok, text, error] {
+            if (self && serial == self->m_serial)
+                emit self->ExchangeDone(ok, text, error);
+        });
+    });
+}
+
+void TWebForm::MakeTimedOut()
+{
+    if (!m_waitingMake)
+        return;
+    m_waitingMake = false;
+    const quint64 serial = ++m_serial;
+    // The renderer is stuck in make(): this page is done for.
+    DropPage();
+    QTimer::singleShot(0, this, [this, serial] {
+        if (serial == m_serial)
+            emit ExchangeDone(false, QString(), QStringLiteral("make did not return in time"));
+    });
+}
+
+void TWebForm::Close()
+{
+    ++m_serial;
+    m_waitingLoad = false;
+    m_waitingMake = false;
+    m_loadTimer.stop();
+    m_makeTimer.stop();
+}

@@ -1,0 +1,5 @@
+#include "services/WebService.h"
+
+void ShowMenuRegistrationPlaceholder(QWidget *)
+{
+}
