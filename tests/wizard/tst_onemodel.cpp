@@ -3,6 +3,7 @@
 #include "shell/Gbk.h"
 #include "wizard/TwoUnit.h"
 
+#include <QAction>
 #include <QApplication>
 
 // Page 1 of the module wizard, driven through the wizard on a copy of the
@@ -71,6 +72,26 @@ private slots:
         QCOMPARE(kit.dialogs.asked.size(), 1);
         QVERIFY(tree->isEnabled());
         QCOMPARE(tree->topLevelItemCount(), 1);
+    }
+
+    void folderButtonsChoose()
+    {
+        WizardKit kit;
+        kit.show();
+        kit.dialogs.push(Dialogs::Ok, kit.project);
+        kit.child<QAction>("firepathChoose")->trigger();
+        QCOMPARE(kit.dialogs.asked.size(), 1);
+        QCOMPARE(kit.dialogs.asked.first().kind, Dialogs::Kind::Folder);
+        QCOMPARE(kit.text("firepath"), kit.project);
+        QVERIFY(kit.child<QTreeWidget>("treeshell")->isEnabled());
+
+        // A cancelled chooser keeps the text.
+        kit.dialogs.push(Dialogs::Cancel, QString());
+        kit.child<QAction>("mobilePathChoose")->trigger();
+        QCOMPARE(kit.dialogs.asked.size(), 2);
+        QCOMPARE(kit.dialogs.asked.last().defaultText, QString());
+        QCOMPARE(kit.text("mobilePath"), QString());
+        QCOMPARE(kit.text("firepath"), kit.project);
     }
 
     void refreshRereadsFolders()
