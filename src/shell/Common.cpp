@@ -326,7 +326,8 @@ bool MakeFolder(const QString &path, QString &Msg)
 
 bool CheckWebProject(const QString &Dir, QString &Msg)
 {
-    if (!IsFolder(SubPath(Dir, QStringLiteral("WebRoot")))) {
+    // No folder given: nothing to look at (and never the root of the disk).
+    if (Dir.trimmed().isEmpty() || !IsFolder(SubPath(Dir, QStringLiteral("WebRoot")))) {
         Msg = QStringLiteral("找不到WebRoot！");
         return false;
     }
@@ -348,7 +349,7 @@ bool CheckMobileProject(const QString &Dir, QString &Msg)
 {
     static const char *const folders[] = {"assets", "src", "gen"};
     for (const char *folder : folders) {
-        if (!IsFolder(SubPath(Dir, QLatin1String(folder)))) {
+        if (Dir.trimmed().isEmpty() || !IsFolder(SubPath(Dir, QLatin1String(folder)))) {
             Msg = QStringLiteral("找不到") + QLatin1String(folder) + QStringLiteral("！");
             return false;
         }
@@ -438,6 +439,18 @@ bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes,
         a.valueEnd = i;
         attributes << a;
     }
+}
+
+// The tag found in the text carries the same attribute names as the element read.
+bool SameNames(const QList<TagAttribute> &attributes, const QDomElement &element)
+{
+    const QDomNamedNodeMap map = element.attributes();
+    if (map.count() != attributes.size())
+        return false;
+    for (const TagAttribute &a : attributes)
+        if (!element.hasAttribute(a.name))
+            return false;
+    return true;
 }
 
 QString EscapeAttribute(const QString &value)
@@ -642,7 +655,7 @@ private:
                 if (!ScanTag(m_text, i, attributes, nameEnd))
                     break;
                 if (seen++ == wanted) {
-                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName())
+                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName() && SameNames(attributes, element))
                         return i;
                     break;
                 }

@@ -395,6 +395,15 @@ private slots:
         QCOMPARE(found, after);
     }
 
+    void emptyProjectFolderIsNoProject()
+    {
+        QString msg;
+        QVERIFY(!CheckWebProject("", msg));
+        QCOMPARE(msg, U("找不到WebRoot！"));
+        QVERIFY(!CheckMobileProject(" ", msg));
+        QCOMPARE(msg, U("找不到assets！"));
+    }
+
     void checkWebProjectReportsAFailedFolder()
     {
         QTemporaryDir dir;

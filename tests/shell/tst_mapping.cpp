@@ -290,6 +290,24 @@ private slots:
                      .firstChildElement("many-to-one").attribute("lazy"), QString("a\"&<b"));
     }
 
+    void byteOrderMarkIsKept()
+    {
+        const QByteArray before = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<hibernate-mapping>\r\n  <class name=\"a.M\">\r\n"
+                                  "    <property name=\"n\" type=\"t\"><column name=\"N\"><comment>\xe5\x90\x8d</comment></column></property>\r\n"
+                                  "  </class>\r\n</hibernate-mapping>\r\n";
+        QTemporaryDir dir;
+        const QString file = dir.filePath("M.hbm.xml");
+        WriteFile(file, before);
+        TModelCode model;
+        model.HibernateFileName = file;
+        model.Dynamic = true;
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.Prototypes.Get("n")->Label, Gbk8("名"));
+        QByteArray expected = before;
+        expected.replace("<class name=\"a.M\">", "<class name=\"a.M\" dynamic-insert=\"true\" dynamic-update=\"true\">");
+        QCOMPARE(ReadFile(file), expected);
+    }
+
     void changeRequestsWithoutAnythingToChange_data()
     {
         QTest::addColumn<bool>("changeHibernate");
