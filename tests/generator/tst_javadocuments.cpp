@@ -1,0 +1,302 @@
+#include "TestSupport.h"
+
+#include "generator/JavaDocuments.h"
+#include "generator/ModuleDocument.h"
+#include "shell/Errors.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+
+#include <functional>
+
+namespace {
+
+using Filler = std::function<void(TModelCode &)>;
+
+const QDate Day(2026, 3, 5);
+
+QString U(const char *s) { return QString::fromUtf8(s); }
+
+const QString H = U(R"({"pacname":"com.acme.oa.notice","modelChname":"通知公告","modelName":"notice","company":"艾克米","author":"张三")");
+const QString D = QStringLiteral(R"("date":"2026-03-05")");
+
+TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
+{
+    auto p = std::make_shared<TPrototype>();
+    p->Kind = "property";
+    p->Name = name;
+    p->JavaType = type;
+    p->Owner = owner;
+    p->Own = owner.isEmpty();
+    m.Prototypes.Put(name, p);
+    return p;
+}
+
+void AddFormField(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
+{
+    auto f = std::make_shared<TFormType>();
+    f->Field = name;
+    f->Prototype = Proto(m, name, type, owner);
+    m.FormTypes.Put(name, f);
+}
+
+void AddCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
+{
+    auto c = std::make_shared<TConditionType>();
+    c->Field = field;
+    c->Operator = op;
+    c->HqlAlias = alias;
+    m.ConditionTypes.Put(alias, c);
+    m.QueryConditionTypes.Put(alias, c);
+}
+
+void AddFj(TModelCode &m, const QString &prefix, const QString &suffix)
+{
+    TFj f;
+    f.Prefix = prefix;
+    f.Suffix = suffix;
+    f.MaxCount = 3;
+    m.Fjs.append(f);
+}
+
+void Base(TModelCode &m)
+{
+    m.ModelPack = "com.acme.oa.notice";
+    m.ModelCNName = U("通知公告");
+    m.ModelName = "notice";
+    m.ModelLargeName = "Notice";
+    m.Company = U("艾克米");
+    m.Author = U("张三");
+    m.IdPrototype = std::make_shared<TPrototype>();
+    m.IdPrototype->Kind = "id";
+    m.IdPrototype->Name = "id";
+    m.IdPrototype->JavaType = "java.lang.Long";
+    auto dept = std::make_shared<TModel>();
+    dept->Name = "Dept";
+    dept->ClassName = "com.acme.oa.dept.domain.Dept";
+    m.Models.Put("Dept", dept);
+}
+
+void Filled(TModelCode &m)
+{
+    Base(m);
+    m.Mobile = true;
+    m.MobileTitle = "title";
+    AddFormField(m, "title", "java.lang.String");
+    AddFormField(m, "readCount", "java.lang.Integer");
+    AddFormField(m, "publishDate", "java.util.Date");
+    AddFormField(m, "weight", "long");
+    AddFormField(m, "kind", "string");
+    AddFormField(m, "dept.id", "java.lang.Long", "dept");
+    AddFormField(m, "dept.name", "java.lang.String", "dept");
+    AddCondition(m, "title", "LIKE", "title");
+    AddCondition(m, "dept.id", "EQ", "deptId");
+    AddFj(m, "notice", "doc");
+    AddFj(m, "img", "jpg");
+}
+
+void Empty(TModelCode &m)
+{
+    Base(m);
+    m.ShowAsTree = true;
+}
+
+void One(TModelCode &m)
+{
+    Base(m);
+    AddFormField(m, "title", "java.lang.String");
+    AddCondition(m, "title", "LIKE", "title");
+    AddFj(m, "notice", "doc");
+}
+
+void OnlyAssociated(TModelCode &m)
+{
+    Base(m);
+    AddFormField(m, "dept.name", "java.lang.String", "dept");
+}
+
+const QString FilledLinks = QStringLiteral(
+    R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.id"},)"
+    R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name"}])");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Filler)
+
+class TestJavaDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exactText_data()
+    {
+        QTest::addColumn<Filler>("fill");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("expected");
+
+        // A filled module.
+        QTest::newRow("filled 0 delete") << Filler(Filled) << 0
+            << H + R"(,"fjs":[{"qz":"notice","hz":"doc"},{"qz":"img","hz":"jpg"}],"prototype":"id","hasfj":true,)" + D + "}";
+        QTest::newRow("filled 1 save") << Filler(Filled) << 1
+            << H + "," + D + R"(,"mobile":true,"prototype":"id","FormTypes":[{"nottype":true,"name":"title"},)"
+                   R"({"type":"new Integer","name":"readCount"},{"type":"new Date","name":"publishDate"},)"
+                   R"({"type":"new long","name":"weight"},{"type":"new string","name":"kind"}],)" + FilledLinks + "}";
+        QTest::newRow("filled 2 show") << Filler(Filled) << 2
+            << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":true,)"
+                   R"("mobileId":"id","mobileTitle":"title","FormTypes":[{"name":"title"},{"name":"readCount"},)"
+                   R"({"name":"publishDate"},{"name":"weight"},{"name":"kind"}],)" + FilledLinks
+                   + R"(,"ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"},)"
+                     R"({"dataname":"dept.id","eq":"EQ","name":"deptId"}],"condition":true})";
+        for (int e = 3; e <= 6; ++e)
+            QTest::newRow(qPrintable(QStringLiteral("filled %1 plain").arg(e))) << Filler(Filled) << e << H + "," + D + "}";
+        QTest::newRow("filled 7 condition form") << Filler(Filled) << 7
+            << H + "," + D + R"(,"ConditionTypes":[{"name":"title"},{"name":"deptId"}]})";
+        QTest::newRow("filled 8 form") << Filler(Filled) << 8
+            << H + "," + D + R"(,"FormTypes":[{"name":"title"},{"name":"readCount"},{"name":"publishDate"},)"
+                   R"({"name":"weight"},{"name":"kind"},{"name":"dept.id"},{"name":"dept.name"}]})";
+        QTest::newRow("filled 9 spring") << Filler(Filled) << 9
+            << QString(R"({"pacname":"com.acme.oa.notice","modelName":"notice"})");
+        QTest::newRow("filled 10 struts") << Filler(Filled) << 10
+            << QString(R"({"pacname":"com.acme.oa.notice","modelName":"notice","condition":true})");
+
+        // Empty collections.
+        QTest::newRow("empty 0") << Filler(Empty) << 0 << H + R"(,"fjs":[],)" + D + "}";
+        QTest::newRow("empty 1") << Filler(Empty) << 1
+            << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],"LinkTypes":[]})";
+        QTest::newRow("empty 2") << Filler(Empty) << 2
+            << H + "," + D + R"(,"showAsTree":"true","showList":"false","prototype":"id","mobile":false,)"
+                   R"("mobileId":"id","mobileTitle":"","FormTypes":[],"LinkTypes":[],"ConditionTypes":[],"condition":false})";
+        QTest::newRow("empty 7") << Filler(Empty) << 7 << H + "," + D + R"(,"ConditionTypes":[]})";
+        QTest::newRow("empty 8") << Filler(Empty) << 8 << H + "," + D + R"(,"FormTypes":[]})";
+        QTest::newRow("empty 10") << Filler(Empty) << 10
+            << QString(R"({"pacname":"com.acme.oa.notice","modelName":"notice","condition":false})");
+
+        // One element: no comma inside the brackets.
+        QTest::newRow("one 0") << Filler(One) << 0
+            << H + R"(,"fjs":[{"qz":"notice","hz":"doc"}],"prototype":"id","hasfj":true,)" + D + "}";
+        QTest::newRow("one 1") << Filler(One) << 1
+            << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[{"nottype":true,"name":"title"}],"LinkTypes":[]})";
+        QTest::newRow("one 2") << Filler(One) << 2
+            << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
+                   R"("mobileId":"id","mobileTitle":"","FormTypes":[{"name":"title"}],"LinkTypes":[],)"
+                   R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"}],"condition":true})";
+        QTest::newRow("one 7") << Filler(One) << 7 << H + "," + D + R"(,"ConditionTypes":[{"name":"title"}]})";
+        QTest::newRow("one 8") << Filler(One) << 8 << H + "," + D + R"(,"FormTypes":[{"name":"title"}]})";
+
+        // Only associated fields.
+        const QString link = QStringLiteral(
+            R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name"}])");
+        QTest::newRow("associated 1") << Filler(OnlyAssociated) << 1
+            << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + link + "}";
+        QTest::newRow("associated 8") << Filler(OnlyAssociated) << 8
+            << H + "," + D + R"(,"FormTypes":[{"name":"dept.name"}]})";
+    }
+
+    void exactText()
+    {
+        QFETCH(Filler, fill);
+        QFETCH(int, entry);
+        QFETCH(QString, expected);
+        TModelCode m;
+        fill(m);
+        const QString doc = BuildModuleDocument(entry, m, Day);
+        QCOMPARE(doc, expected);
+        // Every document is well-formed JSON.
+        QJsonParseError error;
+        QJsonDocument::fromJson(doc.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+
+    // Model text can neither break the document nor reach the page's script.
+    void escapesQuotesBackslashesAndControls()
+    {
+        QCOMPARE(ModuleDoc::Escape(U("a\"b\\c\nd\re\tf\x01g\x1fh中文/<'>")),
+                 U("a\\\"b\\\\c\\nd\\re\\tf\\u0001g\\u001fh中文/<'>"));
+        TModelCode m;
+        Base(m);
+        m.ModelCNName = U("通\"知\\\n");
+        m.Author = U("</script><script>alert(1)</script>");
+        const QString doc = BuildModuleDocument(3, m, Day);
+        const QString quoted = U("\"modelChname\":\"通\\\"知\\\\\\n\"");
+        QVERIFY(doc.contains(quoted));
+        const QJsonDocument parsed = QJsonDocument::fromJson(doc.toUtf8());
+        QVERIFY(parsed.isObject());
+        QCOMPARE(parsed.object().value("modelChname").toString(), m.ModelCNName);
+        QCOMPARE(parsed.object().value("author").toString(), m.Author);
+    }
+
+    void headerVariants()
+    {
+        TModelCode m;
+        Base(m);
+        const QString pageHeader = U(R"({"modelChname":"通知公告","modelName":"notice","company":"艾克米","author":"张三"})");
+        const QString date = QStringLiteral(R"("date":"2026-12-01")");
+        const QString empty = QStringLiteral(R"("a":[])");
+        const QString quotedNum = QStringLiteral(R"("n":"140")");
+        const QString num = QStringLiteral(R"("n":7)");
+        const QString quotedBool = QStringLiteral(R"("b":"false")");
+        QCOMPARE(ModuleDoc::Object(ModuleDoc::PageHeader(m)), pageHeader);
+        QCOMPARE(ModuleDoc::Date(QDate(2026, 12, 1)), date);
+        QCOMPARE(ModuleDoc::Arr("a", {}), empty);
+        QCOMPARE(ModuleDoc::QuotedNum("n", 140), quotedNum);
+        QCOMPARE(ModuleDoc::Num("n", 7), num);
+        QCOMPARE(ModuleDoc::QuotedBool("b", false), quotedBool);
+        for (int e : {9, 10}) {
+            const QString doc = BuildModuleDocument(e, m, Day);
+            for (const char *key : {"modelChname", "company", "author", "date"})
+                QVERIFY2(!doc.contains(QLatin1String(key)), key);
+        }
+    }
+
+    void failsWithReason_data()
+    {
+        QTest::addColumn<Filler>("fill");
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<QList<int>>("passing");
+        QTest::newRow("no id, attachments")
+            << Filler([](TModelCode &m) { Filled(m); m.IdPrototype.reset(); })
+            << QList<int>{0, 1, 2} << QList<int>{3, 7, 8, 9, 10};
+        QTest::newRow("no id, no attachments")
+            << Filler([](TModelCode &m) { Empty(m); m.IdPrototype.reset(); })
+            << QList<int>{1, 2} << QList<int>{0, 8};
+        QTest::newRow("field without prototype")
+            << Filler([](TModelCode &m) { Filled(m); m.FormTypes.Values[1]->Prototype.reset(); })
+            << QList<int>{1, 2} << QList<int>{0, 7, 8};
+        QTest::newRow("unknown association entity")
+            << Filler([](TModelCode &m) { Filled(m); m.Models.Clear(); })
+            << QList<int>{1, 2} << QList<int>{0, 8, 10};
+        QTest::newRow("association named unlike its entity")
+            << Filler([](TModelCode &m) { OnlyAssociated(m); m.FormTypes.Values[0]->Prototype->Owner = "department"; })
+            << QList<int>{1, 2} << QList<int>{8};
+    }
+
+    void failsWithReason()
+    {
+        QFETCH(Filler, fill);
+        QFETCH(QList<int>, failing);
+        QFETCH(QList<int>, passing);
+        TModelCode m;
+        fill(m);
+        for (int e : failing) {
+            bool thrown = false;
+            try {
+                BuildModuleDocument(e, m, Day);
+            } catch (const CoderError &err) {
+                thrown = !err.message().isEmpty();
+            }
+            QVERIFY2(thrown, qPrintable(QString::number(e)));
+        }
+        for (int e : passing)
+            QVERIFY(!BuildModuleDocument(e, m, Day).isEmpty());
+    }
+
+    void associationLookupIgnoresCase()
+    {
+        TModelCode m;
+        OnlyAssociated(m);
+        QVERIFY(BuildModuleDocument(1, m, Day).contains(QLatin1String("com.acme.oa.dept.domain.Dept")));
+    }
+};
+
+CODER_TEST_MAIN(TestJavaDocuments)
+#include "tst_javadocuments.moc"
