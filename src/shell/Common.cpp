@@ -74,7 +74,7 @@ QStringList LoadServerList(const QString &Name, const QString &Base)
 {
     const QByteArray body = Http::get(ToUrlText(Base + QStringLiteral("/res/") + Name));
 
-    // The list is handed over through a file beside the program, as the tool always did.
+    // The body is handed over through "~temp.bmp" beside the program and removed again.
     const QString temp = ProgramFile(QStringLiteral("~temp.bmp"));
     {
         QFile file(temp);
@@ -140,7 +140,7 @@ QStringList ListFiles(const QString &Dir, const QString &Mask)
     QDir dir(Dir);
     if (Dir.isEmpty() || !dir.exists())
         return {};
-    // "*.*" matches every name, with or without a dot, as on the tool's home platform.
+    // "*.*" matches every name, with or without a dot, as Windows masks do.
     const QString mask = Mask == QLatin1String("*.*") ? QStringLiteral("*") : Mask;
     // Sorted by name so that the result does not depend on the file system's order.
     return dir.entryList({mask}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

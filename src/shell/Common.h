@@ -29,9 +29,11 @@ QStringList ListFiles(const QString &Dir, const QString &Mask);
 
 void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText);
 
-// Copies a file or folder tree; into Dest when Dest is an existing folder.
+// Copies a file or folder tree, overwriting; into Dest when Dest is an existing
+// folder or ends in "/". Refuses to copy a folder into itself or a file onto itself.
 bool CopyFiles(const QString &Source, const QString &Dest);
 
+// False with Msg set when a folder is missing or cannot be made.
 bool CheckWebProject(const QString &Dir, QString &Msg);
 bool CheckMobileProject(const QString &Dir, QString &Msg);
 
@@ -40,6 +42,8 @@ StringArray SplitString(const QString &S, const QString &Delim);
 QString BoolText(bool B);
 
 // ---- Hibernate mapping reader ----
+// Mapping files are written back in their own encoding, only where an attribute
+// changed and only when their bytes change.
 void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner);
 void ReadModelPrototypes(TModel &Model);
 void ReadHbmClassName(const QString &FileName, QString &Name);
