@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdio>
 #include <functional>
 
 // ---- Text ------------------------------------------------------------------
@@ -238,12 +239,18 @@ bool CopyOneFile(const QString &from, const QString &to)
     const QFileInfo target(to);
     if (target.isDir() && !target.isSymLink())
         return false;
-    if (target.exists() || target.isSymLink()) {
-        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-        if (!QFile::remove(to))
-            return false;
+    if (!target.exists() && !target.isSymLink())
+        return QFile::copy(from, to);
+    // Replace an existing file only once the new copy is complete.
+    const QString temp = to + QStringLiteral(".~copy");
+    QFile::remove(temp);
+    if (!QFile::copy(from, temp))
+        return false;
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
     }
-    return QFile::copy(from, to);
+    return true;
 }
 
 bool CopyTree(const QString &from, const QString &to, QSet<QString> &open)
