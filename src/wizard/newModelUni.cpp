@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 // Set to 1 once the generator window is part of the build.
-#define CODER_WIZARD_HAS_GENERATOR 0
+#define CODER_WIZARD_HAS_GENERATOR 1
 
 #if CODER_WIZARD_HAS_GENERATOR
 #include "generator/CodeMakerLib.h"

@@ -19,6 +19,11 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 
 inline void CopyFolder(const QString &from, const QString &to)
@@ -151,4 +156,47 @@ public:
     QString mobileProject;
     std::unique_ptr<TNewModelForm> form;
     TOneModel *one = nullptr;
+};
+
+// Drives a window shown modally (its exec() runs inside the click that opens
+// it): Step is called every 50 ms while a window of type W is the active modal
+// one, until it returns true. After Limit ms the window is closed.
+template <typename W>
+class ModalDriver
+{
+public:
+    using Step = std::function<bool(W *)>;
+    explicit ModalDriver(Step step, int limitMs = 240000)
+        : m_step(std::move(step)), m_limit(limitMs)
+    {
+        m_clock.start();
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+
+    int Calls = 0;        // steps run
+    bool TimedOut = false;
+
+private:
+    void Tick()
+    {
+        W *window = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        if (m_clock.elapsed() > m_limit) {
+            TimedOut = true;
+            m_timer.stop();
+            window->done(0);
+            return;
+        }
+        ++Calls;
+        if (m_step(window))
+            m_timer.stop();
+    }
+
+    Step m_step;
+    int m_limit;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
 };

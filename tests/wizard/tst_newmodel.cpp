@@ -1,11 +1,13 @@
 #include "WizardKit.h"
 
+#include "generator/CodeMakerLib.h"
 #include "wizard/FourUnit.h"
 #include "wizard/ThreeUnit.h"
 #include "wizard/TwoUnit.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QListWidget>
 
 // The wizard container: pages, buttons and the hand-over to the generator.
 class TestNewModel : public QObject
@@ -152,6 +154,41 @@ private slots:
         // Every page passed; the wizard stays on the last one.
         CheckButtons(kit, 3);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, true}));
+    }
+
+    void generateOpensTheGeneratorOnce()
+    {
+        WizardKit kit;
+        kit.show();
+        kit.fillNotice();
+        QList<TCodeMaker *> shown;
+        QStringList lists;
+        ModalDriver<TCodeMaker> driver([&](TCodeMaker *maker) {
+            shown << maker;
+            QStringList lines;
+            for (int i = 0; i < maker->fileList->count(); ++i)
+                lines << maker->fileList->item(i)->text();
+            lists << lines.join('\n');
+            QTest::mouseClick(maker->goBtn, Qt::LeftButton);
+            return false; // keep watching for the second showing
+        });
+
+        kit.click("goBtn");
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->Model(), kit.form->ModelCode.get());
+        const QStringList files = lists.first().split('\n');
+        QCOMPARE(files.size(), 14);
+        QCOMPARE(files.at(0), kit.path("src/com/acme/oa/notice/action/NoticeDeleteAction.java"));
+        QCOMPARE(files.at(9), kit.path("src/springconfig/applicationContext-notice.xml"));
+        CheckButtons(kit, 3);
+
+        // A second generation reuses the window, and checks every page again.
+        kit.click("goBtn");
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1), shown.at(0));
+        QCOMPARE(shown.at(1), GetCodeMaker());
+        QVERIFY(!driver.TimedOut);
     }
 
     void generateTargetsCheck_data()
