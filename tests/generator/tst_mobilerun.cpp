@@ -117,6 +117,82 @@ private slots:
         QCOMPARE(model.FormRule.Settings.Get("onCheck"), QString("check>,lhgAlert"));
     }
 
+    // The sample pages of entries 11-15 turn the module's documents into the
+    // page constructs they stand for, in both template versions.
+    void samplePagesRender_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QStringList>("parts");
+        for (const QString folder : {QStringLiteral("\\template"), QStringLiteral("\\template09x")}) {
+            const QString taglibs = folder == QLatin1String("\\template") ? "/pages/common/taglibs.jsp" : "/commons/taglibs.jsp";
+            const QByteArray v = folder.mid(1).toLatin1();
+            QTest::newRow(v + " form") << folder << 11 << QStringList{
+                "<%@ include file=\"" + taglibs + "\"%>",
+                QString::fromUtf8("  用户表单页面\r\n  @author li\r\n  @company acme\r\n  @date 2012-09-07\r\n"),
+                "<html:form action=\"/userSaveAction.do\"",
+                QString::fromUtf8("<th>姓名<span class=\"must\">*</span>：</th>"),
+                "<html:text property=\"name\" styleId=\"name\" styleClass=\"text\"/>",
+                QString::fromUtf8("<label><html:radio property=\"sex\" value=\"1\"/>男</label>"),
+                "styleClass=\"Wdate\" onfocus=\"WdatePicker({dateFmt:'yyyy-MM-dd'})\"",
+                "<html:textarea property=\"memo\" styleId=\"memo\" rows=\"4\" cols=\"60\"/>",
+                "createEditor('content');",
+                "<html:select property=\"dept.deptId\" styleId=\"dept_deptId\">",
+                "<html:optionsCollection name=\"dept_deptIdList\"",
+                QString::fromUtf8("  'name': {\r\n    realName: '姓名',\r\n    events: 'onblur>checkName,',\r\n"
+                                  "    rules: {must:{message:'请填写姓名'},maxlength:{params:'20',isWarn:true}}\r\n  },\r\n"),
+                QString::fromUtf8("  'memo': {\r\n    rules: {maxlength:{message:'太长',params:'200'}}\r\n  }\r\n};"),
+                "  onCheck: 'check>,lhgAlert',",
+                "/js/lhgdialog/lhgdialog.min.js",
+                "/js/My97DatePicker/WdatePicker.js",
+                "/fckeditor/fckeditor.js",
+                "<iframe name=\"accfrm0\" frameborder=\"0\" width=\"100%\" height=\"120\"",
+                "maxCount=2&amp;showAsImg=1&amp;path=/upload/user&amp;id=${userForm.userId}"};
+            QTest::newRow(v + " list") << folder << 12 << QStringList{
+                "<%@ include file=\"" + taglibs + "\"%>",
+                "<html:text property=\"u.name\" styleClass=\"text\"/>",
+                QString::fromUtf8("<html:option value=\"1\">男</html:option>"),
+                QString::fromUtf8("<th width=\"40%\" data-order=\"true\" class=\"sortable\" onclick=\"List.sort('name')\">姓名</th>"),
+                QString::fromUtf8("<td><c:choose><c:when test=\"${row.sex == '1'}\">男</c:when>"),
+                "<td>${row.birthday}</td>",
+                "<table class=\"listTable\"",
+                "  formHeight: 240,"};
+            QTest::newRow(v + " view") << folder << 13 << QStringList{
+                QString::fromUtf8("<th>性别：</th>\r\n    <td><c:choose><c:when test=\"${obj.sex == '1'}\">男</c:when>"),
+                "<c:out value=\"${dept_deptIdLabel}\" default=\"${obj.dept.deptId}\"/>",
+                "<td><c:out value=\"${obj.memo}\"/></td>",
+                "<iframe name=\"accfrm0\"",
+                "&amp;id=${obj.userId}"};
+            QTest::newRow(v + " mobile page") << folder << 14 << QStringList{
+                "<ul data-role=\"listview\" id=\"userItems\" data-id=\"userId\" data-title=\"name\"></ul>",
+                "<textsarea name=\"memo\" id=\"memo\"></textsarea>",
+                "<textsarea name=\"content\" id=\"content\"></textsarea>",
+                QString::fromUtf8("<label for=\"name\">姓名<em>*</em></label>"),
+                "<input type=\"date\" name=\"birthday\" id=\"birthday\" data-format=\"yyyy-MM-dd\"/>",
+                "<dd data-field=\"dept.deptId\" data-kind=\"service\"></dd>"};
+            QTest::newRow(v + " mobile script") << folder << 15 << QStringList{
+                QString::fromUtf8(" * 用户移动脚本\n"),
+                "    idField: 'userId',\n    titleField: 'name',\n",
+                QString::fromUtf8("        'name': {must:{message:'请填写姓名'},maxlength:{params:'20',isWarn:true}},\n"
+                                  "        'memo': {maxlength:{message:'太长',params:'200'}}\n    },")};
+        }
+    }
+
+    void samplePagesRender()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, entry);
+        QFETCH(QStringList, parts);
+        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        QVERIFY(server.isRunning());
+        TModelCode model;
+        PageDocsFixture::FillMobileModule(model, QStringLiteral("/p"), QStringLiteral("/m"));
+        const QString out = PageOutput(server.baseUrl() + QStringLiteral("\\coder") + folder + TCodeMaker::PagePath(entry),
+                                       BuildModuleDocument(entry, model, Day));
+        for (const QString &part : parts)
+            QVERIFY2(out.contains(part), qPrintable(part + QStringLiteral("\n---- not in ----\n") + out));
+    }
+
     // The text-area fix belongs to the mobile page alone: the same tags in
     // another entry's output are saved as the page wrote them.
     void textsareaFixOnlyOnMobilePage()
