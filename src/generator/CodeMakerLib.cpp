@@ -145,7 +145,9 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
             QByteArray path = closingPath;
             if (!path.endsWith(','))
                 path += ',';
-            closingLines = {closing.left(lead) + path, closing.left(lead) + entry + closing.mid(at)};
+            // The path joins the list; the closing line keeps its indentation.
+            list.append(path);
+            closingLines = {closing.left(lead) + entry + closing.mid(at)};
         } else {
             int last = list.size() - 1;
             while (last > 0 && list.at(last).isEmpty())
