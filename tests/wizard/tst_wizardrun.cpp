@@ -1,0 +1,104 @@
+#include "WizardKit.h"
+
+#include "generator/CodeMakerLib.h"
+#include "shell/Gbk.h"
+#include "shell/main.h"
+
+#include <QClipboard>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+// A module chosen on page 1 generated end to end: the wizard's "生成", the
+// generator's run through the template pages of the sample code server.
+class TestWizardRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); }); }
+    void cleanupTestCase() { TCodeMaker::SetDocumentDate(nullptr); }
+
+    void generatesJavaAndConfigurationFiles()
+    {
+        WizardKit kit;
+        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + QStringLiteral("\\coder");
+        kit.show();
+        kit.fillNotice(QStringLiteral("cascade=all"), QStringLiteral("lazy=false"));
+        kit.setText("ModelCNName", QString::fromUtf8("通知公告"));
+        const QString springFile = kit.path("src/springconfig/applicationContext-notice.xml");
+        const QByteArray oldSpring = ReadFile(springFile);
+        kit.dialogs.push(Dialogs::Ok);     // overwrite the existing Spring file
+        kit.dialogs.push(Dialogs::Cancel); // no menu registration
+
+        QString log;
+        bool started = false;
+        ModalDriver<TCodeMaker> driver([&](TCodeMaker *maker) {
+            if (!started) {
+                for (int i = 11; i < maker->fileList->count(); ++i)
+                    maker->fileList->item(i)->setCheckState(Qt::Unchecked);
+                QTest::mouseClick(maker->bsSkinButton1, Qt::LeftButton);
+                started = true;
+                return false;
+            }
+            if (maker->Running() || !maker->goBtn->isEnabled())
+                return false;
+            log = maker->logMemo->toPlainText();
+            QTest::mouseClick(maker->goBtn, Qt::LeftButton);
+            return true;
+        });
+
+        kit.click("goBtn");
+
+        QVERIFY(started);
+        QVERIFY(!driver.TimedOut);
+        QCOMPARE(kit.dialogs.pending(), 0);
+        QCOMPARE(kit.dialogs.asked.size(), 2);
+        QCOMPARE(kit.dialogs.asked.at(0).text,
+                 springFile + QString::fromUtf8("已经存在\r\r是否覆盖？？"));
+        QVERIFY(kit.dialogs.asked.at(1).text.startsWith(QString::fromUtf8("生成完毕！")));
+
+        const TModelCode &m = *kit.form->ModelCode;
+        const QString module = kit.path("src/com/acme/oa/notice");
+        const QStringList targets = {
+            module + "/action/NoticeDeleteAction.java", module + "/action/NoticeSaveAction.java",
+            module + "/action/NoticeShowAction.java", module + "/dao/NoticeDAO.java",
+            module + "/dao/hibernateImpl/NoticeDAOImpl.java", module + "/service/NoticeService.java",
+            module + "/service/NoticeServiceImpl.java", module + "/form/NoticeConditionForm.java",
+            module + "/form/NoticeForm.java", springFile,
+            kit.path("WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml"),
+        };
+        for (int entry = 0; entry < targets.size(); ++entry) {
+            QCOMPARE(TCodeMaker::TargetPath(m, entry), targets.at(entry));
+            if (entry == 7) {
+                // No query conditions yet: the condition form is not made.
+                QVERIFY(!QFile::exists(targets.at(entry)));
+                continue;
+            }
+            QVERIFY2(log.contains(QString::fromUtf8("生成") + targets.at(entry)), qPrintable(log));
+            const QByteArray bytes = ReadFile(targets.at(entry));
+            QVERIFY2(!bytes.isEmpty(), qPrintable(targets.at(entry)));
+            const QString text = Gbk::decode(bytes);
+            QVERIFY2(text.contains(QStringLiteral("otice")), qPrintable(targets.at(entry)));
+            if (entry < 9) {
+                QVERIFY2(text.startsWith(QStringLiteral("package com.acme.oa.notice.")), qPrintable(text.left(200)));
+                QVERIFY2(text.contains(QString::fromUtf8("张三")), qPrintable(targets.at(entry)));
+            }
+        }
+        for (int entry = 11; entry <= 13; ++entry)
+            QVERIFY(!QFile::exists(TCodeMaker::TargetPath(m, entry)));
+        QVERIFY(Gbk::decode(ReadFile(targets.at(3))).contains(QStringLiteral("import com.acme.oa.notice.domain.Notice;")));
+        QVERIFY(Gbk::decode(ReadFile(targets.at(3))).contains(QString::fromUtf8("通知公告")));
+
+        // The overwritten Spring file was backed up; web.xml lists the module.
+        QCOMPARE(ReadFile(kit.program.file("bak/notice/springconfig/applicationContext-notice.xml")), oldSpring);
+        QVERIFY(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")).contains("/WEB-INF/strutsconfig/struts-config-notice.xml"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
+        // The generator's pages come from the code server below CoderPath.
+        QVERIFY(server.requests().contains(QStringLiteral("/coder/template/src/dao/dao.html")));
+    }
+};
+
+CODER_TEST_MAIN(TestWizardRun)
+#include "tst_wizardrun.moc"
