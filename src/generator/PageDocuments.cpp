@@ -33,13 +33,33 @@ struct FormFlags
     bool fck = false;
 };
 
+// A row of the module description; a hole in a collection is a model that
+// cannot be described, not a crash.
+template <typename Row>
+const Row &Item(const std::shared_ptr<Row> &P)
+{
+    if (!P)
+        throw CoderError(QStringLiteral("模块描述不完整，无法生成"));
+    return *P;
+}
+
 // "key"/"value" objects of every entry, empty ones included.
-QString PairList(const QString &K, const TStringArr &Pairs)
+QString PairList(const QString &K, const TStringArrPtr &Pairs)
 {
     QStringList items;
-    for (int i = 0; i < Pairs.Count(); ++i)
-        items << Object({Str(QStringLiteral("key"), Pairs.Keys.at(i)), Str(QStringLiteral("value"), Pairs.Values.at(i))});
+    for (int i = 0; Pairs && i < Pairs->Count(); ++i)
+        items << Object({Str(QStringLiteral("key"), Pairs->Keys.at(i)), Str(QStringLiteral("value"), Pairs->Values.at(i))});
     return Arr(K, items);
+}
+
+const TCheckRule &RuleOf(const TFormType &Field)
+{
+    static const TCheckRule none = [] {
+        TCheckRule r;
+        r.NeedCheck = false;
+        return r;
+    }();
+    return Field.Rule ? *Field.Rule : none;
 }
 
 // Setting objects of the non-blank settings; notes "tip" and "lhgAlert" in the values.
@@ -69,7 +89,7 @@ QStringList EventMembers(const QStringList &Events)
 
 bool Qualifies(const TFormType &Field)
 {
-    return Field.Rule->NeedCheck && !Field.Rule->Rules.isEmpty();
+    return RuleOf(Field).NeedCheck && !RuleOf(Field).Rules.isEmpty();
 }
 
 // A warning rule needs the page's alert dialog; the check method gains it once
@@ -105,12 +125,12 @@ QString RuleList(TModelCode &Model, bool Reduced, FormFlags &Flags)
     const TFormTypes &fields = Model.FormTypes;
     QList<int> chosen;
     for (int i = 0; i < fields.Count(); ++i)
-        if (Qualifies(*fields.Values.at(i)))
+        if (Qualifies(Item(fields.Values.at(i))))
             chosen << i;
     QStringList items;
     for (int n = 0; n < chosen.size(); ++n) {
         const int i = chosen.at(n);
-        const TCheckRulePtr rule = fields.Values.at(i)->Rule;
+        const TCheckRule *rule = &RuleOf(*fields.Values.at(i));
         QStringList members{Str(QStringLiteral("ruleName"), fields.Keys.at(i))};
         if (!Reduced) {
             members << SettingList(QStringLiteral("rules"), rule->Settings, Flags);
@@ -137,10 +157,10 @@ QString FormFieldElement(const TFormType &Field, FormFlags &Flags)
         if (!Field.DicCode.isEmpty())
             Flags.dic = true;
     } else if (Field.FetchMode == FetchStatic) {
-        members << PairList(QStringLiteral("StringArr"), *Field.StaticData);
+        members << PairList(QStringLiteral("StringArr"), Field.StaticData);
     }
     bool must = false;
-    for (const QString &line : Field.Rule->Rules)
+    for (const QString &line : RuleOf(Field).Rules)
         if (line.contains(QLatin1String("must")))
             must = true;
     members << Bool(QStringLiteral("must"), must);
@@ -152,7 +172,7 @@ QString FormFieldList(const TFormTypes &Fields, FormFlags &Flags)
 {
     QStringList items;
     for (const TFormTypePtr &field : Fields.Values)
-        items << FormFieldElement(*field, Flags);
+        items << FormFieldElement(Item(field), Flags);
     return Arr(QStringLiteral("FormTypes"), items);
 }
 
@@ -181,11 +201,12 @@ QString AttachmentList(const TFJS &Fjs)
 QString ViewFieldList(const TViewTypes &Views)
 {
     QStringList items;
-    for (const TViewTypePtr &view : Views.Values) {
+    for (const TViewTypePtr &row : Views.Values) {
+        const TViewType *view = &Item(row);
         QStringList members{Str(QStringLiteral("dataName"), view->Field),
                             Bool(QStringLiteral("data") + QString::number(view->FetchMode), true)};
         if (view->FetchMode == FetchStatic)
-            members << PairList(QStringLiteral("StringArr"), *view->StaticData);
+            members << PairList(QStringLiteral("StringArr"), view->StaticData);
         members << Str(QStringLiteral("comment"), view->Description);
         items << Object(members);
     }
@@ -237,7 +258,8 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
     members << Str(QStringLiteral("prototype"), id) << Bool(QStringLiteral("showExport"), Model.ShowExport);
 
     QStringList conditions;
-    for (const TConditionTypePtr &c : Model.ConditionTypes.Values) {
+    for (const TConditionTypePtr &row : Model.ConditionTypes.Values) {
+        const TConditionType *c = &Item(row);
         QStringList m{Bool(c->ShowType, true)};
         if (c->ShowType == QStringLiteral("时间控件文本框"))
             datepack = true;
@@ -247,7 +269,7 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
             if (!c->DicCode.isEmpty())
                 dic = true;
         } else if (c->FetchMode == FetchStatic) {
-            m << PairList(QStringLiteral("StringArr"), *c->StaticData);
+            m << PairList(QStringLiteral("StringArr"), c->StaticData);
         }
         m << Str(QStringLiteral("timerCoder"), c->DateFormat);
         conditions << Object(m);
@@ -260,7 +282,8 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
             << Bool(QStringLiteral("nonum"), !Model.RowNumbers);
 
     QStringList columns;
-    for (const TListTypePtr &l : Model.ListTypes.Values) {
+    for (const TListTypePtr &row : Model.ListTypes.Values) {
+        const TListType *l = &Item(row);
         const bool fetched = l->FetchMode == FetchStatic;
         QStringList m{Str(QStringLiteral("dataName"), l->Field),
                       Str(QStringLiteral("DataLength"), QString::number(l->Width) + QLatin1Char('%')),
@@ -271,7 +294,7 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
                       Bool(QStringLiteral("notgetData"), !fetched)};
         if (fetched)
             m << Bool(QStringLiteral("data") + QString::number(l->FetchMode), true)
-              << PairList(QStringLiteral("StringArr"), *l->StaticData);
+              << PairList(QStringLiteral("StringArr"), l->StaticData);
         m << Bool(QStringLiteral("nodetext"), l->Field == Model.TreeNodeField);
         if (l->Sortable)
             sort = true;

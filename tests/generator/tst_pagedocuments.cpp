@@ -456,6 +456,55 @@ private slots:
         QCOMPARE(failed, fails);
     }
 
+    // A hole in a collection fails the build with a message instead of crashing;
+    // a missing value list or rule reads as an empty one.
+    void incompleteRows_data()
+    {
+        QTest::addColumn<int>("hole");
+        QTest::addColumn<QList<int>>("failing");
+        QTest::newRow("form field") << 0 << QList<int>{11, 14, 15};
+        QTest::newRow("condition") << 1 << QList<int>{12};
+        QTest::newRow("column") << 2 << QList<int>{12};
+        QTest::newRow("view field") << 3 << QList<int>{13, 14};
+    }
+
+    void incompleteRows()
+    {
+        QFETCH(int, hole);
+        QFETCH(QList<int>, failing);
+        TModelCode model;
+        Base(model);
+        if (hole == 0)
+            model.FormTypes.Put("x", nullptr);
+        if (hole == 1)
+            model.ConditionTypes.Put("x", nullptr);
+        if (hole == 2)
+            model.ListTypes.Put("x", nullptr);
+        if (hole == 3)
+            model.ViewTypes.Put("x", nullptr);
+        for (int entry = 11; entry <= 15; ++entry) {
+            bool failed = false;
+            try {
+                BuildPageDocument(entry, model, Day);
+            } catch (const CoderError &) {
+                failed = true;
+            }
+            QVERIFY2(failed == failing.contains(entry), qPrintable(QString::number(entry)));
+        }
+    }
+
+    void missingValueListAndRule()
+    {
+        TModelCode model;
+        Base(model);
+        auto f = Form(model, "sex", "下拉框", "性别", FetchStatic);
+        f->StaticData.reset();
+        f->Rule.reset();
+        QCOMPARE(BuildPageDocument(15, model, Day), H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[]})"));
+        QVERIFY(BuildPageDocument(11, model, Day)
+                    .contains(U(R"("FormTypes":[{"下拉框":true,"comment":"性别","dataName":"sex","timerCoder":"","StringArr":[],"must":false}])")));
+    }
+
     void otherEntriesAreNotPages()
     {
         TModelCode model;
