@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "project/UpdatePro.h"
+#include "project/UpdateTool.h"
 #include "project/newFrames.h"
 #include "project/newMobile.h"
 #include "shell/Gbk.h"
@@ -52,6 +53,13 @@ QByteArray ConfigWithPath(const QString &path)
     return "[server]\r\npath=" + path.toUtf8() + "\r\n";
 }
 
+// The sample server lists version 1.0 for the update check: with this version
+// the check finds nothing newer.
+QByteArray CurrentConfig(const QString &path)
+{
+    return ConfigWithPath(path) + "version=1.0\r\n";
+}
+
 int CountOf(const QStringList &list, const QString &item)
 {
     return int(list.count(item));
@@ -79,6 +87,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<CodeServer> server;
+    int programEnds = 0;
 
 private slots:
     void initTestCase()
@@ -87,8 +96,19 @@ private slots:
         QVERIFY(server->isRunning());
     }
 
-    void init() { ResetAddresses(); }
-    void cleanup() { ResetAddresses(); }
+    void init()
+    {
+        ResetAddresses();
+        programEnds = 0;
+        SetProgramEndHook([this] { ++programEnds; });
+    }
+
+    void cleanup()
+    {
+        SetProgramEndHook(nullptr);
+        ResetAddresses();
+        QCOMPARE(programEnds, 0);
+    }
 
     void windowAndMenu()
     {
@@ -243,6 +263,28 @@ private slots:
         QVERIFY(w.IndexFrame->isVisibleTo(&w));
     }
 
+    // A newer version on the server: the check ends the program, and the tick
+    // still finishes (home page shown) before the loop stops.
+    void updateCheckRunsBeforeHomePage()
+    {
+        ProgramFolder folder;
+        folder.prepare(ConfigWithPath(server->baseUrl()) + "version=0.9\r\n");
+        DialogScript dialogs;
+        TMainForm w;
+        server->clearRequests();
+        w.TimerTimer();
+        const QStringList requests = server->requests();
+        QVERIFY(requests.contains("/coder/WilkUpdate/updateList.txt"));
+        QCOMPARE(programEnds, 1);
+        programEnds = 0;
+        // No updater beside the program: the check says so.
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(int(dialogs.asked[0].icon), int(Dialogs::Icon::Warning));
+        QVERIFY(!w.Image1->isVisibleTo(&w));
+        QVERIFY(w.IndexFrame);
+        QCOMPARE(w.IndexFrame->WebBrowser->url(), QUrl(server->baseUrl() + kHomePath));
+    }
+
     void answerIsStoredUnchanged_data()
     {
         QTest::addColumn<QString>("answer");
@@ -288,7 +330,7 @@ private slots:
     void questionRepeatsEverySecond()
     {
         ProgramFolder folder;
-        folder.prepare();
+        folder.prepare("[server]\r\npath=\r\nversion=1.0\r\n");
         DialogScript dialogs;
         dialogs.push(Dialogs::Ok, QString());
         dialogs.push(Dialogs::Cancel, QStringLiteral("ignored"));
@@ -344,7 +386,7 @@ private slots:
     void pagesAreCreatedOnce()
     {
         ProgramFolder folder;
-        folder.prepare(ConfigWithPath(server->baseUrl()));
+        folder.prepare(CurrentConfig(server->baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         w.TimerTimer();
@@ -386,7 +428,7 @@ private slots:
     void homeNavigatesEveryTime()
     {
         ProgramFolder folder;
-        folder.prepare(ConfigWithPath(server->baseUrl()));
+        folder.prepare(CurrentConfig(server->baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         server->clearRequests();
@@ -416,7 +458,7 @@ private slots:
     void databaseEntryDoesNothing()
     {
         ProgramFolder folder;
-        folder.prepare(ConfigWithPath(server->baseUrl()));
+        folder.prepare(CurrentConfig(server->baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         w.TimerTimer();
