@@ -216,7 +216,7 @@ QString ViewFieldList(const TViewTypes &Views)
 QString IdName(const TModelCode &Model)
 {
     if (!Model.IdPrototype)
-        throw CoderError(QStringLiteral("模块没有主键字段"));
+        throw CoderError(QStringLiteral("模块%1没有主键字段，无法生成").arg(Model.ModelName));
     return Model.IdPrototype->Name;
 }
 
