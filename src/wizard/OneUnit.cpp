@@ -218,8 +218,7 @@ void TOneModel::FillChildren(QTreeWidgetItem *item)
         return;
     item->setData(0, FilledRole, true);
     const QString path = item->data(0, PathRole).toString();
-    const QFileInfoList dirs = QDir(path).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList dirs = QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &dir : dirs)
         item->addChild(NewFolderItem(dir.fileName(), path + QLatin1Char('/') + dir.fileName()));
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
