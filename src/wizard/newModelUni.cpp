@@ -105,8 +105,6 @@ void TNewModelForm::ShowWizard()
                 PageLoaded[i] = false;
         };
         AddPage(OneModel, false);
-        OneModel->InitPage();
-        PageLoaded[0] = true;
         TwoModel = new TTwoModel(ModelCode.get(), modelbg);
         AddPage(TwoModel, false);
         ThreeModel = new TThreeModel(ModelCode.get(), modelbg);
@@ -114,6 +112,9 @@ void TNewModelForm::ShowWizard()
         FourMoel = new TFourMoel(ModelCode.get(), modelbg);
         AddPage(FourMoel, false);
     }
+    // Page 1 is initialised once; a failed first try is tried again next time.
+    if (!PageLoaded.at(0))
+        InitPage(0);
     HideAllPages();
     CurrentPage = 0;
     Pages.at(0)->show();
