@@ -1,0 +1,479 @@
+#include "TestSupport.h"
+
+#include "generator/CodeMakerLib.h"
+#include "generator/WebLib.h"
+#include "shell/ErrorLogsUnit.h"
+#include "shell/Gbk.h"
+#include "shell/main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QString U(const char *s) { return QString::fromUtf8(s); }
+
+const QDate Day(2026, 3, 5);
+const QDateTime LogTime(QDate(2026, 3, 5), QTime(9, 30, 0));
+
+TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
+{
+    auto p = std::make_shared<TPrototype>();
+    p->Kind = "property";
+    p->Name = name;
+    p->JavaType = type;
+    p->Owner = owner;
+    p->Own = owner.isEmpty();
+    m.Prototypes.Put(name, p);
+    return p;
+}
+
+void AddFormField(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
+{
+    auto f = std::make_shared<TFormType>();
+    f->Field = name;
+    f->Prototype = Proto(m, name, type, owner);
+    m.FormTypes.Put(name, f);
+}
+
+void AddCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
+{
+    auto c = std::make_shared<TConditionType>();
+    c->Field = field;
+    c->Operator = op;
+    c->HqlAlias = alias;
+    m.ConditionTypes.Put(alias, c);
+    m.QueryConditionTypes.Put(alias, c);
+}
+
+// The notice module of a project in Project.
+std::unique_ptr<TModelCode> NoticeModel(const QString &Project, bool withConditions = true)
+{
+    auto m = std::make_unique<TModelCode>();
+    m->ProjectPath = Project;
+    m->ModelPath = Project + "/src/com/acme/oa/notice";
+    m->ModelPack = "com.acme.oa.notice";
+    m->ModelCNName = U("通知公告");
+    m->ModelName = "notice";
+    m->ModelLargeName = "Notice";
+    m->Company = U("艾克米");
+    m->Author = U("张三");
+    m->IdPrototype = std::make_shared<TPrototype>();
+    m->IdPrototype->Kind = "id";
+    m->IdPrototype->Name = "id";
+    m->IdPrototype->JavaType = "java.lang.Long";
+    auto dept = std::make_shared<TModel>();
+    dept->Name = "Dept";
+    dept->ClassName = "com.acme.oa.dept.domain.Dept";
+    m->Models.Put("Dept", dept);
+    AddFormField(*m, "title", "java.lang.String");
+    AddFormField(*m, "readCount", "java.lang.Integer");
+    AddFormField(*m, "publishDate", "java.util.Date");
+    AddFormField(*m, "dept.id", "java.lang.Long", "dept");
+    if (withConditions) {
+        AddCondition(*m, "title", "LIKE", "title");
+        AddCondition(*m, "dept.id", "EQ", "deptId");
+    }
+    TFj fj;
+    fj.Prefix = "notice";
+    fj.Suffix = "doc";
+    m->Fjs.append(fj);
+    return m;
+}
+
+const QByteArray WebXml = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<web-app>\r\n  <init-param>\r\n"
+                          "    <param-value>\r\n      /WEB-INF/struts-config.xml\r\n    </param-value>\r\n"
+                          "  </init-param>\r\n</web-app>\r\n";
+
+const char *const PageOk = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
+function make() {
+    var d = JSON.parse(document.getElementById("json").textContent);
+    document.getElementById("html").textContent = %1;
+}
+</script></head><body><div id="json"></div><pre id="html"></pre></body></html>
+)";
+
+QByteArray Page(const QString &expression)
+{
+    return QString::fromUtf8(PageOk).arg(expression).toUtf8();
+}
+
+} // namespace
+
+class TestCodeMaker : public QObject
+{
+    Q_OBJECT
+
+    ProgramFolder m_folder;
+    std::unique_ptr<CodeServer> m_server; // the sample code-server content
+    std::unique_ptr<CodeServer> m_broken; // pages that misbehave
+    QTemporaryDir m_brokenRoot;
+    QString m_brokenBase;
+
+    QString LogFileText()
+    {
+        return Gbk::decode(ReadFile(m_folder.file("logs/2026-03-05.log")));
+    }
+
+    QStringList PanelLines(TCodeMaker &w)
+    {
+        return w.logMemo->toPlainText().split('\n');
+    }
+
+    // Shows the window, ticks the given entries only and runs to the end.
+    void Run(TCodeMaker &w, const QList<int> &entries, int timeoutMs = 60000)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w) || w.isVisible());
+        for (int i = 0; i < w.fileList->count(); ++i)
+            w.fileList->item(i)->setCheckState(entries.contains(i) ? Qt::Checked : Qt::Unchecked);
+        QVERIFY(w.bsSkinButton1->isEnabled());
+        w.bsSkinButton1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Running(), timeoutMs);
+    }
+
+    void UseServer(CodeServer &server)
+    {
+        CoderPath = server.baseUrl() + "\\coder";
+        server.clearRequests();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.prepare();
+        SetLogClock([] { return LogTime; });
+        TCodeMaker::SetDocumentDate([] { return Day; });
+        TWebForm::SetTimeouts(15000, 3000);
+        m_server = std::make_unique<CodeServer>(SourceDir() + "/codeserver");
+        QVERIFY(m_server->isRunning());
+
+        // Broken pages, one per entry.
+        const QString t = m_brokenRoot.path() + "/coder/template";
+        // entry 0: no page (404)
+        WriteFile(t + "/src/action/saveAction.html", // entry 1: no "json"
+                  "<html><head><script>function make(){document.getElementById('html').textContent='x';}</script>"
+                  "</head><body><pre id=\"html\"></pre></body></html>");
+        WriteFile(t + "/src/action/showAction.html", // entry 2: make throws
+                  "<html><head><script>function make(){throw new Error('broken');}</script></head>"
+                  "<body><div id=\"json\"></div><pre id=\"html\"></pre></body></html>");
+        // entry 3: an iframe; its own load must not start a second exchange
+        WriteFile(t + "/src/dao/dao.html",
+                  "<html><head><script>var calls = 0; function make(){ calls++;"
+                  " document.getElementById('html').textContent = 'calls=' + calls + '\\n'; }</script></head>"
+                  "<body><div id=\"json\"></div><pre id=\"html\"></pre>"
+                  "<iframe src=\"frame.html\"></iframe></body></html>");
+        WriteFile(t + "/src/dao/frame.html",
+                  "<html><head><script>function make(){}</script></head><body><div id=\"json\"></div>"
+                  "<pre id=\"html\"></pre></body></html>");
+        WriteFile(t + "/src/dao/daoimpl.html", // entry 4: make never returns
+                  "<html><head><script>function make(){ for(;;){} }</script></head>"
+                  "<body><div id=\"json\"></div><pre id=\"html\"></pre></body></html>");
+        // entry 5: bare line feeds, a tab, Chinese, no final line break; echoes the document
+        WriteFile(t + "/src/service/service.html",
+                  Page("'a\\n\\tb ' + d.modelChname + '\\n' + document.getElementById('json').textContent"));
+        // entry 6: a character GBK cannot hold
+        WriteFile(t + "/src/service/serviceimpl.html", Page("'smile \\uD83D\\uDE00'"));
+        // entry 8: generated after the page that hung
+        WriteFile(t + "/src/form/form.html", Page("'form ' + d.modelName + '\\r\\n'"));
+        m_broken = std::make_unique<CodeServer>(m_brokenRoot.path());
+        QVERIFY(m_broken->isRunning());
+        m_brokenBase = m_broken->baseUrl();
+    }
+
+    void cleanupTestCase()
+    {
+        SetLogClock(nullptr);
+        TCodeMaker::SetDocumentDate(nullptr);
+    }
+
+    // Entries 0-10 of a module from the sample templates, end to end.
+    void generatesModule()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Ok); // the closing question
+        UseServer(*m_server);
+        QGuiApplication::clipboard()->clear();
+
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        QVERIFY(w.goBtn->isEnabled());
+        QVERIFY(!w.bsSkinButton1->isEnabled());
+        QCOMPARE(w.fileList->count(), 14);
+
+        const QStringList lines = PanelLines(w);
+        const QString log = LogFileText();
+        for (int e = 0; e <= 10; ++e) {
+            const QString target = TCodeMaker::TargetPath(*model, e);
+            const QString expected = FixturePath("generator/expected" + TCodeMaker::RelativePath(*model, e));
+            // CODER_UPDATE_EXPECTED=1 rewrites the expected files from a reviewed run.
+            if (qEnvironmentVariableIsSet("CODER_UPDATE_EXPECTED"))
+                WriteFile(expected, ReadFile(target));
+            QCOMPARE(ReadFile(target), ReadFile(expected));
+            const QString line = U("生成") + target + U("完毕..");
+            QVERIFY2(lines.contains(line), qPrintable(line));
+            QVERIFY2(log.contains(line + "(09:30:00)"), qPrintable(line));
+        }
+        // Every page came from the code server once, in entry order.
+        const QStringList requests = m_server->requests();
+        QStringList pages;
+        for (const QString &r : requests)
+            if (r.startsWith("/coder/template/"))
+                pages << r;
+        QCOMPARE(pages, (QStringList{"/coder/template/src/action/deleteAction.html",
+                                     "/coder/template/src/action/saveAction.html",
+                                     "/coder/template/src/action/showAction.html",
+                                     "/coder/template/src/dao/dao.html",
+                                     "/coder/template/src/dao/daoimpl.html",
+                                     "/coder/template/src/service/service.html",
+                                     "/coder/template/src/service/serviceimpl.html",
+                                     "/coder/template/src/form/conditionForm.html",
+                                     "/coder/template/src/form/form.html",
+                                     "/coder/template/springconfig/spring.html",
+                                     "/coder/template/strutsconfig/struts.html"}));
+        QCOMPARE(ReadFile(project.filePath("WebRoot/WEB-INF/web.xml")),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<web-app>\r\n  <init-param>\r\n"
+                            "    <param-value>\r\n/WEB-INF/struts-config.xml,\r\n"
+                            "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n"
+                            "  </init-param>\r\n</web-app>\r\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked.at(0).text, U("生成完毕！菜单地址已经复制到了剪贴板\r\n是否调用webserveice将此地址配置到平台？"));
+        QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Information);
+        QCOMPARE(dialogs.asked.at(0).buttons, int(Dialogs::Ok | Dialogs::Cancel));
+    }
+
+    // Pages that fail: each entry reports its failure line and the run goes on.
+    void survivesBrokenPages()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path(), false);
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_broken);
+
+        TCodeMaker w;
+        w.SetModel(model.get());
+        w.show();
+        for (int i = 0; i < w.fileList->count(); ++i)
+            w.fileList->item(i)->setCheckState(i <= 8 ? Qt::Checked : Qt::Unchecked);
+        w.bsSkinButton1->click();
+        QVERIFY(w.Running());
+        // Neither Esc, nor the window manager, nor "关闭" closes it during a run.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        w.close();
+        w.reject();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.goBtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Running(), 60000);
+
+        auto target = [&](int e) { return TCodeMaker::TargetPath(*model, e); };
+        const QStringList lines = PanelLines(w);
+        const QString log = LogFileText();
+        auto failed = [&](int e) {
+            const QString line = U("生成") + target(e) + U("失败..");
+            return lines.contains(line) && log.contains(line) && !QFile::exists(target(e));
+        };
+        QVERIFY(lines.contains(U("加载模版：") + m_brokenBase + "/coder/template/src/action/deleteAction.html" + U("失败！！")));
+        QVERIFY(!log.contains(U("加载模版：")));
+        QVERIFY(failed(0)); // 404
+        QVERIFY(failed(1)); // no "json"
+        QVERIFY(failed(2)); // make throws
+        QCOMPARE(ReadFile(target(3)), QByteArray("calls=1\n")); // one exchange only
+        QVERIFY(failed(4)); // make never returns
+        // Bare line feeds and a tab survive; no line break is added; GBK bytes.
+        const QByteArray five = ReadFile(target(5));
+        QVERIFY(five.startsWith(Gbk::encode(U("a\n\tb 通知公告\n{\"pacname\":\"com.acme.oa.notice\",\"modelChname\":\"通知公告\""))));
+        QVERIFY(five.endsWith("\"date\":\"2026-03-05\"}"));
+        QVERIFY(failed(6)); // not in GBK
+        QVERIFY(!QFile::exists(target(7)));
+        QCOMPARE(ReadFile(target(8)), QByteArray("form notice\r\n"));
+        for (int e : {3, 5, 8})
+            QVERIFY(lines.contains(U("生成") + target(e) + U("完毕..")));
+        const QStringList requests = m_broken->requests();
+        QVERIFY(!requests.contains("/coder/template/src/form/conditionForm.html"));
+        QVERIFY(requests.contains("/coder/template/src/dao/frame.html"));
+        QVERIFY(requests.contains("/coder/template/src/form/form.html"));
+        QVERIFY(w.goBtn->isEnabled());
+        QCOMPARE(dialogs.asked.size(), 1);
+    }
+
+    void overwriteAsksAndBacksUp()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path(), false);
+        auto target = [&](int e) { return TCodeMaker::TargetPath(*model, e); };
+        const QString bak = m_folder.file("bak/notice");
+        QDir(bak).removeRecursively();
+        for (int e : {3, 4, 5, 7})
+            WriteFile(target(e), "old " + QByteArray::number(e));
+        // A backup that cannot be made: its folder's place is taken by a file.
+        WriteFile(bak + "/service", "in the way");
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Cancel); // entry 3
+        dialogs.push(Dialogs::Ok);     // entry 4
+        dialogs.push(Dialogs::Ok);     // entry 5, backup fails
+        dialogs.push(Dialogs::Ok);     // entry 7, no conditions
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_server);
+
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {3, 4, 5, 7});
+        QCOMPARE(dialogs.asked.size(), 5);
+        QCOMPARE(dialogs.asked.at(0).text, target(3) + U("已经存在\r\r是否覆盖？？"));
+        QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Question);
+        QCOMPARE(dialogs.asked.at(0).buttons, int(Dialogs::Ok | Dialogs::Cancel));
+
+        const QStringList lines = PanelLines(w);
+        QVERIFY(lines.contains(U("跳过") + target(3)));
+        QCOMPARE(ReadFile(target(3)), QByteArray("old 3"));
+        QVERIFY(lines.contains(U("备份") + target(4) + "..."));
+        QCOMPARE(ReadFile(bak + "/dao/hibernateImpl/NoticeDAOImpl.java"), QByteArray("old 4"));
+        QVERIFY(lines.contains(U("覆盖生成") + target(4) + U("完毕..")));
+        QVERIFY(ReadFile(target(4)).startsWith("package com.acme.oa.notice.dao.hibernateImpl;"));
+        // No overwrite without its backup.
+        QVERIFY(lines.contains(U("生成") + target(5) + U("失败..")));
+        QCOMPARE(ReadFile(target(5)), QByteArray("old 5"));
+        // Entry 7 without conditions: backed up, deleted, never fetched.
+        QCOMPARE(ReadFile(bak + "/form/NoticeConditionForm.java"), QByteArray("old 7"));
+        QVERIFY(!QFile::exists(target(7)));
+        const QStringList requests = m_server->requests();
+        QCOMPARE(requests.filter("/coder/template/").size(), 1);
+        QVERIFY(requests.contains("/coder/template/src/dao/daoimpl.html"));
+
+        // A second run replaces the earlier backup copy.
+        dialogs.asked.clear();
+        WriteFile(target(4), "newer 4");
+        dialogs.push(Dialogs::Ok);
+        dialogs.push(Dialogs::Cancel);
+        w.hide();
+        Run(w, {4});
+        QCOMPARE(ReadFile(bak + "/dao/hibernateImpl/NoticeDAOImpl.java"), QByteArray("newer 4"));
+    }
+
+    void oldTemplatesFromTheirFolder()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        dialogs.setDefault(Dialogs::Cancel);
+        UseServer(*m_server);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        w.SetTemBanIndex(1);
+        Run(w, {9});
+        QCOMPARE(m_server->requests().filter("/coder/template").join(','),
+                 QStringLiteral("/coder/template09x/springconfig/spring.html"));
+        const QByteArray spring = ReadFile(TCodeMaker::TargetPath(*model, 9));
+        QVERIFY(spring.contains("<!-- version 0.9x -->"));
+        QVERIFY(spring.contains("parent=\"baseTxService\""));
+    }
+
+    void nothingTickedAsksOnly()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        UseServer(*m_server);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        w.show();
+        // The first press clears every tick, the second ticks them again.
+        w.bsSkinButton2->click();
+        for (int i = 0; i < w.fileList->count(); ++i)
+            QCOMPARE(w.fileList->item(i)->checkState(), Qt::Unchecked);
+        w.bsSkinButton1->click();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked.at(0).text, U("没有要生成的文件！\r\n请在文件列表中勾选要生成的文件！"));
+        QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Information);
+        QVERIFY(!w.Running());
+        QVERIFY(w.bsSkinButton1->isEnabled());
+        QVERIFY(w.goBtn->isEnabled());
+        QVERIFY(!w.WebForm);
+        QCOMPARE(ReadFile(project.filePath("WebRoot/WEB-INF/web.xml")), WebXml);
+        QVERIFY(m_server->requests().filter("/coder/template").isEmpty());
+        w.bsSkinButton2->click();
+        for (int i = 0; i < w.fileList->count(); ++i)
+            QCOMPARE(w.fileList->item(i)->checkState(), Qt::Checked);
+    }
+
+    // A document that cannot be built ends the run with its reason.
+    void documentFailureEndsRun()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        model->Models.Clear(); // the association's entity is unknown
+        DialogScript dialogs;
+        UseServer(*m_server);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {1, 3});
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Error);
+        QVERIFY(dialogs.asked.at(0).text.contains("dept"));
+        QVERIFY(w.goBtn->isEnabled());
+        QVERIFY(!w.bsSkinButton1->isEnabled());
+        QVERIFY(!QFile::exists(TCodeMaker::TargetPath(*model, 1)));
+        QVERIFY(!QFile::exists(TCodeMaker::TargetPath(*model, 3)));
+        QCOMPARE(ReadFile(project.filePath("WebRoot/WEB-INF/web.xml")), WebXml);
+        QVERIFY(w.logMemo->toPlainText().isEmpty());
+        // Showing the window again allows a new run from entry 0.
+        w.hide();
+        w.show();
+        QVERIFY(w.bsSkinButton1->isEnabled());
+        QCOMPARE(w.FileIndex, 0);
+    }
+
+    void mobileModuleListsSixteen()
+    {
+        auto model = NoticeModel("/tmp/p");
+        model->Mobile = true;
+        model->MobilePath = "/tmp/m";
+        TCodeMaker w;
+        w.SetModel(model.get());
+        w.show();
+        QCOMPARE(w.fileList->count(), 16);
+        QCOMPARE(w.fileList->item(15)->text(), QStringLiteral("/tmp/m/assets/www/resource/apps/notice.js"));
+        QCOMPARE(w.RelativeFiles.at(11), QStringLiteral("/pages/notice/noticeform.jsp"));
+        QCOMPARE(TCodeMaker::BackupFolder(*model), m_folder.file("bak/notice"));
+    }
+
+    void webXmlFailureShowsMessageAndGoesOn()
+    {
+        QTemporaryDir project; // no web.xml at all
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Ok);     // the web.xml message
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_server);
+        QGuiApplication::clipboard()->clear();
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {9});
+        QCOMPARE(dialogs.asked.size(), 2);
+        QCOMPARE(dialogs.asked.at(0).text, U("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"));
+        QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Error);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
+    }
+};
+
+CODER_TEST_MAIN(TestCodeMaker)
+#include "tst_codemaker.moc"
