@@ -153,8 +153,10 @@ TMainForm::TMainForm(QWidget *parent)
     Image1 = new QLabel(bg);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(BackgroundPicture(QSize(1005, 674)));
-    Image1->setScaledContents(true);
     Image1->setMinimumSize(1, 1);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // Redrawn at each size, so a maximised window gets no stretched picture.
+    Image1->installEventFilter(this);
     bgLayout->addWidget(Image1, 0, 0);
 
     bsSkinStatusBar1 = new QStatusBar(this);
@@ -238,6 +240,13 @@ void TMainForm::showEvent(QShowEvent *event)
         m_shown = true;
         RunGuarded([this] { FormShow(); });
     }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::Resize && !Image1->size().isEmpty())
+        Image1->setPixmap(BackgroundPicture(Image1->size()));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::FormCreate()
