@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "generator/CodeMakerLib.h"
+#include "generator/ModuleDocument.h"
 #include "generator/WebLib.h"
 #include "shell/ErrorLogsUnit.h"
 #include "shell/Gbk.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -261,6 +263,8 @@ private slots:
         QTemporaryDir project;
         WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
         auto model = NoticeModel(project.path(), false);
+        // Text that would break a document spliced into the script.
+        model->Author = U("'\"); alert(1); //\\ </script>\r\n\t中");
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel); // the closing question
         UseServer(*m_broken);
@@ -295,9 +299,8 @@ private slots:
         QCOMPARE(ReadFile(target(3)), QByteArray("calls=1\n")); // one exchange only
         QVERIFY(failed(4)); // make never returns
         // Bare line feeds and a tab survive; no line break is added; GBK bytes.
-        const QByteArray five = ReadFile(target(5));
-        QVERIFY(five.startsWith(Gbk::encode(U("a\n\tb 通知公告\n{\"pacname\":\"com.acme.oa.notice\",\"modelChname\":\"通知公告\""))));
-        QVERIFY(five.endsWith("\"date\":\"2026-03-05\"}"));
+        // The page received the document exactly as built.
+        QCOMPARE(ReadFile(target(5)), Gbk::encode(U("a\n\tb 通知公告\n") + BuildModuleDocument(5, *model, Day)));
         QVERIFY(failed(6)); // not in GBK
         QVERIFY(!QFile::exists(target(7)));
         QCOMPARE(ReadFile(target(8)), QByteArray("form notice\r\n"));
@@ -309,6 +312,33 @@ private slots:
         QVERIFY(requests.contains("/coder/template/src/form/form.html"));
         QVERIFY(w.goBtn->isEnabled());
         QCOMPARE(dialogs.asked.size(), 1);
+    }
+
+    // A page that never arrives fails its entry after the time-out.
+    void pageThatNeverLoads()
+    {
+        QTcpServer silent; // accepts, never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        dialogs.setDefault(Dialogs::Cancel);
+        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(silent.serverPort());
+        TWebForm::SetTimeouts(1500, 3000);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {3, 5});
+        TWebForm::SetTimeouts(15000, 3000);
+        const QStringList lines = PanelLines(w);
+        for (int e : {3, 5}) {
+            const QString target = TCodeMaker::TargetPath(*model, e);
+            QVERIFY(lines.contains(U("生成") + target + U("失败..")));
+            QVERIFY(!QFile::exists(target));
+        }
+        QVERIFY(lines.contains(U("加载模版：http://127.0.0.1:%1/coder/template/src/dao/dao.html失败！！")
+                                   .arg(silent.serverPort())));
+        QVERIFY(w.goBtn->isEnabled());
     }
 
     void overwriteAsksAndBacksUp()
