@@ -16,6 +16,20 @@ TWebForm *WebForm = nullptr;
 namespace {
 int g_loadTimeout = 30000;
 int g_makeTimeout = 30000;
+
+// A template page runs unattended: its script boxes would wait for a user
+// who cannot see them, so they are answered at once.
+class TTemplatePage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+};
 }
 
 void TWebForm::SetTimeouts(int loadMs, int makeMs)
@@ -51,11 +65,9 @@ void TWebForm::CreatePage()
     m_profile = new QWebEngineProfile(this);
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_page = new QWebEnginePage(m_profile, this);
+    m_page = new TTemplatePage(m_profile, this);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    const quint64 serialAtCreate = m_serial;
-    Q_UNUSED(serialAtCreate);
     // loadFinished reports the top-level document only; frames never start an exchange.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         WebBrowserDocumentComplete(m_serial, ok);

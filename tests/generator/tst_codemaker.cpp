@@ -186,6 +186,11 @@ private slots:
         WriteFile(t + "/src/service/serviceimpl.html", Page("'smile \\uD83D\\uDE00'"));
         // entry 8: generated after the page that hung
         WriteFile(t + "/src/form/form.html", Page("'form ' + d.modelName + '\\r\\n'"));
+        // entry 9: script boxes nobody can answer
+        WriteFile(t + "/springconfig/spring.html",
+                  Page("(alert('a'), confirm('b'), prompt('c'), 'after boxes')"));
+        WriteFile(t + "/strutsconfig/struts.html", // entry 10: no make
+                  "<html><body><div id=\"json\"></div><pre id=\"html\">x</pre></body></html>");
         m_broken = std::make_unique<CodeServer>(m_brokenRoot.path());
         QVERIFY(m_broken->isRunning());
         m_brokenBase = m_broken->baseUrl();
@@ -273,7 +278,7 @@ private slots:
         w.SetModel(model.get());
         w.show();
         for (int i = 0; i < w.fileList->count(); ++i)
-            w.fileList->item(i)->setCheckState(i <= 8 ? Qt::Checked : Qt::Unchecked);
+            w.fileList->item(i)->setCheckState(i <= 10 ? Qt::Checked : Qt::Unchecked);
         w.bsSkinButton1->click();
         QVERIFY(w.Running());
         // Neither Esc, nor the window manager, nor "关闭" closes it during a run.
@@ -304,6 +309,8 @@ private slots:
         QVERIFY(failed(6)); // not in GBK
         QVERIFY(!QFile::exists(target(7)));
         QCOMPARE(ReadFile(target(8)), QByteArray("form notice\r\n"));
+        QCOMPARE(ReadFile(target(9)), QByteArray("after boxes"));
+        QVERIFY(failed(10)); // no make
         for (int e : {3, 5, 8})
             QVERIFY(lines.contains(U("生成") + target(e) + U("完毕..")));
         const QStringList requests = m_broken->requests();
