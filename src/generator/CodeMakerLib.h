@@ -102,7 +102,7 @@ private:
 
     TModelCode *m_model = nullptr;
     bool m_running = false;
-    // The run has ended (finished or by failure); "生成" waits for the next showing.
+    // The next action of "全选/全不选": 1 ticks every entry, 0 clears them.
     int m_buttonTag = 0;
 };
 
