@@ -189,6 +189,9 @@ private slots:
         // entry 9: script boxes nobody can answer
         WriteFile(t + "/springconfig/spring.html",
                   Page("(alert('a'), confirm('b'), prompt('c'), 'after boxes')"));
+        // entries 13 and 14: only the mobile page's output gets its textarea tags mended
+        WriteFile(t + "/pages/view.html", Page("'<textsarea a=1></textsarea>'"));
+        WriteFile(t + "/mobile/o.html", Page("'<textsarea a=1>x</textsarea><TEXTSAREA></textsarea>'"));
         WriteFile(t + "/strutsconfig/struts.html", // entry 10: no make
                   "<html><body><div id=\"json\"></div><pre id=\"html\">x</pre></body></html>");
         m_broken = std::make_unique<CodeServer>(m_brokenRoot.path());
@@ -346,6 +349,26 @@ private slots:
         QVERIFY(lines.contains(U("加载模版：http://127.0.0.1:%1/coder/template/src/dao/dao.html失败！！")
                                    .arg(silent.serverPort())));
         QVERIFY(w.goBtn->isEnabled());
+    }
+
+    void mobilePageTextareaTags()
+    {
+        QTemporaryDir project;
+        QTemporaryDir mobile;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        model->Mobile = true;
+        model->MobilePath = mobile.path();
+        model->MobileTitle = "title";
+        DialogScript dialogs;
+        dialogs.setDefault(Dialogs::Cancel);
+        UseServer(*m_broken);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {13, 14});
+        QCOMPARE(ReadFile(TCodeMaker::TargetPath(*model, 13)), QByteArray("<textsarea a=1></textsarea>"));
+        QCOMPARE(ReadFile(TCodeMaker::TargetPath(*model, 14)),
+                 QByteArray("<textarea a=1>x</textarea><TEXTSAREA></textarea>"));
     }
 
     void overwriteAsksAndBacksUp()
