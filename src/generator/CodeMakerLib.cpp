@@ -32,10 +32,21 @@
 
 TCodeMaker *CodeMaker = nullptr;
 
+namespace {
+// The window lives until the program ends; it goes before the application so
+// that its browser page is released ahead of the browser engine.
+void DeleteCodeMaker()
+{
+    delete CodeMaker;
+}
+} // namespace
+
 TCodeMaker *GetCodeMaker()
 {
-    if (!CodeMaker)
+    if (!CodeMaker) {
         CodeMaker = new TCodeMaker();
+        qAddPostRoutine(DeleteCodeMaker);
+    }
     return CodeMaker;
 }
 

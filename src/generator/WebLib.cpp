@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -63,6 +64,13 @@ void TWebForm::CreatePage()
     // An off-the-record profile of its own: a fresh renderer, no disk cache and
     // no cookies shared with the home page.
     m_profile = new QWebEngineProfile(this);
+    // The engine's own clean-up at exit is registered with its first profile;
+    // ours comes later, so it runs first and releases the page ahead of it.
+    static bool releaseRegistered = false;
+    if (!releaseRegistered) {
+        releaseRegistered = true;
+        qAddPostRoutine(&TWebForm::ReleaseAtExit);
+    }
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_page = new TTemplatePage(m_profile, this);
@@ -72,6 +80,12 @@ void TWebForm::CreatePage()
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         WebBrowserDocumentComplete(m_serial, ok);
     });
+}
+
+void TWebForm::ReleaseAtExit()
+{
+    if (WebForm)
+        WebForm->DropPage();
 }
 
 void TWebForm::DropPage()

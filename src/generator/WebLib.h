@@ -59,6 +59,7 @@ private:
     void WebBrowserNavigateError(const QUrl &url);
     void CreatePage();
     void DropPage();
+    static void ReleaseAtExit();
     void LoadTimedOut();
     void MakeTimedOut();
 

@@ -1,5 +1,6 @@
 #include "wizard/newModelUni.h"
 
+#include "generator/CodeMakerLib.h"
 #include "shell/Dialogs.h"
 #include "shell/SafeCall.h"
 #include "wizard/FourUnit.h"
@@ -14,23 +15,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// Set to 1 once the generator window is part of the build.
-#define CODER_WIZARD_HAS_GENERATOR 1
-
-#if CODER_WIZARD_HAS_GENERATOR
-#include "generator/CodeMakerLib.h"
-#endif
-
 namespace {
 
 void ShowGenerator(TModelCode *model)
 {
-#if CODER_WIZARD_HAS_GENERATOR
     GetCodeMaker()->SetModel(model);
     GetCodeMaker()->exec();
-#else
-    Q_UNUSED(model);
-#endif
 }
 
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
