@@ -1,0 +1,209 @@
+#pragma once
+
+#include "model/ModelLib.h"
+#include "wizard/getDataLib.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+class QComboBox;
+class QTableWidget;
+class QWidget;
+class TWizardGrid;
+
+// The grids of the wizard pages share one set of workings, kept here.
+//
+// Rows are counted as the pages speak of them: row 0 is the header (the
+// table's horizontal header holds the titles), rows 1 .. RowCount() - 1 are
+// the data rows (table row r - 1). Column 0 of data row r always reads r.
+//
+// A page keeps, per grid, arrays with one element per data row: element
+// r - 1 belongs to row r. It registers them with AddArray and the grid keeps
+// them in step on add, delete, move and reset.
+//
+// How a page sets up a grid:
+//     Grid = new TWizardGrid(table, page);             // table: the page's QTableWidget
+//     Grid->SetTitles({"序号", "描述", "对应字段"});
+//     Grid->FreeText = [](int col, int row) { return col == 1; };
+//     Grid->SetEditor(2, FieldEditor);                 // a TGridEditor over a hidden QComboBox
+//     Fetch.Attach(*Grid);                             // the row's data-fetching arrays
+//     Grid->OnSelectCell = [](int col, int row) { ... page's own updates ... };
+// and its handlers:
+//     init:     Grid->Reset(); then Grid->AddRow({label, name}) per init row;
+//     "增加":   Grid->AddRow({QString(), QString()});
+//     "删除":   Grid->DeleteRow();  "上移": Grid->MoveUp();  "下移": Grid->MoveDown();
+//     "定义取数": Grid->DefineFetching(Fetch, model, showParentId, withParentId);
+//     check:    for r in 1 .. RowCount() - 1: Cell(c, r), Fetch.StaticData[r - 1], ...
+
+// One per-row array, as the grid sees it.
+class TRowArray
+{
+public:
+    virtual ~TRowArray() = default;
+    virtual int Count() const = 0;
+    virtual void AppendNew() = 0;           // the new-row value
+    virtual void RemoveAt(int index) = 0;   // later elements move up
+    virtual void Swap(int a, int b) = 0;
+    virtual void Clear() = 0;
+};
+
+// An array of values of type T; New makes the value of a new row (by
+// default a value-initialised T).
+template <typename T>
+class TRowValues : public TRowArray
+{
+public:
+    TRowValues() : New([] { return T(); }) {}
+    explicit TRowValues(std::function<T()> make) : New(std::move(make)) {}
+
+    std::function<T()> New;
+    QList<T> Items;
+
+    int Count() const override { return Items.size(); }
+    void AppendNew() override { Items.append(New()); }
+    void RemoveAt(int index) override { Items.removeAt(index); }
+    void Swap(int a, int b) override { Items.swapItemsAt(a, b); }
+    void Clear() override { Items.clear(); }
+
+    T &operator[](int index) { return Items[index]; }
+    const T &operator[](int index) const { return Items.at(index); }
+    T &last() { return Items.last(); }
+};
+
+// The four data-fetching arrays of a grid: a new row gets a new empty pair
+// collection, a new empty service, an empty code and fetch mode 3 (none).
+// The pair collections and services are shared with the model items that a
+// page check builds from the rows.
+class TFetchArrays
+{
+public:
+    TRowValues<TStringArrPtr> StaticData{[] { return std::make_shared<TStringArr>(); }};
+    TRowValues<TServicePtr> Services{[] { return std::make_shared<TService>(); }};
+    TRowValues<QString> DicCodes;
+    TRowValues<int> FetchModes{[] { return int(FetchNone); }};
+
+    // Registers the four arrays with a grid.
+    void Attach(TWizardGrid &grid);
+
+    // The definition of data row r (r >= 1), for the dialog.
+    TGetData::Definition Row(int r);
+
+    // Copies the row's definition into a model item (the objects themselves).
+    void Give(int r, TPrototypeUse &item) const;
+};
+
+// An in-place editor: a drop-down list (no typing) that lives hidden on the
+// page and is shown over a cell while it is edited. One editor may serve
+// columns of two grids; it writes into the grid that opened it last.
+class TGridEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // box: the page's hidden combo box (made non-editable here).
+    explicit TGridEditor(QComboBox *box);
+
+    QComboBox *Box = nullptr;
+    TWizardGrid *Owner = nullptr;
+
+    // Runs after the editor has closed with an item chosen and written into
+    // the owner's current cell: the page's side effects.
+    std::function<void(TWizardGrid *owner, const QString &chosen)> OnClose;
+
+    // Shows the editor over cell (col, row) of grid, with the item equal to
+    // the cell's text selected (none when no item matches).
+    void Open(TWizardGrid *grid, int col, int row);
+    // The editor's exit: hides it and, with an item chosen, writes it.
+    void Close();
+
+    void SetItems(const QStringList &items);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+class TWizardGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    // page: the widget the editors are placed on.
+    TWizardGrid(QTableWidget *table, QWidget *page);
+
+    QTableWidget *Table = nullptr;
+    QWidget *Page = nullptr;
+
+    // Which data cells are free text; column 0, the header and editor
+    // columns never are, whatever this says.
+    std::function<bool(int col, int row)> FreeText;
+    // The page's updates after a cell selection (row 0: the header).
+    std::function<void(int col, int row)> OnSelectCell;
+
+    void SetTitles(const QStringList &titles);
+    QStringList Titles() const;
+    void SetEditor(int col, TGridEditor *editor);
+    TGridEditor *Editor(int col) const;
+    void AddArray(TRowArray *array);
+
+    int RowCount() const;   // header included
+    int ColCount() const;
+    int Row() const;        // current row; 0: no data row
+    int Col() const;
+    int FixedRows() const;  // 1 while a data row exists, else 0
+    // Makes (col, row) current and runs the cell selection; row 0 clears
+    // the current cell.
+    // quiet: without the cell selection (the checks name a row this way).
+    void SetCurrent(int row, int col = -1, bool quiet = false);
+    QString Cell(int col, int row) const;  // row 0: the title
+    void SetCell(int col, int row, const QString &text);
+    QStringList RowCells(int row) const;
+
+    // Free-text editing of the current cell, switched at each selection.
+    bool Editing() const { return m_editing; }
+    void SetEditing(bool on);
+
+    // The grid's select-cell event: opens the column's editor, switches free
+    // text on or off, then runs OnSelectCell.
+    void SelectCell(int col, int row);
+
+    // Appends a data row: its number in column 0, cells in columns 1.. ,
+    // and one new element in every array. Returns the new row. The current
+    // cell does not move.
+    int AddRow(const QStringList &cells);
+    // "删除": asks "确定删除？" and removes the current data row and its elements.
+    void DeleteRow();
+    // "上移" / "下移": the current row changes place with its neighbour, its
+    // elements with it; it stays current.
+    void MoveUp();
+    void MoveDown();
+    // Exchanges all cells of two data rows.
+    void ExchangeRows(int a, int b);
+    // Init: all data rows removed, every array emptied, titles written.
+    void Reset();
+
+    // "定义取数" on the current data row: the dialog shared by all pages,
+    // filled from the row's elements and, on "确定", stored back into them.
+    // showParentId shows the parent-id box; withParentId loads and stores the
+    // service's ParentIdField. Returns true when confirmed; false also when no
+    // data row is current.
+    bool DefineFetching(TFetchArrays &arrays, const TModelCode *model, bool showParentId = false,
+                        bool withParentId = false);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Renumber();
+    void OnCurrentCellChanged(int row, int col);
+
+    QList<TRowArray *> m_arrays;
+    QList<TGridEditor *> m_editors; // by column, nullptr where none
+    QStringList m_titles;
+    bool m_editing = true;
+    bool m_quiet = false; // structural changes move the current cell silently
+};
