@@ -1,0 +1,127 @@
+#include "wizard/CompareUnit.h"
+
+#include "shell/main.h"
+#include "wizard/EventForms.h"
+#include "wizard/newModelUni.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TCompareForm *CompareForm = nullptr;
+
+TModelCode *WizardModule()
+{
+    if (MainForm && MainForm->NewModelFrame)
+        return MainForm->NewModelFrame->ModelCode.get();
+    return nullptr;
+}
+
+TCompareForm::TCompareForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CompareForm"));
+    setWindowTitle(QStringLiteral("比较选择器"));
+    UseDialogFrame(this);
+
+    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("值类型比较设计"), this);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    action = new QComboBox(bsSkinGroupBox1);
+    action->setObjectName(QStringLiteral("action"));
+    action->setEditable(false);
+    action->addItems({QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("=="), QStringLiteral("<"),
+                      QStringLiteral("<="), QStringLiteral("!=")});
+    CPname = new QComboBox(bsSkinGroupBox1);
+    CPname->setObjectName(QStringLiteral("CPname"));
+    CPname->setEditable(true);
+    CPname->setInsertPolicy(QComboBox::NoInsert);
+    CPname->setMinimumWidth(220);
+    realName = new QComboBox(bsSkinGroupBox1);
+    realName->setObjectName(QStringLiteral("realName"));
+    realName->setEditable(true);
+    realName->setInsertPolicy(QComboBox::NoInsert);
+    bsSkinStdLabel4 = new QLabel(QStringList({QStringLiteral("说明：比较对象是数字或其他已知常量时，比较对象真名不需要填写"),
+                                              QStringLiteral("比较对象是一个控件时，请在控件名字前加^确认，比较对象真名即该"),
+                                              QStringLiteral("控件的真名。例如："),
+                                              QStringLiteral("比较方式:>，比较对象:^password,真名：用户名"),
+                                              QStringLiteral("比较方式:==，比较对象：5")})
+                                     .join(QLatin1Char('\n')),
+                                 bsSkinGroupBox1);
+    bsSkinStdLabel4->setObjectName(QStringLiteral("bsSkinStdLabel4"));
+    bsSkinStdLabel4->setTextFormat(Qt::PlainText);
+    auto *form = new QFormLayout(bsSkinGroupBox1);
+    form->addRow(QStringLiteral("比较方式："), action);
+    form->addRow(QStringLiteral("比较对象："), CPname);
+    form->addRow(QStringLiteral("比较对象真名："), realName);
+    form->addRow(bsSkinStdLabel4);
+
+    bsSkinButton3 = new QPushButton(QStringLiteral("确定"), this);
+    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
+    bsSkinButton3->setAutoDefault(false);
+    bsSkinButton4 = new QPushButton(QStringLiteral("取消"), this);
+    bsSkinButton4->setObjectName(QStringLiteral("bsSkinButton4"));
+    bsSkinButton4->setAutoDefault(false);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton3);
+    buttons->addWidget(bsSkinButton4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bsSkinGroupBox1);
+    layout->addLayout(buttons);
+}
+
+void TCompareForm::FormShow()
+{
+    action->setCurrentIndex(-1);
+    CPname->clear();
+    CPname->clearEditText();
+    realName->clear();
+    realName->clearEditText();
+    const TModelCode *model = Model ? Model : WizardModule();
+    if (model) {
+        for (const TPrototypePtr &field : model->Prototypes.Values) {
+            if (!field)
+                continue;
+            CPname->addItem(QLatin1Char('^') + field->Name);
+            realName->addItem(field->Label);
+        }
+    }
+    // the lists are offered, nothing is chosen yet
+    CPname->setCurrentIndex(-1);
+    CPname->clearEditText();
+    realName->setCurrentIndex(-1);
+    realName->clearEditText();
+}
+
+void TCompareForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    CenterOnMainWindow(this);
+    QDialog::showEvent(event);
+}
+
+namespace {
+
+void DeleteCompareForm()
+{
+    delete CompareForm;
+    CompareForm = nullptr;
+}
+
+} // namespace
+
+TCompareForm *GetCompareForm()
+{
+    if (!CompareForm) {
+        CompareForm = new TCompareForm();
+        qAddPostRoutine(DeleteCompareForm);
+    }
+    return CompareForm;
+}

@@ -1,0 +1,310 @@
+#include "wizard/EventForms.h"
+
+#include "shell/Common.h"
+#include "shell/Dialogs.h"
+#include "shell/SafeCall.h"
+#include "shell/main.h"
+#include "wizard/RuleFormUnit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+// ---- TCheckComboBox ----
+
+TCheckComboBox::TCheckComboBox(QWidget *parent)
+    : QComboBox(parent), m_items(new QStandardItemModel(this))
+{
+    setEditable(false);
+    setModel(m_items);
+    view()->viewport()->installEventFilter(this);
+    connect(m_items, &QStandardItemModel::itemChanged, this, [this] { Rebuild(); });
+}
+
+void TCheckComboBox::SetItems(const QStringList &items)
+{
+    m_items->clear();
+    for (const QString &item : items)
+        AddItem(item);
+    Rebuild();
+}
+
+void TCheckComboBox::AddItem(const QString &item)
+{
+    auto *entry = new QStandardItem(item);
+    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    entry->setData(Qt::Unchecked, Qt::CheckStateRole);
+    m_items->appendRow(entry);
+    setCurrentIndex(-1);
+}
+
+int TCheckComboBox::Count() const
+{
+    return m_items->rowCount();
+}
+
+bool TCheckComboBox::Checked(int index) const
+{
+    const QStandardItem *entry = m_items->item(index);
+    return entry && entry->checkState() == Qt::Checked;
+}
+
+void TCheckComboBox::SetChecked(int index, bool checked)
+{
+    if (QStandardItem *entry = m_items->item(index))
+        entry->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TCheckComboBox::ClearChecks()
+{
+    for (int i = 0; i < m_items->rowCount(); ++i)
+        SetChecked(i, false);
+    Rebuild();
+}
+
+void TCheckComboBox::Rebuild()
+{
+    QStringList ticked;
+    for (int i = 0; i < m_items->rowCount(); ++i)
+        if (Checked(i))
+            ticked << m_items->item(i)->text();
+    const QString text = ticked.join(QLatin1Char(','));
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+    emit TextChanged(m_text);
+}
+
+void TCheckComboBox::hidePopup()
+{
+    // a click that toggled a tick keeps the list open
+    if (m_keepOpen) {
+        m_keepOpen = false;
+        return;
+    }
+    QComboBox::hidePopup();
+}
+
+bool TCheckComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = view()->indexAt(mouse->position().toPoint());
+        if (index.isValid()) {
+            SetChecked(index.row(), !Checked(index.row()));
+            m_keepOpen = true;
+            QMetaObject::invokeMethod(this, [this] { m_keepOpen = false; }, Qt::QueuedConnection);
+        }
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TCheckComboBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = m_text;
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+// ---- shared helpers of the small dialogs ----
+
+void LoadServerItems(const QString &Name, QComboBox *box)
+{
+    const QStringList lines = LoadServerList(Name, CoderPath);
+    if (auto *checks = qobject_cast<TCheckComboBox *>(box)) {
+        for (const QString &line : lines)
+            checks->AddItem(line);
+        checks->ClearChecks();
+    } else {
+        box->addItems(lines);
+    }
+}
+
+void UseDialogFrame(QDialog *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setSizeGripEnabled(false);
+}
+
+namespace {
+
+void CenterIn(QWidget *window, const QRect &area)
+{
+    window->adjustSize();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+void CenterOnMainWindow(QWidget *window)
+{
+    QWidget *main = MainForm;
+    if (main && main->isVisible())
+        CenterIn(window, main->frameGeometry());
+    else
+        CenterOnScreen(window);
+}
+
+void CenterOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        CenterIn(window, screen->availableGeometry());
+}
+
+namespace {
+
+QPushButton *DialogButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox *DropDownList(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    box->setMinimumWidth(220);
+    return box;
+}
+
+} // namespace
+
+// ---- TEventForm ----
+
+TEventForm *EventForm = nullptr;
+
+TEventForm::TEventForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EventForm"));
+    setWindowTitle(QStringLiteral("事件选择"));
+    UseDialogFrame(this);
+
+    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("事件设置"), this);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    chkName = DropDownList(QStringLiteral("chkName"), bsSkinGroupBox1);
+    appName = new TCheckComboBox(bsSkinGroupBox1);
+    appName->setObjectName(QStringLiteral("appName"));
+    appName->setMinimumWidth(220);
+    events = DropDownList(QStringLiteral("events"), bsSkinGroupBox1);
+    auto *form = new QFormLayout(bsSkinGroupBox1);
+    form->addRow(QStringLiteral("CHECK主方法："), chkName);
+    form->addRow(QStringLiteral("追加效果："), appName);
+    form->addRow(QStringLiteral("事件："), events);
+
+    bsSkinButton3 = DialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), this);
+    bsSkinButton4 = DialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), this);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton3);
+    buttons->addWidget(bsSkinButton4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bsSkinGroupBox1);
+    layout->addLayout(buttons);
+
+    FormCreate();
+}
+
+void TEventForm::FormCreate()
+{
+    // a failed list stops the filling; what was read before it stays
+    RunGuarded([this] {
+        LoadServerItems(QStringLiteral("checkNames.txt"), chkName);
+        LoadServerItems(QStringLiteral("appendNames.txt"), appName);
+        LoadServerItems(QStringLiteral("events.txt"), events);
+        chkName->addItem(QStringLiteral("checkSelf"));
+    });
+    FormShow();
+}
+
+void TEventForm::FormShow()
+{
+    events->setCurrentIndex(-1);
+    chkName->setCurrentIndex(-1);
+    appName->ClearChecks();
+}
+
+void TEventForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    CenterOnMainWindow(this);
+    QDialog::showEvent(event);
+}
+
+namespace {
+
+void DeleteEventForm()
+{
+    delete EventForm;
+    EventForm = nullptr;
+}
+
+} // namespace
+
+TEventForm *GetEventForm()
+{
+    if (!EventForm) {
+        EventForm = new TEventForm();
+        qAddPostRoutine(DeleteEventForm);
+    }
+    return EventForm;
+}
+
+bool ChooseEventLine(QString &Line, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    TEventForm *dialog = GetEventForm();
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    Line = EventLine(dialog->events->currentText(), dialog->chkName->currentText(), dialog->appName->Text());
+    return true;
+}
+
+bool AddEventLine(QListWidget *list, QWidget *parent)
+{
+    QString line;
+    if (!ChooseEventLine(line, parent))
+        return false;
+    list->addItem(line);
+    return true;
+}
+
+bool RemoveEventLine(QListWidget *list, QWidget *parent)
+{
+    const int answer = Dialogs::message(QStringLiteral("确定移除吗？"), QStringLiteral("请注意：此操作不可恢复！"),
+                                        Dialogs::Icon::Warning, Dialogs::Ok | Dialogs::Cancel,
+                                        Dialogs::Cancel, parent);
+    if (answer != Dialogs::Ok)
+        return false;
+    const int row = list->currentRow();
+    if (row < 0 || row >= list->count())
+        return false;
+    delete list->takeItem(row);
+    return true;
+}

@@ -1,0 +1,154 @@
+#include "wizard/MethodForms.h"
+
+#include "shell/SafeCall.h"
+#include "wizard/EventForms.h"
+#include "wizard/RuleFormUnit.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TMethodForm *MethodForm = nullptr;
+
+TMethodForm::TMethodForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MethodForm"));
+    setWindowTitle(QStringLiteral("选择check方法"));
+    UseDialogFrame(this);
+
+    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("验证方法设置"), this);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    chkName = new QComboBox(bsSkinGroupBox1);
+    chkName->setObjectName(QStringLiteral("chkName"));
+    chkName->setEditable(false);
+    chkName->setMinimumWidth(220);
+    appName = new TCheckComboBox(bsSkinGroupBox1);
+    appName->setObjectName(QStringLiteral("appName"));
+    appName->setMinimumWidth(220);
+    auto *form = new QFormLayout(bsSkinGroupBox1);
+    form->addRow(QStringLiteral("CHECK主方法："), chkName);
+    form->addRow(QStringLiteral("追加效果："), appName);
+
+    bsSkinButton3 = new QPushButton(QStringLiteral("确定"), this);
+    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
+    bsSkinButton3->setAutoDefault(false);
+    bsSkinButton4 = new QPushButton(QStringLiteral("取消"), this);
+    bsSkinButton4->setObjectName(QStringLiteral("bsSkinButton4"));
+    bsSkinButton4->setAutoDefault(false);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton3);
+    buttons->addWidget(bsSkinButton4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bsSkinGroupBox1);
+    layout->addLayout(buttons);
+
+    FormCreate();
+}
+
+void TMethodForm::FormCreate()
+{
+    RunGuarded([this] {
+        LoadServerItems(QStringLiteral("checkNames.txt"), chkName);
+        LoadServerItems(QStringLiteral("appendNames.txt"), appName);
+    });
+    FormShow();
+}
+
+void TMethodForm::FormShow()
+{
+    chkName->setCurrentIndex(-1);
+    appName->ClearChecks();
+}
+
+void TMethodForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    CenterOnMainWindow(this);
+    QDialog::showEvent(event);
+}
+
+namespace {
+
+void DeleteMethodForm()
+{
+    delete MethodForm;
+    MethodForm = nullptr;
+}
+
+// Calls its handler when the watched widget gets the focus from inside its
+// window; the focus coming back with the window is no entering.
+class EnterWatcher : public QObject
+{
+public:
+    EnterWatcher(QWidget *widget, std::function<void()> handler)
+        : QObject(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && !m_running) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                m_running = true;
+                RunGuarded(m_handler);
+                m_running = false;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+    bool m_running = false;
+};
+
+} // namespace
+
+TMethodForm *GetMethodForm()
+{
+    if (!MethodForm) {
+        MethodForm = new TMethodForm();
+        qAddPostRoutine(DeleteMethodForm);
+    }
+    return MethodForm;
+}
+
+bool ChooseCheckMethod(QString &Text, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    TMethodForm *dialog = GetMethodForm();
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    Text = CheckMethodText(dialog->chkName->currentText(), dialog->appName->Text());
+    return true;
+}
+
+bool RunCheckMethodDialog(QComboBox *box, QWidget *parent)
+{
+    QString text;
+    if (!ChooseCheckMethod(text, parent))
+        return false;
+    if (box->isEditable())
+        box->setEditText(text);
+    else
+        box->setCurrentText(text);
+    return true;
+}
+
+void OnEnter(QWidget *widget, std::function<void()> handler)
+{
+    new EnterWatcher(widget, std::move(handler));
+}

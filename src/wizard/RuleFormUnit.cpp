@@ -1,0 +1,482 @@
+#include "wizard/RuleFormUnit.h"
+
+#include "wizard/EventForms.h"
+#include "wizard/MethodForms.h"
+#include "wizard/RulesUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// ---- text formats ----
+
+QString RuleLine(const QString &Key, const QString &Message, const QString &Params, bool IsWarn)
+{
+    QStringList members;
+    if (!Message.isEmpty())
+        members << QStringLiteral("message:'") + Message + QLatin1Char('\'');
+    if (!Params.isEmpty()) {
+        // an array is written as it stands, any other text quoted
+        if (Params.contains(QLatin1Char(']')))
+            members << QStringLiteral("params:") + Params;
+        else
+            members << QStringLiteral("params:'") + Params + QLatin1Char('\'');
+    }
+    if (IsWarn)
+        members << QStringLiteral("isWarn:true");
+    return Key + QStringLiteral(":{") + members.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString EventLine(const QString &Event, const QString &CheckMethod, const QString &Appends)
+{
+    if (Event.isEmpty())
+        return QString();
+    QString line = Event + QLatin1Char('>');
+    if (!CheckMethod.isEmpty())
+        line += CheckMethod + QLatin1Char(',');
+    return line + Appends;
+}
+
+QString CheckMethodText(const QString &CheckMethod, const QString &Appends)
+{
+    return CheckMethod + QLatin1Char('>') + Appends;
+}
+
+namespace {
+
+const QString kRealName = QStringLiteral("realName");
+const QString kValid = QStringLiteral("valid");
+const QString kTeachMessage = QStringLiteral("teachMessage");
+const QString kRightMessage = QStringLiteral("rightMessage");
+const QString kShowTeach = QStringLiteral("showTeachMessage");
+const QString kShowRight = QStringLiteral("showRightMessage");
+const QString kOnCheck = QStringLiteral("onCheck");
+const QString kYes = QStringLiteral("yes");
+const QString kNo = QStringLiteral("no");
+
+bool SwitchOf(const TStringArr &Settings, const QString &Key, bool PageBox)
+{
+    if (!Settings.Contains(Key))
+        return PageBox;
+    const QString value = Settings.Get(Key);
+    if (value == kYes)
+        return true;
+    if (value == kNo)
+        return false;
+    return PageBox;
+}
+
+// Only a deviation from the page's box is stored.
+void PutSwitch(TStringArr &Settings, const QString &Key, bool FieldBox, bool PageBox)
+{
+    if (FieldBox && !PageBox)
+        Settings.Put(Key, kYes);
+    else if (!FieldBox && PageBox)
+        Settings.Put(Key, kNo);
+}
+
+// The rule lines of the text box: a line break at the very end makes no extra line.
+QStringList TextLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    return lines;
+}
+
+QString LinesText(const QStringList &lines)
+{
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += QLatin1Char('\n');
+    return text;
+}
+
+} // namespace
+
+TFieldSettings ReadFieldSettings(const TStringArr &Settings, bool PageShowTeach, bool PageShowRight)
+{
+    TFieldSettings f;
+    f.RealName = Settings.Get(kRealName);
+    const QString valid = Settings.Get(kValid);
+    f.Valid = !Settings.Contains(kValid) || valid == kYes;
+    f.TeachMessage = Settings.Get(kTeachMessage);
+    f.RightMessage = Settings.Get(kRightMessage);
+    f.ShowTeachMessage = SwitchOf(Settings, kShowTeach, PageShowTeach);
+    f.ShowRightMessage = SwitchOf(Settings, kShowRight, PageShowRight);
+    f.OnCheck = Settings.Get(kOnCheck);
+    return f;
+}
+
+void WriteFieldSettings(TStringArr &Settings, const TFieldSettings &Field, bool PageShowTeach,
+                        bool PageShowRight)
+{
+    Settings.Clear();
+    Settings.Put(kRealName, Field.RealName);
+    if (!Field.Valid)
+        Settings.Put(kValid, kNo);
+    if (!Field.TeachMessage.isEmpty())
+        Settings.Put(kTeachMessage, Field.TeachMessage);
+    if (!Field.RightMessage.isEmpty())
+        Settings.Put(kRightMessage, Field.RightMessage);
+    PutSwitch(Settings, kShowTeach, Field.ShowTeachMessage, PageShowTeach);
+    PutSwitch(Settings, kShowRight, Field.ShowRightMessage, PageShowRight);
+    if (!Field.OnCheck.isEmpty())
+        Settings.Put(kOnCheck, Field.OnCheck);
+}
+
+void WritePageSettings(TStringArr &Settings, const QString &TeachMessage, const QString &RightMessage,
+                       bool ShowTeach, bool ShowRight, const QString &OnCheck)
+{
+    Settings.Clear();
+    if (!TeachMessage.isEmpty())
+        Settings.Put(kTeachMessage, TeachMessage);
+    if (!RightMessage.isEmpty())
+        Settings.Put(kRightMessage, RightMessage);
+    if (ShowTeach)
+        Settings.Put(kShowTeach, kYes);
+    if (ShowRight)
+        Settings.Put(kShowRight, kYes);
+    Settings.Put(kOnCheck, OnCheck);
+}
+
+// ---- TAttentionShape ----
+
+TAttentionShape::TAttentionShape(QWidget *parent) : QFrame(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFrameStyle(QFrame::NoFrame);
+}
+
+void TAttentionShape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QPen pen(Qt::red);
+    pen.setWidth(2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+// ---- TRuleFactory ----
+
+namespace {
+
+QPushButton *Button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox *Group(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
+    return group;
+}
+
+QComboBox *EditCombo(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QCheckBox *Check(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+TRuleFactory *RuleFactory = nullptr;
+
+TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RuleFactory"));
+    setWindowTitle(QStringLiteral("定义验证规则"));
+    UseDialogFrame(this);
+
+    // the switch and its blinking frame sit on top, absolutely placed
+    auto *top = new QWidget(this);
+    top->setFixedHeight(ShapeHeight + 6);
+    needCheck = Check(QStringLiteral("needCheck"), QStringLiteral("验证此控件"), top);
+    needCheck->setToolTip(QStringLiteral("是否验证此控件，即是否生成该控件的验证相关代码"));
+    needCheck->setGeometry(10, 7, ShapeWidth - 16, ShapeHeight - 8);
+    bsSkinStdLabel2 = new QLabel(QStringLiteral("<<<<先勾选这里才能设置规则"), top);
+    bsSkinStdLabel2->setObjectName(QStringLiteral("bsSkinStdLabel2"));
+    bsSkinStdLabel2->setGeometry(ShapeWidth + 10, 7, 260, ShapeHeight - 8);
+    QPalette red = bsSkinStdLabel2->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    bsSkinStdLabel2->setPalette(red);
+    Shape = new TAttentionShape(top);
+    Shape->setObjectName(QStringLiteral("Shape"));
+    Shape->setGeometry(3, 3, ShapeWidth, ShapeHeight);
+    Shape->raise();
+
+    bsSkinGroupBox1 = Group(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("控件信息"), this);
+    realName = new QLineEdit(bsSkinGroupBox1);
+    realName->setObjectName(QStringLiteral("realName"));
+    valid = Check(QStringLiteral("valid"), QStringLiteral("是否跳过该控件"), bsSkinGroupBox1);
+    valid->setToolTip(QStringLiteral("是否跳过此控件，勾选时仍然会生成此控件的验证代码") + QLatin1Char('\n')
+                      + QStringLiteral("只是在check时不验证"));
+    valid->setChecked(true);
+    auto *info = new QHBoxLayout(bsSkinGroupBox1);
+    info->addWidget(new QLabel(QStringLiteral("控件真实名称："), bsSkinGroupBox1));
+    info->addWidget(realName, 1);
+    info->addWidget(valid);
+
+    bsSkinGroupBox2 = Group(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("提示信息"), this);
+    showRightMessage = Check(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), bsSkinGroupBox2);
+    rightMessage = EditCombo(QStringLiteral("rightMessage"), bsSkinGroupBox2);
+    showTeachMessage = Check(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), bsSkinGroupBox2);
+    teachMessage = EditCombo(QStringLiteral("teachMessage"), bsSkinGroupBox2);
+    auto *messages = new QGridLayout(bsSkinGroupBox2);
+    messages->addWidget(showRightMessage, 0, 0);
+    messages->addWidget(new QLabel(QStringLiteral("正确消息内容："), bsSkinGroupBox2), 0, 1);
+    messages->addWidget(rightMessage, 0, 2);
+    messages->addWidget(showTeachMessage, 1, 0);
+    messages->addWidget(new QLabel(QStringLiteral("提示信息内容："), bsSkinGroupBox2), 1, 1);
+    messages->addWidget(teachMessage, 1, 2);
+    messages->setColumnStretch(2, 1);
+
+    bsSkinGroupBox3 = Group(QStringLiteral("bsSkinGroupBox3"), QStringLiteral("事件设置"), this);
+    onCheck = EditCombo(QStringLiteral("onCheck"), bsSkinGroupBox3);
+    bsSkinGroupBox4 = Group(QStringLiteral("bsSkinGroupBox4"), QStringLiteral("事件"), bsSkinGroupBox3);
+    events = new QListWidget(bsSkinGroupBox4);
+    events->setObjectName(QStringLiteral("events"));
+    events->setMinimumHeight(70);
+    bsSkinButton1 = Button(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox4);
+    bsSkinButton2 = Button(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox4);
+    auto *eventButtons = new QVBoxLayout;
+    eventButtons->addWidget(bsSkinButton1);
+    eventButtons->addWidget(bsSkinButton2);
+    eventButtons->addStretch();
+    auto *eventRow = new QHBoxLayout(bsSkinGroupBox4);
+    eventRow->addWidget(events, 1);
+    eventRow->addLayout(eventButtons);
+    auto *eventSettings = new QVBoxLayout(bsSkinGroupBox3);
+    auto *checkRow = new QHBoxLayout;
+    checkRow->addWidget(new QLabel(QStringLiteral("check方法："), bsSkinGroupBox3));
+    checkRow->addWidget(onCheck, 1);
+    eventSettings->addLayout(checkRow);
+    eventSettings->addWidget(bsSkinGroupBox4);
+
+    bsSkinGroupBox5 = Group(QStringLiteral("bsSkinGroupBox5"), QStringLiteral("规则设置"), this);
+    rules = new QPlainTextEdit(bsSkinGroupBox5);
+    rules->setObjectName(QStringLiteral("rules"));
+    rules->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rules->setMinimumHeight(90);
+    bsSkinButton3 = Button(QStringLiteral("bsSkinButton3"), QStringLiteral("增加"), bsSkinGroupBox5);
+    auto *ruleRow = new QHBoxLayout(bsSkinGroupBox5);
+    ruleRow->addWidget(rules, 1);
+    ruleRow->addWidget(bsSkinButton3, 0, Qt::AlignTop);
+
+    bsSkinButton4 = Button(QStringLiteral("bsSkinButton4"), QStringLiteral("确定"), this);
+    bsSkinButton5 = Button(QStringLiteral("bsSkinButton5"), QStringLiteral("取消"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton4);
+    buttons->addWidget(bsSkinButton5);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(top);
+    layout->addWidget(bsSkinGroupBox1);
+    layout->addWidget(bsSkinGroupBox2);
+    layout->addWidget(bsSkinGroupBox3);
+    layout->addWidget(bsSkinGroupBox5);
+    layout->addLayout(buttons);
+    resize(560, 560);
+
+    // a state set by the program has the effect of a click
+    connect(needCheck, &QCheckBox::toggled, this, [this] { needCheckClick(); });
+    connect(showRightMessage, &QCheckBox::toggled, this, [this] { showRightMessageClick(); });
+    connect(showTeachMessage, &QCheckBox::toggled, this, [this] { showTeachMessageClick(); });
+    OnEnter(onCheck, [this] { onCheckEnter(); });
+    connect(bsSkinButton1, &QPushButton::clicked, this, [this] { bsSkinButton1Click(); });
+    connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
+    connect(bsSkinButton3, &QPushButton::clicked, this, [this] { bsSkinButton3Click(); });
+    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton5, &QPushButton::clicked, this, &QDialog::reject);
+
+    needCheckClick();
+    showRightMessageClick();
+    showTeachMessageClick();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(100);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    Timer->start();
+}
+
+void TRuleFactory::Fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
+                        const QString &Description, bool PageShowTeach, bool PageShowRight)
+{
+    if (Settings.Get(kRealName).isEmpty())
+        Settings.Put(kRealName, Description);
+    const TFieldSettings f = ReadFieldSettings(Settings, PageShowTeach, PageShowRight);
+    realName->setText(f.RealName);
+    needCheck->setChecked(NeedCheck);
+    needCheckClick();
+    valid->setChecked(f.Valid);
+    teachMessage->setEditText(f.TeachMessage);
+    rightMessage->setEditText(f.RightMessage);
+    showTeachMessage->setChecked(f.ShowTeachMessage);
+    showTeachMessageClick();
+    showRightMessage->setChecked(f.ShowRightMessage);
+    showRightMessageClick();
+    onCheck->setEditText(f.OnCheck);
+    events->clear();
+    events->addItems(Events);
+    rules->setPlainText(LinesText(Rules));
+}
+
+void TRuleFactory::Store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+                         bool PageShowTeach, bool PageShowRight) const
+{
+    TFieldSettings f;
+    f.RealName = realName->text();
+    f.Valid = valid->isChecked();
+    f.TeachMessage = teachMessage->currentText();
+    f.RightMessage = rightMessage->currentText();
+    f.ShowTeachMessage = showTeachMessage->isChecked();
+    f.ShowRightMessage = showRightMessage->isChecked();
+    f.OnCheck = onCheck->currentText();
+    WriteFieldSettings(Settings, f, PageShowTeach, PageShowRight);
+    QStringList entries;
+    for (int i = 0; i < events->count(); ++i)
+        entries << events->item(i)->text();
+    Events = entries;
+    Rules = TextLines(rules->toPlainText());
+    NeedCheck = needCheck->isChecked();
+}
+
+void TRuleFactory::showEvent(QShowEvent *event)
+{
+    FormShow();
+    CenterOnScreen(this);
+    // the focus starts on the switch, not on the check-method box, whose
+    // entering would open a dialog
+    needCheck->setFocus(Qt::ActiveWindowFocusReason);
+    QDialog::showEvent(event);
+}
+
+void TRuleFactory::FormShow()
+{
+    Timer->start();
+}
+
+void TRuleFactory::TimerTimer()
+{
+    if (Shape->Tag % 2 == 0) {
+        Shape->resize(ShapeWideWidth, ShapeHeight);
+    } else {
+        Shape->resize(ShapeWidth, ShapeHeight);
+        if (Shape->Tag > 10) {
+            Shape->Tag = 0;
+            Timer->stop();
+        }
+    }
+    ++Shape->Tag;
+}
+
+void TRuleFactory::needCheckClick()
+{
+    const bool on = needCheck->isChecked();
+    for (QGroupBox *group : {bsSkinGroupBox1, bsSkinGroupBox2, bsSkinGroupBox3, bsSkinGroupBox5})
+        group->setEnabled(on);
+}
+
+void TRuleFactory::showRightMessageClick()
+{
+    rightMessage->setEnabled(showRightMessage->isChecked());
+}
+
+void TRuleFactory::showTeachMessageClick()
+{
+    teachMessage->setEnabled(showTeachMessage->isChecked());
+}
+
+void TRuleFactory::onCheckEnter()
+{
+    RunCheckMethodDialog(onCheck, this);
+}
+
+void TRuleFactory::bsSkinButton1Click()
+{
+    AddEventLine(events, this);
+}
+
+void TRuleFactory::bsSkinButton2Click()
+{
+    RemoveEventLine(events, this);
+}
+
+void TRuleFactory::bsSkinButton3Click()
+{
+    RuleControlName = realName->text();
+    TRulesChoose *chooser = GetRulesChoose();
+    chooser->Model = Model;
+    if (chooser->exec() != QDialog::Accepted || chooser->rulesList->currentText().isEmpty())
+        return;
+    QStringList lines = TextLines(rules->toPlainText());
+    lines << RuleLine(ChosenRuleName, chooser->message->text(), chooser->params->text(), chooser->isWarn->isChecked());
+    rules->setPlainText(LinesText(lines));
+}
+
+namespace {
+
+void DeleteRuleFactory()
+{
+    delete RuleFactory;
+    RuleFactory = nullptr;
+}
+
+} // namespace
+
+TRuleFactory *GetRuleFactory()
+{
+    if (!RuleFactory) {
+        RuleFactory = new TRuleFactory();
+        qAddPostRoutine(DeleteRuleFactory);
+    }
+    return RuleFactory;
+}
+
+bool EditFieldRule(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+                   const QString &Description, bool PageShowTeach, bool PageShowRight, TModelCode *Model,
+                   QWidget *parent)
+{
+    Q_UNUSED(parent);
+    TRuleFactory *editor = GetRuleFactory();
+    editor->Model = Model;
+    editor->Fill(Settings, Rules, Events, NeedCheck, Description, PageShowTeach, PageShowRight);
+    if (editor->exec() != QDialog::Accepted)
+        return false;
+    editor->Store(Settings, Rules, Events, NeedCheck, PageShowTeach, PageShowRight);
+    return true;
+}

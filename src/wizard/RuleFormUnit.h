@@ -1,0 +1,154 @@
+#pragma once
+
+#include "model/ModelLib.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// ---- Text formats of validation data ---------------------------------------
+// Every place that writes validation data builds it with these, so the form page
+// document always reads one format.
+
+// Key + ":{" + members + "}"; members "message:'M'", "params:'P'" (or "params:P"
+// when P holds a "]", an array), "isWarn:true", each only when present, joined by
+// ",". Nothing is escaped.
+QString RuleLine(const QString &Key, const QString &Message, const QString &Params, bool IsWarn);
+
+// Event + ">" + (CheckMethod + "," when chosen) + Appends; empty without an event.
+QString EventLine(const QString &Event, const QString &CheckMethod, const QString &Appends);
+
+// The value of "onCheck": CheckMethod + ">" + Appends (">" when nothing is chosen).
+QString CheckMethodText(const QString &CheckMethod, const QString &Appends);
+
+// What the editor shows of a field's settings. The two message switches are
+// stored only where they differ from the page's own boxes.
+struct TFieldSettings
+{
+    QString RealName;
+    bool Valid = true; // "是否跳过该控件" checked: no "valid" key
+    QString TeachMessage;
+    QString RightMessage;
+    bool ShowTeachMessage = false;
+    bool ShowRightMessage = false;
+    QString OnCheck;
+};
+
+// Reads a field's settings; a missing switch takes the page's box.
+TFieldSettings ReadFieldSettings(const TStringArr &Settings, bool PageShowTeach, bool PageShowRight);
+
+// Empties Settings and writes the field-level keys in their order: "realName",
+// "valid", "teachMessage", "rightMessage", "showTeachMessage", "showRightMessage",
+// "onCheck", each only under its condition.
+void WriteFieldSettings(TStringArr &Settings, const TFieldSettings &Field, bool PageShowTeach,
+                        bool PageShowRight);
+
+// Empties Settings and writes the page-level keys: "teachMessage" and
+// "rightMessage" when not empty, "showTeachMessage"/"showRightMessage" = "yes"
+// when checked, and "onCheck" always.
+void WritePageSettings(TStringArr &Settings, const QString &TeachMessage, const QString &RightMessage,
+                       bool ShowTeach, bool ShowRight, const QString &OnCheck);
+
+// ---- The attention frame -----------------------------------------------------
+// A red outline, 2 pixels wide and not filled, that blinks wide and narrow.
+class TAttentionShape : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TAttentionShape(QWidget *parent = nullptr);
+    int Tag = 0; // blink step counter, kept between showings
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// ---- The validation editor "定义验证规则" -------------------------------------
+class TRuleFactory : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TRuleFactory(QWidget *parent = nullptr);
+
+    // The exchange with one field. Fill first stores Description under
+    // "realName" when that value is missing or empty (this stays even when the
+    // dialog is then cancelled); Store empties Settings and writes the field-level
+    // keys, comparing the message switches with the page's boxes.
+    void Fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
+              const QString &Description, bool PageShowTeach, bool PageShowRight);
+    void Store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+               bool PageShowTeach, bool PageShowRight) const;
+
+    // The module whose fields the comparison dialog of the rule chooser offers;
+    // nothing means the wizard's module.
+    TModelCode *Model = nullptr;
+
+    // Handlers.
+    void FormShow();
+    void TimerTimer();
+    void needCheckClick();
+    void showRightMessageClick();
+    void showTeachMessageClick();
+    void onCheckEnter();
+    void bsSkinButton1Click(); // add an event
+    void bsSkinButton2Click(); // remove the selected event
+    void bsSkinButton3Click(); // add a rule through the rule chooser
+
+    // Components (object names as the member names).
+    QGroupBox *bsSkinGroupBox1 = nullptr;
+    QLineEdit *realName = nullptr;
+    QCheckBox *valid = nullptr;
+    QGroupBox *bsSkinGroupBox2 = nullptr;
+    QCheckBox *showRightMessage = nullptr;
+    QComboBox *rightMessage = nullptr;
+    QCheckBox *showTeachMessage = nullptr;
+    QComboBox *teachMessage = nullptr;
+    QGroupBox *bsSkinGroupBox3 = nullptr;
+    QComboBox *onCheck = nullptr;
+    QGroupBox *bsSkinGroupBox4 = nullptr;
+    QListWidget *events = nullptr;
+    QPushButton *bsSkinButton1 = nullptr;
+    QPushButton *bsSkinButton2 = nullptr;
+    QGroupBox *bsSkinGroupBox5 = nullptr;
+    QPlainTextEdit *rules = nullptr;
+    QPushButton *bsSkinButton3 = nullptr;
+    QCheckBox *needCheck = nullptr;
+    TAttentionShape *Shape = nullptr;
+    QLabel *bsSkinStdLabel2 = nullptr;
+    QPushButton *bsSkinButton4 = nullptr; // "确定"
+    QPushButton *bsSkinButton5 = nullptr; // "取消"
+    QTimer *Timer = nullptr;
+
+    static constexpr int ShapeWidth = 143;
+    static constexpr int ShapeWideWidth = 250;
+    static constexpr int ShapeHeight = 32;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The one editor, created on first use and kept until the program ends.
+extern TRuleFactory *RuleFactory;
+TRuleFactory *GetRuleFactory();
+
+// Runs the editor for one field of the form grid: fill, show modally, and on
+// "确定" store the result back into the four references. Returns true on
+// "确定". After "取消" only a missing "realName" has been filled in from
+// Description. PageShowTeach/PageShowRight are the page's boxes
+// "showTeachMessage"/"showRightMessage"; Model is the module (for the rule
+// chooser's comparison lists).
+bool EditFieldRule(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+                   const QString &Description, bool PageShowTeach, bool PageShowRight,
+                   TModelCode *Model = nullptr, QWidget *parent = nullptr);

@@ -1,0 +1,330 @@
+#include "wizard/RulesUnit.h"
+
+#include "shell/Common.h"
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+#include "shell/Http.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeCall.h"
+#include "shell/main.h"
+#include "wizard/CompareUnit.h"
+#include "wizard/EventForms.h"
+#include "wizard/TypesUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+QStringList RuleNames;
+QStringList RuleCaptions;
+QString RuleControlName;
+QString ChosenRuleName;
+
+QDomDocument LoadServerXml(const QString &Name)
+{
+    const QByteArray body = Http::get(ToUrlText(CoderPath + QStringLiteral("/res/") + Name));
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    int column = 0;
+    bool ok = false;
+    // the declared encoding decides; without one the parser's own detection does
+    static const QRegularExpression declared(
+        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*([\"'])([A-Za-z0-9._:-]+)\\1"));
+    const QRegularExpressionMatch m = declared.match(QString::fromLatin1(body.left(200)));
+    QStringDecoder decoder(m.hasMatch() ? m.captured(2).toLatin1().constData() : "UTF-8");
+    if (m.hasMatch() && decoder.isValid()) {
+        const QString text = decoder.decode(body);
+        if (decoder.hasError())
+            throw CoderError(Name + QStringLiteral("含有无效的字符！"));
+        ok = doc.setContent(text, &message, &line, &column);
+    } else {
+        ok = doc.setContent(body, &message, &line, &column);
+    }
+    if (!ok)
+        throw CoderError(Name + QStringLiteral("格式错误（第") + QString::number(line) + QStringLiteral("行第")
+                         + QString::number(column) + QStringLiteral("列）：") + message);
+    return doc;
+}
+
+QString AppendParamItem(const QString &Params, const QString &Item)
+{
+    QString s = Params;
+    if (s.isEmpty()) {
+        s = QStringLiteral("[");
+    } else {
+        const qsizetype closing = s.lastIndexOf(QLatin1Char(']'));
+        if (closing >= 0)
+            s[closing] = QLatin1Char(',');
+    }
+    return s + Item + QLatin1Char(']');
+}
+
+QString CompareItem(const QString &Operator, const QString &Object, const QString &TrueName)
+{
+    QString item = QLatin1Char('\'') + Operator + Object;
+    if (!TrueName.isEmpty())
+        item += QLatin1Char('|') + TrueName;
+    return item + QLatin1Char('\'');
+}
+
+TRulesChoose *RulesChoose = nullptr;
+
+TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RulesChoose"));
+    setWindowTitle(QStringLiteral("选择规则"));
+    UseDialogFrame(this);
+
+    bsSkinGroupBox2 = new QGroupBox(QStringLiteral("规则设置"), this);
+    bsSkinGroupBox2->setObjectName(QStringLiteral("bsSkinGroupBox2"));
+    rulesList = new QComboBox(bsSkinGroupBox2);
+    rulesList->setObjectName(QStringLiteral("rulesList"));
+    rulesList->setEditable(false);
+    rulesList->setMinimumWidth(240);
+    bsSkinButton1 = new QPushButton(QStringLiteral("选择、增加"), bsSkinGroupBox2);
+    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    bsSkinButton1->setAutoDefault(false);
+    HelpLable = new QLabel(bsSkinGroupBox2);
+    HelpLable->setObjectName(QStringLiteral("HelpLable"));
+    HelpLable->setWordWrap(true);
+    HelpLable->setMinimumHeight(90);
+    HelpLable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    HelpLable->setTextFormat(Qt::PlainText);
+
+    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("调整"), bsSkinGroupBox2);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    params = new QLineEdit(bsSkinGroupBox1);
+    params->setObjectName(QStringLiteral("params"));
+    message = new QLineEdit(bsSkinGroupBox1);
+    message->setObjectName(QStringLiteral("message"));
+    isWarn = new QCheckBox(QStringLiteral("规则验证不通过时是警告而不是错误"), bsSkinGroupBox1);
+    isWarn->setObjectName(QStringLiteral("isWarn"));
+    auto *adjust = new QFormLayout(bsSkinGroupBox1);
+    adjust->addRow(QStringLiteral("参数："), params);
+    adjust->addRow(QStringLiteral("消息："), message);
+    adjust->addRow(QString(), isWarn);
+
+    auto *choose = new QHBoxLayout;
+    choose->addWidget(new QLabel(QStringLiteral("选择规则："), bsSkinGroupBox2));
+    choose->addWidget(rulesList, 1);
+    choose->addWidget(bsSkinButton1);
+    auto *help = new QHBoxLayout;
+    auto *helpCaption = new QLabel(QStringLiteral("说明："), bsSkinGroupBox2);
+    help->addWidget(helpCaption, 0, Qt::AlignTop);
+    help->addWidget(HelpLable, 1);
+    auto *group = new QVBoxLayout(bsSkinGroupBox2);
+    group->addLayout(choose);
+    group->addLayout(help);
+    group->addWidget(bsSkinGroupBox1);
+
+    Button2 = new QPushButton(QStringLiteral("确定"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    bsSkinButton3 = new QPushButton(QStringLiteral("取消"), this);
+    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
+    bsSkinButton3->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(bsSkinButton3);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bsSkinGroupBox2);
+    layout->addLayout(buttons);
+    resize(520, 380);
+
+    connect(rulesList, &QComboBox::currentIndexChanged, this, [this] { rulesListChange(); });
+    connect(bsSkinButton1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+void TRulesChoose::FormCreate()
+{
+    RunGuarded([this] { LoadRules(); });
+    FormShow();
+}
+
+void TRulesChoose::LoadRules()
+{
+    RuleNames.clear();
+    RuleCaptions.clear();
+    const QDomDocument doc = LoadServerXml(QStringLiteral("rules.xml"));
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        const QString caption = e.attribute(QStringLiteral("value"));
+        RuleNames << name;
+        RuleCaptions << caption;
+        rulesList->addItem(caption);
+    }
+}
+
+void TRulesChoose::FormShow()
+{
+    params->clear();
+    params->setEnabled(false);
+    message->clear();
+    message->setEnabled(false);
+    Button2->setEnabled(false);
+    isWarn->setChecked(false);
+    isWarn->setEnabled(false);
+    rulesList->setCurrentIndex(-1);
+}
+
+void TRulesChoose::showEvent(QShowEvent *event)
+{
+    FormShow();
+    CenterOnMainWindow(this);
+    QDialog::showEvent(event);
+}
+
+void TRulesChoose::rulesListChange()
+{
+    params->clear();
+    message->clear();
+}
+
+void TRulesChoose::Button1Click()
+{
+    if (rulesList->currentText().trimmed().isEmpty()) {
+        Dialogs::error(QStringLiteral("请选择规则！"), this);
+        return;
+    }
+    // a failure (the illegal characters' list) skips the enabling below
+    if (!RunGuarded([this] { ChooseRule(); }))
+        return;
+    params->setEnabled(true);
+    message->setEnabled(true);
+    Button2->setEnabled(true);
+    isWarn->setEnabled(true);
+}
+
+namespace {
+
+QString Lines(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Editable(QLineEdit *params, bool paramsEditable, QLineEdit *message)
+{
+    params->setReadOnly(!paramsEditable);
+    message->setReadOnly(false);
+}
+
+} // namespace
+
+void TRulesChoose::ChooseRule()
+{
+    const QString caption = rulesList->currentText();
+    const qsizetype at = RuleCaptions.indexOf(QRegularExpression(
+        QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("$"),
+        QRegularExpression::CaseInsensitiveOption));
+    ChosenRuleName = at >= 0 && at < RuleNames.size() ? RuleNames.at(at) : QString();
+    const QString &key = ChosenRuleName;
+    const QString &N = RuleControlName;
+
+    if (key == QStringLiteral("must")) {
+        Editable(params, false, message);
+        HelpLable->setText(Lines({QStringLiteral("不需要参数！"), QStringLiteral("默认消息：请输入") + N}));
+    } else if (key == QStringLiteral("trimCheck")) {
+        Editable(params, false, message);
+        HelpLable->setText(Lines({QStringLiteral("不需要参数！"), QStringLiteral("默认消息：") + N + QStringLiteral("不能输入空格！")}));
+    } else if (key == QStringLiteral("types")) {
+        TTypesForm *dialog = GetTypesForm();
+        if (dialog->exec() == QDialog::Accepted) {
+            Editable(params, true, message);
+            const int i = dialog->types->currentIndex();
+            if (i >= 0 && i < TypeNames.size() && i < TypeMessages.size()) {
+                params->setText(TypeNames.at(i));
+                HelpLable->setText(Lines({QStringLiteral("这是一些自定义正则表达式！"), QStringLiteral("默认消息") + TypeMessages.at(i)}));
+            }
+        }
+    } else if (key == QStringLiteral("illegal")) {
+        Editable(params, true, message);
+        const QStringList illegal = LoadServerList(QStringLiteral("illegal.txt"), CoderPath);
+        if (illegal.size() < 2)
+            throw CoderError(QStringLiteral("illegal.txt至少要有两行！"));
+        HelpLable->setText(Lines({QStringLiteral("参数是非法字符！"), QStringLiteral("默认消息：") + N + illegal.at(1),
+                                  QStringLiteral("默认参数：") + illegal.at(0)}));
+    } else if (key == QStringLiteral("compareLength") || key == QStringLiteral("compareValue")
+               || key == QStringLiteral("chooseCompare")) {
+        AppendComparison();
+        const QString example = key == QStringLiteral("compareLength")
+                                    ? QStringLiteral("选择比较方式是>=,message是用户名的长度不能小于5")
+                                : key == QStringLiteral("compareValue")
+                                    ? QStringLiteral("选择比较方式是>=,message是用户名不能小于5")
+                                    : QStringLiteral("选择比较方式是>=,message是用户名的选择个数不能小于5");
+        HelpLable->setText(Lines({QStringLiteral("参数是一个数组！"), QStringLiteral("默认的message例如"), example,
+                                  QStringLiteral("如果选择的比较方式是大于，那消息就是不能小于等于")}));
+    } else if (key == QStringLiteral("suffix")) {
+        Editable(params, true, message);
+        HelpLable->setText(Lines({QStringLiteral("params中输入文件类型，多个类型用英文逗号分隔"),
+                                  QStringLiteral("默认消息:") + N + QStringLiteral("文件类型错误,请选择后缀名为xxx的文件")}));
+    } else if (key == QStringLiteral("unsuffix")) {
+        Editable(params, true, message);
+        HelpLable->setText(Lines({QStringLiteral("params中输入文件类型，多个类型用英文逗号分隔"),
+                                  QStringLiteral("默认消息:") + N + QStringLiteral("文件类型错误,不能选择后缀名为xxx的文件")}));
+    } else if (key == QStringLiteral("regular")) {
+        const QString expression = Dialogs::input(QStringLiteral("请输入自定义正则表达式！"), QStringLiteral("正则表达式："),
+                                                  QString(), this);
+        if (!expression.isEmpty()) {
+            Editable(params, true, message);
+            params->setText(AppendParamItem(params->text(), QLatin1Char('\'') + expression + QLatin1Char('\'')));
+        }
+        HelpLable->setText(QStringLiteral("参数是一个数组"));
+    } else if (key == QStringLiteral("dwr")) {
+        Editable(params, true, message);
+        HelpLable->setText(Lines({QStringLiteral("参数dwr调用方法，如DWRBaseClass.checkObjcect(v1,v2,v3)"),
+                                  QStringLiteral("如果是控件的内容，请加^,如DWRBaseClass.checkObjcect(name^,name2^)"),
+                                  QStringLiteral("输入的") + N + QStringLiteral("已经存在！")}));
+    } else if (key == QStringLiteral("method")) {
+        Editable(params, true, message);
+        HelpLable->setText(Lines({QStringLiteral("自定义方法需要返回boolean值"),
+                                  QStringLiteral("默认消息：") + N + QStringLiteral("输入错误！")}));
+    }
+}
+
+void TRulesChoose::AppendComparison()
+{
+    TCompareForm *dialog = GetCompareForm();
+    dialog->Model = Model;
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    Editable(params, true, message);
+    params->setText(AppendParamItem(params->text(), CompareItem(dialog->action->currentText(),
+                                                                dialog->CPname->currentText(),
+                                                                dialog->realName->currentText())));
+}
+
+namespace {
+
+void DeleteRulesChoose()
+{
+    delete RulesChoose;
+    RulesChoose = nullptr;
+}
+
+} // namespace
+
+TRulesChoose *GetRulesChoose()
+{
+    if (!RulesChoose) {
+        RulesChoose = new TRulesChoose();
+        qAddPostRoutine(DeleteRulesChoose);
+    }
+    return RulesChoose;
+}

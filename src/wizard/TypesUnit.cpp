@@ -1,0 +1,110 @@
+#include "wizard/TypesUnit.h"
+
+#include "shell/Errors.h"
+#include "shell/SafeCall.h"
+#include "wizard/EventForms.h"
+#include "wizard/RulesUnit.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QStringList TypeNames;
+QStringList TypeMessages;
+
+TTypesForm *TypesForm = nullptr;
+
+TTypesForm::TTypesForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TypesForm"));
+    setWindowTitle(QStringLiteral("选择类型"));
+    UseDialogFrame(this);
+
+    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("类型设置"), this);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    types = new QComboBox(bsSkinGroupBox1);
+    types->setObjectName(QStringLiteral("types"));
+    types->setEditable(false);
+    types->setMinimumWidth(240);
+    auto *group = new QVBoxLayout(bsSkinGroupBox1);
+    group->addWidget(types);
+
+    bsSkinButton1 = new QPushButton(QStringLiteral("确定"), this);
+    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    bsSkinButton1->setAutoDefault(false);
+    bsSkinButton2 = new QPushButton(QStringLiteral("取消"), this);
+    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
+    bsSkinButton2->setAutoDefault(false);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton1);
+    buttons->addWidget(bsSkinButton2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bsSkinGroupBox1);
+    layout->addLayout(buttons);
+
+    FormCreate();
+}
+
+void TTypesForm::FormCreate()
+{
+    RunGuarded([this] {
+        TypeNames.clear();
+        TypeMessages.clear();
+        const QDomDocument doc = LoadServerXml(QStringLiteral("types.xml"));
+        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            // both attributes are needed; a type without one ends the reading
+            if (!e.hasAttribute(QStringLiteral("name")) || !e.hasAttribute(QStringLiteral("value")))
+                throw CoderError(QStringLiteral("types.xml中的类型") + e.tagName()
+                                 + QStringLiteral("缺少name或value属性！"));
+            const QDomNode first = e.firstChild();
+            QString text;
+            if (first.isCharacterData())
+                text = first.nodeValue();
+            else if (first.isElement())
+                text = first.toElement().text();
+            TypeNames << e.attribute(QStringLiteral("name")).trimmed();
+            TypeMessages << text.trimmed();
+            types->addItem(e.attribute(QStringLiteral("value")).trimmed());
+        }
+    });
+    FormShow();
+}
+
+void TTypesForm::FormShow()
+{
+    types->setCurrentIndex(-1);
+}
+
+void TTypesForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    CenterOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+namespace {
+
+void DeleteTypesForm()
+{
+    delete TypesForm;
+    TypesForm = nullptr;
+}
+
+} // namespace
+
+TTypesForm *GetTypesForm()
+{
+    if (!TypesForm) {
+        TypesForm = new TTypesForm();
+        qAddPostRoutine(DeleteTypesForm);
+    }
+    return TypesForm;
+}
