@@ -1,7 +1,75 @@
 #pragma once
 
-class QWidget;
+#include "services/ApplicationServer.h"
+#include "services/ResourceServer.h"
 
-// Offers the menu registration with the framework after a generation run.
-// Placeholder until the menu registration dialog is built: it does nothing.
-void ShowMenuRegistrationPlaceholder(QWidget *parent = nullptr);
+#include <QDialog>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TModelCode;
+
+// The menu registration dialog offered after a generation run: lists the
+// framework's systems and a system's modules, and adds the module's menu as a
+// top-level menu of the system or below the chosen module.
+class TWebServiceForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TWebServiceForm(QWidget *parent = nullptr);
+    ~TWebServiceForm() override;
+
+    // The module whose menu is registered; without one, the wizard's.
+    void SetModel(TModelCode *model);
+    TModelCode *Model() const;
+
+    void FormShow();
+    void appsChange();
+    void bsSkinButton3Click();
+    void bsSkinButton1Click();
+
+    // The module query of a system: its appid as a quoted HQL literal.
+    static QString ModuleQuery(const QString &appid);
+    // "/" + module name + "LoadAction.do?action=showList"
+    static QString MenuAddress(const QString &modelName);
+
+    // How the framework's web application is opened after a registration
+    // (tests replace it); nullptr: the desktop's browser.
+    static void SetOpener(std::function<void(const QUrl &)> opener);
+
+    QLineEdit *menuName = nullptr;
+    QComboBox *apps = nullptr;
+    QComboBox *models = nullptr;
+    QPushButton *bsSkinButton3 = nullptr;
+    QPushButton *bsSkinButton1 = nullptr;
+    QLabel *note = nullptr;
+
+    // HTTPRIO serves the application service, HTTPRIO1 the resource service.
+    std::unique_ptr<Soap::THTTPRIO> HTTPRIO;
+    std::unique_ptr<Soap::THTTPRIO> HTTPRIO1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TModelCode *m_model = nullptr;
+};
+
+// Created on first use, kept until the program ends.
+extern TWebServiceForm *WebServiceForm;
+// The records behind the two lists: row i of apps / models is item i.
+extern ApplicationServer::ArrayOfApplication AppList;
+extern ResourceServer::ArrayOfResources ModuleList;
+
+// Shows the dialog modally for a module (created on first use).
+void ShowWebServiceForm(TModelCode *model);
+
+// How ShowWebServiceForm shows the dialog (tests replace it); nullptr: exec().
+void SetWebServiceFormShower(std::function<void(TWebServiceForm &)> shower);

@@ -1,0 +1,77 @@
+#include "services/ApplicationServer.h"
+
+namespace ApplicationServer {
+
+namespace {
+
+class Port : public ApplicationServerPortType
+{
+public:
+    Port(Soap::THTTPRIO *rio, std::unique_ptr<Soap::THTTPRIO> own)
+        : m_rio(rio), m_own(std::move(own)) {}
+
+    std::shared_ptr<Application_> findObjectBykey(const QString &in0) override
+    {
+        auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("findObjectBykey"),
+                              [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
+        return Soap::ReadRecord<Application_>(r.result, Registration());
+    }
+    ArrayOfApplication getAll() override
+    {
+        auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("getAll"), {});
+        return Soap::ReadArray<Application_>(r.result, Registration());
+    }
+    ArrayOfApplication findObjectsByCondition(const std::shared_ptr<ConditionBlock> &in0,
+                                              const anyType2booleanMap &in1) override
+    {
+        auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("findObjectsByCondition"),
+                              [&](Soap::RequestWriter &w) {
+                                  w.record(QStringLiteral("in0"), in0.get(), QStringLiteral("ConditionBlock"));
+                                  QList<Soap::TRemotable *> items;
+                                  for (const auto &e : in1)
+                                      items << e.get();
+                                  w.array(QStringLiteral("in1"), items, QStringLiteral("entry2"),
+                                          QStringLiteral("anyType2booleanMap"));
+                              });
+        return Soap::ReadArray<Application_>(r.result, Registration());
+    }
+
+private:
+    Soap::THTTPRIO *m_rio;
+    std::unique_ptr<Soap::THTTPRIO> m_own;
+};
+
+} // namespace
+
+const Soap::Registry &Registration()
+{
+    static const Soap::Registry reg = [] {
+        Soap::Registry r;
+        Soap::Registry::Contract c;
+        c.namespaceSuffix = QStringLiteral("application.server.brudel");
+        r.RegisterInterface(QString::fromLatin1(ApplicationServerPortType::IID), c);
+        RegisterTypes(r, c.namespaceSuffix, true);
+        return r;
+    }();
+    return reg;
+}
+
+std::shared_ptr<ApplicationServerPortType> GetApplicationServerPortType(bool UseWSDL, const QString &Addr,
+                                                                        Soap::THTTPRIO *HTTPRIO)
+{
+    std::unique_ptr<Soap::THTTPRIO> own;
+    if (!HTTPRIO) {
+        own = std::make_unique<Soap::THTTPRIO>();
+        HTTPRIO = own.get();
+    }
+    if (UseWSDL) {
+        HTTPRIO->SetWSDLLocation(Addr);
+        HTTPRIO->SetService(QStringLiteral("ApplicationServer"));
+        HTTPRIO->SetPort(QStringLiteral("ApplicationServerHttpPort"));
+    } else {
+        HTTPRIO->SetURL(Addr);
+    }
+    return std::make_shared<Port>(HTTPRIO, std::move(own));
+}
+
+} // namespace ApplicationServer

@@ -1,0 +1,376 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QXmlStreamWriter;
+
+// A small SOAP 1.1 document/literal client over QtNetwork: records with
+// assigned flags, the registrations that fix what travels on the wire, the
+// invocation object that reads the WSDL and posts the calls. Calls are
+// synchronous (a local event loop) and give up after a time-out; https
+// certificates are verified. Every failure is a CoderError.
+namespace Soap {
+
+class TRemotable;
+class PropertyVisitor;
+
+// A property value and whether it was ever written (only assigned properties travel).
+template <typename T>
+class Prop
+{
+public:
+    const T &get() const { return m_value; }
+    operator const T &() const { return m_value; }
+    bool assigned() const { return m_assigned; }
+    void set(const T &value)
+    {
+        m_value = value;
+        m_assigned = true;
+    }
+    Prop &operator=(const T &value)
+    {
+        set(value);
+        return *this;
+    }
+
+private:
+    T m_value{};
+    bool m_assigned = false;
+};
+
+// A record-typed property, seen by the SOAP layer without knowing the type.
+class RecordSlot
+{
+public:
+    virtual ~RecordSlot() = default;
+    bool assigned() const { return m_assigned; }
+    virtual TRemotable *record() const = 0;
+    virtual QString itemType() const = 0;
+    // Puts a new empty record in place and returns it.
+    virtual TRemotable *make() = 0;
+    // Assigns no record (nil on the wire).
+    virtual void setNull() = 0;
+    // Drops the record without touching the flag.
+    virtual void release() = 0;
+
+protected:
+    bool m_assigned = false;
+};
+
+template <typename T>
+class RecordProp : public RecordSlot
+{
+public:
+    const std::shared_ptr<T> &get() const { return m_value; }
+    T *operator->() const { return m_value.get(); }
+    explicit operator bool() const { return bool(m_value); }
+    void set(std::shared_ptr<T> value)
+    {
+        m_value = std::move(value);
+        m_assigned = true;
+    }
+    RecordProp &operator=(std::shared_ptr<T> value)
+    {
+        set(std::move(value));
+        return *this;
+    }
+    TRemotable *record() const override { return m_value.get(); }
+    QString itemType() const override { return QString::fromLatin1(T::TypeName); }
+    TRemotable *make() override
+    {
+        set(std::make_shared<T>());
+        return m_value.get();
+    }
+    void setNull() override { set(nullptr); }
+    void release() override { m_value.reset(); }
+
+private:
+    std::shared_ptr<T> m_value;
+};
+
+// An array-of-records property.
+class ArraySlot
+{
+public:
+    virtual ~ArraySlot() = default;
+    bool assigned() const { return m_assigned; }
+    virtual QString arrayType() const = 0;
+    virtual QString itemType() const = 0;
+    virtual int count() const = 0;
+    virtual TRemotable *item(int i) const = 0;
+    // Makes the array assigned and empty.
+    virtual void reset() = 0;
+    // Appends a new empty record (or a nil item) and returns it.
+    virtual TRemotable *append(bool nil) = 0;
+    // Frees the items first to last, then empties the array.
+    virtual void release() = 0;
+
+protected:
+    bool m_assigned = false;
+};
+
+template <typename T>
+class ArrayProp : public ArraySlot
+{
+public:
+    using Array = QList<std::shared_ptr<T>>;
+    const Array &get() const { return m_value; }
+    operator const Array &() const { return m_value; }
+    void set(const Array &value)
+    {
+        m_value = value;
+        m_assigned = true;
+    }
+    ArrayProp &operator=(const Array &value)
+    {
+        set(value);
+        return *this;
+    }
+    QString arrayType() const override { return QString::fromLatin1(T::ArrayName); }
+    QString itemType() const override { return QString::fromLatin1(T::TypeName); }
+    int count() const override { return int(m_value.size()); }
+    TRemotable *item(int i) const override { return m_value.at(i).get(); }
+    void reset() override
+    {
+        m_value.clear();
+        m_assigned = true;
+    }
+    TRemotable *append(bool nil) override
+    {
+        m_value.append(nil ? nullptr : std::make_shared<T>());
+        m_assigned = true;
+        return m_value.last().get();
+    }
+    void release() override
+    {
+        for (auto &item : m_value)
+            item.reset();
+        m_value.clear();
+    }
+
+private:
+    Array m_value;
+};
+
+enum PropFlag { Nillable = 0, NotNillable = 1 };
+
+// Visits the properties of a record in declaration order, by property name.
+class PropertyVisitor
+{
+public:
+    virtual ~PropertyVisitor() = default;
+    virtual void visit(const char *name, Prop<QString> &p, int flags = Nillable) = 0;
+    virtual void visit(const char *name, Prop<int> &p, int flags = Nillable) = 0;
+    virtual void visit(const char *name, Prop<bool> &p, int flags = Nillable) = 0;
+    // An any: a value of any simple type.
+    virtual void visit(const char *name, Prop<QVariant> &p, int flags = Nillable) = 0;
+    // ArrayOfString.
+    virtual void visit(const char *name, Prop<QStringList> &p, int flags = Nillable) = 0;
+    virtual void visit(const char *name, RecordSlot &p, int flags = Nillable) = 0;
+    virtual void visit(const char *name, ArraySlot &p, int flags = Nillable) = 0;
+};
+
+// The base of every record.
+class TRemotable
+{
+public:
+    virtual ~TRemotable() = default;
+    virtual const char *typeName() const = 0;
+    virtual void Properties(PropertyVisitor &v) = 0;
+
+protected:
+    // Destroyers of owning records call this: arrays first, then records, each
+    // in declaration order.
+    void ReleaseOwned();
+};
+
+// What one service has registered: its contract and the types that travel
+// through it. Namespaces are kept as their suffix before the organisation's
+// domain, or whole where they stand without it.
+class Registry
+{
+public:
+    struct Contract
+    {
+        QString namespaceSuffix;
+        QString encoding = QStringLiteral("UTF-8");
+        QString soapAction;   // default action, empty
+        bool document = true; // document/literal, wrapped
+        QString returnName = QStringLiteral("out");
+    };
+
+    // Contract registration, by the contract's identity.
+    void RegisterInterface(const QString &guid, const Contract &contract);
+    // A type under its XML name; wholeNamespace for a namespace without the domain.
+    void RegisterXSClass(const QString &typeName, const QString &xmlName, const QString &nsSuffix,
+                         bool wholeNamespace = false);
+    void RegisterExternalPropName(const QString &typeName, const QString &propName,
+                                  const QString &xmlName);
+
+    QString guid() const { return m_guid; }
+    const Contract &contract() const { return m_contract; }
+    bool knows(const QString &typeName) const { return m_types.contains(typeName); }
+    QString xmlName(const QString &typeName) const;
+    // The type's namespace with the given domain; throws for a type not registered.
+    QString typeNamespace(const QString &typeName, const QString &domain) const;
+    QString contractNamespace(const QString &domain) const;
+    QString propXmlName(const QString &typeName, const QString &propName) const;
+    // The type name registered under an XML name (empty when none).
+    QString typeOfXmlName(const QString &xmlName) const;
+
+    static QString Namespace(const QString &suffix, const QString &domain);
+
+private:
+    struct TypeEntry
+    {
+        QString xmlName;
+        QString ns;
+        bool whole = false;
+    };
+    QString m_guid;
+    Contract m_contract;
+    QHash<QString, TypeEntry> m_types;
+    QHash<QString, QString> m_propNames;
+};
+
+// The organisation's domain that ends the services' namespaces: config.ini,
+// [server] domain. Throws when it is not set.
+QString Domain();
+
+// What the client takes from a service's WSDL.
+struct Wsdl
+{
+    struct Schema
+    {
+        bool qualified = true;
+        // complexType name -> element name of its repeated item (arrays)
+        QHash<QString, QString> itemNames;
+    };
+    QString endpoint;
+    QHash<QString, QString> soapActions; // operation -> soapAction
+    QHash<QString, Schema> schemas;      // targetNamespace -> schema
+
+    // Reads the endpoint of the named service and port; throws when the
+    // document cannot be read or lacks them.
+    static Wsdl parse(const QByteArray &text, const QString &baseUrl, const QString &service,
+                      const QString &port);
+    bool qualified(const QString &ns) const;
+    QString itemName(const QString &ns, const QString &arrayType, const QString &fallback) const;
+};
+
+// The remote-invocation object: a WSDL location with service and port, or an
+// endpoint address. Binding again re-points it; the WSDL is read on the first
+// call after a binding.
+class THTTPRIO
+{
+public:
+    void SetWSDLLocation(const QString &url);
+    void SetService(const QString &name);
+    void SetPort(const QString &name);
+    void SetURL(const QString &url);
+    QString WSDLLocation() const { return m_wsdlLocation; }
+    QString Service() const { return m_service; }
+    QString Port() const { return m_port; }
+    QString URL() const { return m_url; }
+
+    // The WSDL in force (read when a WSDL location is set), empty when bound by URL.
+    const Wsdl &wsdl();
+    QString endpoint();
+
+private:
+    QString m_wsdlLocation, m_service, m_port, m_url;
+    std::unique_ptr<Wsdl> m_wsdl;
+};
+
+// Milliseconds a call may take before it is given up (default 30000).
+int timeout();
+void setTimeout(int ms);
+
+// Writes parameters into the request's operation element.
+class RequestWriter
+{
+public:
+    RequestWriter(QXmlStreamWriter &w, const Registry &reg, const Wsdl &wsdl, const QString &domain);
+    void string(const QString &name, const QString &value);
+    // A record parameter of the given type (nil when null).
+    void record(const QString &name, TRemotable *value, const QString &typeName);
+    void array(const QString &name, const QList<TRemotable *> &items, const QString &itemType,
+               const QString &arrayType);
+    // The record's assigned properties as children of the current element.
+    void properties(TRemotable &value);
+
+private:
+    friend class WriteVisitor;
+    void startElement(const QString &ns, const QString &name);
+    QString childNamespace(const QString &typeName) const;
+    void arrayItems(const QList<TRemotable *> &items, const QString &itemType, const QString &arrayType);
+
+    QXmlStreamWriter &m_w;
+    const Registry &m_reg;
+    const Wsdl &m_wsdl;
+    QString m_domain;
+    QString m_paramNs; // namespace of the operation's parameters
+};
+
+// Reads a record's properties from an element; unknown children are skipped.
+void ReadProperties(const QDomElement &element, TRemotable &value, const Registry &reg);
+
+template <typename T>
+QList<std::shared_ptr<T>> ReadArray(const QDomElement &element, const Registry &reg)
+{
+    QList<std::shared_ptr<T>> result;
+    if (element.isNull())
+        return result;
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.attributeNS(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("nil")) == QLatin1String("true")) {
+            result.append(nullptr);
+            continue;
+        }
+        auto item = std::make_shared<T>();
+        ReadProperties(e, *item, reg);
+        result.append(item);
+    }
+    return result;
+}
+
+template <typename T>
+std::shared_ptr<T> ReadRecord(const QDomElement &element, const Registry &reg)
+{
+    if (element.isNull()
+        || element.attributeNS(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("nil")) == QLatin1String("true"))
+        return nullptr;
+    auto item = std::make_shared<T>();
+    ReadProperties(element, *item, reg);
+    return item;
+}
+
+// The answer of one call: the result element ("out"), null when there is none.
+struct Response
+{
+    QDomDocument document;
+    QDomElement result;
+};
+
+// One call: posts the operation element with the parameters written by
+// writeParams and returns the result element. HTTP errors, transport
+// failures, time-outs, faults and unreadable answers throw CoderError.
+Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
+                const std::function<void(RequestWriter &)> &writeParams);
+
+// The envelope of a call, without sending it.
+QByteArray BuildRequest(const Registry &reg, const Wsdl &wsdl, const QString &domain,
+                        const QString &operation,
+                        const std::function<void(RequestWriter &)> &writeParams);
+// Reads an answer; throws on a fault or unreadable text.
+Response ReadResponse(const QByteArray &body, const Registry &reg);
+
+} // namespace Soap
