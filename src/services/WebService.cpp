@@ -275,3 +275,7 @@ void ShowWebServiceForm(TModelCode *model)
     else
         WebServiceForm->exec();
 }
+
+void ShowMenuRegistrationPlaceholder(QWidget *)
+{
+}

@@ -73,3 +73,6 @@ void ShowWebServiceForm(TModelCode *model);
 
 // How ShowWebServiceForm shows the dialog (tests replace it); nullptr: exec().
 void SetWebServiceFormShower(std::function<void(TWebServiceForm &)> shower);
+
+// Offers the menu registration after a generation run (kept for the generator's call).
+void ShowMenuRegistrationPlaceholder(QWidget *parent = nullptr);
