@@ -1,13 +1,116 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
-// Placeholder page until its issue is built.
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The configuration of a new Android project made from the "baseMobile"
+// template, kept apart from the page so it can be run on its own.
+namespace MobileProject {
+
+// What the page's fields hold when the project is configured.
+struct Settings
+{
+    QString ProjectPath; // propath
+    QString Name;        // proname
+    QString ChName;      // proChName
+    QString AppCode;     // appCode
+    QString ModelCode;   // modelCode, may be empty
+    QString LoginUrlN;   // inside login address
+    QString LoginUrlW;   // outside login address
+};
+
+// name with a leading a-z turned to upper case, followed by "Activity".
+QString ActivityName(const QString &name);
+
+// A project name becomes a folder below the project: it must be one plain
+// folder name.
+bool ValidName(const QString &name);
+
+// The generated Java classes, as lines (each file ends every line with CR LF).
+QStringList ActivityLines(const QString &name);
+QStringList BuildConfigLines(const QString &name);
+QStringList RLines(const QString &name);
+
+// The new lines 72 to 74 of the start page and line 6 of the string resources.
+QStringList IndexLines(const Settings &s);
+QString StringsLine(const Settings &s);
+
+// Renames the template project after the new one, writes the activity, build
+// and resource classes and patches the start page and the string resources.
+// Each finished step is reported through log; a failing step throws CoderError
+// and the later ones do not run.
+void Configure(const Settings &s, const std::function<void(const QString &)> &log);
+
+// Writes lines in GBK, each ended by CR LF; throws CoderError when a character
+// cannot be held or the file cannot be written.
+void WriteGbkLines(const QString &path, const QStringList &lines);
+
+// Replaces the given 1-based lines of a GBK text file; the other lines keep
+// their bytes. Throws CoderError when the file cannot be read or written or is
+// shorter than the highest line number.
+void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines);
+
+// The progress gauge of a download page: a value above the maximum shows a
+// full gauge; a gauge without range shows 0 per cent.
+struct Gauge
+{
+    int maximum = 100;
+    int value = 0;
+    QString text = QStringLiteral("进度...");
+    int percent() const;
+};
+
+} // namespace MobileProject
+
+// The page that creates a new mobile project.
 class TMobileFream : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TMobileFream(QWidget *parent = nullptr);
+
+    // Fills the two login address boxes from their history files.
     void LoadHistory();
+
+    QGroupBox *bsSkinGroupBox1 = nullptr;
+    QGroupBox *bsSkinExPanel1 = nullptr;
+    QGroupBox *bsSkinExPanel4 = nullptr;
+    QLineEdit *propath = nullptr;
+    QLineEdit *proname = nullptr;
+    QComboBox *loginUrlN = nullptr;
+    QLineEdit *proChName = nullptr;
+    QLineEdit *appCode = nullptr;
+    QLineEdit *modelCode = nullptr;
+    QComboBox *loginUrlW = nullptr;
+    QPlainTextEdit *TbsSkinMemo2 = nullptr;
+    QProgressBar *bsSkinGauge1 = nullptr;
+    QPushButton *updatePro = nullptr;
+
+public slots:
+    void updateProClick();
+    // The worker's OnFinish: the project is configured only after a job that worked.
+    void ConfigProject(bool ok);
+    void DownBegin();
+    void DownWork(int count);
+    void UnzipBegin(int count);
+    void FileWork(int index);
+    void AddLog(const QString &msg);
+
+private:
+    MobileProject::Settings ReadSettings() const;
+    void RememberAddresses();
+    void ShowGauge();
+
+    MobileProject::Gauge m_gauge;
 };

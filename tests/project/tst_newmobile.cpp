@@ -1,0 +1,646 @@
+#include "TestSupport.h"
+
+#include "project/UpdateToolForApi.h"
+#include "project/newMobile.h"
+#include "shell/Common.h"
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+#include "shell/Http.h"
+#include "shell/main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+// Catches the opening of the project folder.
+class FolderCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+namespace {
+
+bool Run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << program << args << p.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+// Zips a folder tree (files only, names with "/").
+bool ZipTree(const QString &tree, const QString &zipPath)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    QDirIterator it(tree, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QuaZipNewInfo info(QDir(tree).relativeFilePath(path));
+        info.externalAttr = 0100644u << 16;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, info))
+            return false;
+        file.write(ReadFile(path));
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+QByteArray Crlf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += Gbk::encode(line) + "\r\n";
+    return bytes;
+}
+
+// The fixture file's lines as bytes, with the given 1-based lines replaced,
+// each ended by CR LF.
+QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines)
+{
+    QByteArray text = ReadFile(fixture);
+    text.replace("\r\n", "\n");
+    QList<QByteArray> raw = text.split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        raw[it.key() - 1] = Gbk::encode(it.value());
+    QByteArray bytes;
+    for (const QByteArray &line : raw)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+QStringList LogLines(const TMobileFream &page)
+{
+    return page.TbsSkinMemo2->toPlainText().split(QLatin1Char('\n'));
+}
+
+const char kActivity[] = "package com.tavrin.mobile.demo;\r\n"
+                         "\r\n"
+                         "import org.apache.cordova.DroidGap;\r\n"
+                         "import android.os.Bundle;\r\n"
+                         "\r\n"
+                         "public class DemoActivity extends DroidGap {\r\n"
+                         "\r\n"
+                         "@Override\r\n"
+                         "    public void onCreate(Bundle savedInstanceState) {\r\n"
+                         "         super.onCreate(savedInstanceState);\r\n"
+                         "         super.loadUrl(\"file:///android_asset/www/index.html\");\r\n"
+                         "    }\r\n"
+                         "}\r\n";
+
+const char kBuildConfig[] = "package com.tavrin.mobile.demo;\r\n"
+                            "\r\n"
+                            "public final class BuildConfig {\r\n"
+                            "   public final static boolean DEBUG = true;\r\n"
+                            "}\r\n";
+
+const char kR[] = "package com.tavrin.mobile.demo;\r\n"
+                  "\r\n"
+                  "public final class R {\r\n"
+                  "   public static final class attr {\r\n"
+                  "   }\r\n"
+                  "   public static final class drawable {\r\n"
+                  "       public static final int ic_launcher=0x7f020000;\r\n"
+                  "   }\r\n"
+                  "   public static final class layout {\r\n"
+                  "       public static final int main=0x7f030000;\r\n"
+                  "   }\r\n"
+                  "   public static final class string {\r\n"
+                  "       public static final int app_name=0x7f050001;\r\n"
+                  "       public static final int hello=0x7f050000;\r\n"
+                  "   }\r\n"
+                  "   public static final class xml {\r\n"
+                  "       public static final int cordova=0x7f040000;\r\n"
+                  "       public static final int plugins=0x7f040001;\r\n"
+                  "   }\r\n"
+                  "}\r\n";
+
+} // namespace
+
+class TestNewMobile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_keys;
+    QString m_pub, m_sec, m_keyLine;
+    FolderCatcher m_folders;
+
+    // A code-server tree holding a signed "baseMobile" package built from tree.
+    std::unique_ptr<QTemporaryDir> MakePackage(const QString &tree, const QString &list)
+    {
+        auto root = std::make_unique<QTemporaryDir>();
+        const QString coder = root->path() + QStringLiteral("/coder");
+        QDir().mkpath(coder);
+        WriteFile(coder + "/baseMobile.xml", ReadFile(list));
+        if (!ZipTree(tree, coder + "/baseMobile.pak"))
+            return nullptr;
+        for (const char *file : {"/baseMobile.xml", "/baseMobile.pak"})
+            if (!Run("minisign", {"-S", "-s", m_sec, "-m", coder + file, "-t", "brudel test package"}))
+                return nullptr;
+        return root;
+    }
+
+    void Prepare(ProgramFolder &program, const QString &key)
+    {
+        program.prepare("[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n");
+    }
+
+    void Fill(TMobileFream &page, const QString &project, const QString &modelCode = QStringLiteral("m01"))
+    {
+        page.propath->setText(project);
+        page.proname->setText("demo");
+        page.proChName->setText(QStringLiteral("移动办公"));
+        page.appCode->setText("oa");
+        page.modelCode->setText(modelCode);
+        page.loginUrlN->setEditText("http://10.0.0.1/brudel/login.do?x=1");
+        page.loginUrlW->setEditText("http://oa.example/brudel/login.do");
+    }
+
+    // Clicks the start button and waits until the job is over and the page done.
+    void RunPage(TMobileFream &page)
+    {
+        page.updatePro->click();
+        QVERIFY(!page.updatePro->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.updatePro->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_keys.isValid());
+        m_pub = m_keys.path() + "/minisign.pub";
+        m_sec = m_keys.path() + "/minisign.key";
+        QVERIFY(Run("minisign", {"-G", "-W", "-p", m_pub, "-s", m_sec}));
+        m_keyLine = QString::fromLatin1(ReadFile(m_pub).split('\n').value(1).trimmed());
+        QDesktopServices::setUrlHandler("file", &m_folders, "open");
+        Http::setTimeout(5000);
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
+
+    void init() { m_folders.urls.clear(); }
+
+    void activityName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("activity");
+        QTest::newRow("demo") << "demo" << "DemoActivity";
+        QTest::newRow("upper already") << "Demo" << "DemoActivity";
+        QTest::newRow("one letter") << "z" << "ZActivity";
+        QTest::newRow("digit first") << "1app" << "1appActivity";
+        QTest::newRow("underscore first") << "_app" << "_appActivity";
+        QTest::newRow("letter outside a-z") << QString::fromUtf8("éa") << QString::fromUtf8("éaActivity");
+    }
+
+    void activityName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, activity);
+        QCOMPARE(MobileProject::ActivityName(name), activity);
+    }
+
+    // A filled form against a real signed package: every generated and patched file, byte for byte.
+    void createsProjectFromSignedPackage_data()
+    {
+        QTest::addColumn<QString>("modelCode");
+        QTest::addColumn<bool>("existingClasses");
+        QTest::addColumn<QString>("line72");
+        QTest::newRow("with module code") << "m01" << false << "$.appcode = \"oa\";$.modelcode=\"m01\";";
+        QTest::newRow("without module code") << "" << false << "$.appcode = \"oa\";";
+        QTest::newRow("classes replaced") << "m01" << true << "$.appcode = \"oa\";$.modelcode=\"m01\";";
+    }
+
+    void createsProjectFromSignedPackage()
+    {
+        QFETCH(QString, modelCode);
+        QFETCH(bool, existingClasses);
+        QFETCH(QString, line72);
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        QVERIFY(pkg);
+        CodeServer server(pkg->path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/demo";
+        if (existingClasses) {
+            WriteFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java", "old activity");
+            WriteFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java", "old build");
+            WriteFile(project + "/gen/com/tavrin/mobile/demo/R.java", "old r");
+        }
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project, modelCode);
+        RunPage(page);
+
+        QCOMPARE(ReadFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
+        QCOMPARE(ReadFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java"), QByteArray(kBuildConfig));
+        QCOMPARE(ReadFile(project + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+
+        const QString tree = FixturePath("newmobile/tree");
+        QCOMPARE(ReadFile(project + "/.project"),
+                 Patched(tree + "/.project", {{3, "\t<name>demo</name>"}, {5, "\t<!-- demo, demo -->"}}));
+        // Only ".basemobile" + quote and quote + ".BasemobileActivity" + quote change.
+        QCOMPARE(ReadFile(project + "/AndroidManifest.xml"),
+                 Patched(tree + "/AndroidManifest.xml", {{3, "    package=\"com.tavrin.mobile.demo\""},
+                                                         {10, "        <activity android:name=\".DemoActivity\">"}}));
+        QCOMPARE(ReadFile(project + "/assets/www/index.html"),
+                 Patched(tree + "/assets/www/index.html",
+                         {{72, line72},
+                          {73, "$.loginUrlN = \"http://10.0.0.1/brudel/login.do?x=1&mobile=1\","
+                               "$.loginUrlW = \"http://oa.example/brudel/login.do&mobile=1\";"},
+                          {74, QStringLiteral("$(\".apptitle\").html(\"移动办公\");")}}));
+        QCOMPARE(ReadFile(project + "/res/values/strings.xml"),
+                 Patched(tree + "/res/values/strings.xml",
+                         {{6, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}));
+        // The start page's own GBK text is kept byte for byte.
+        QVERIFY(ReadFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("<title>移动模板</title>\r\n"))));
+
+        QString msg;
+        QVERIFY2(CheckMobileProject(project, msg), qPrintable(msg));
+
+        const QStringList log = LogLines(page);
+        QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
+        const QStringList tail{
+            "更新完毕，开始配置文件...",
+            ".project修改完毕",
+            "AndroidManifest.xml修改完毕",
+            "com.tavrin.mobile.demoClassName生成完毕",
+            "com.tavrin.mobile.BuildConfig生成完毕",
+            "com.tavrin.mobile.R生成完毕",
+            project + "/assets/www/index.html修改完毕",
+        };
+        QCOMPARE(log.mid(log.size() - tail.size()), tail);
+        QVERIFY(log.contains("assets/www/index.html更新成功"));
+        QVERIFY(!log.contains("发生错误..."));
+
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Information);
+        QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
+        QCOMPARE(m_folders.urls, QList<QUrl>({QUrl::fromLocalFile(project)}));
+
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")), QByteArray("http://10.0.0.1/brudel/login.do?x=1\r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
+        QCOMPARE(server.requests(), QStringList({"/coder/baseMobile.xml", "/coder/baseMobile.xml.minisig",
+                                                 "/coder/baseMobile.pak", "/coder/baseMobile.pak.minisig"}));
+    }
+
+    // The bundled sample package, built and signed by the set-up script, makes a mobile project.
+    void samplePackageMakesMobileProject()
+    {
+        QTemporaryDir root, keys;
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
+        env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
+        script.setProcessEnvironment(env);
+        script.start("bash", {SourceDir() + "/scripts/make-packages"});
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+        const QString key = QString::fromLatin1(script.readAllStandardOutput().trimmed().split('\n').last().trimmed());
+
+        ProgramFolder program;
+        Prepare(program, key);
+        CodeServer server(root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project.path());
+        RunPage(page);
+
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QString msg;
+        QVERIFY2(CheckMobileProject(project.path(), msg), qPrintable(msg));
+        QCOMPARE(ReadFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        const QList<QByteArray> index = ReadFile(project.path() + "/assets/www/index.html").split('\n');
+        QCOMPARE(index.value(73), Gbk::encode(QStringLiteral("$(\".apptitle\").html(\"移动办公\");\r")));
+        const QByteArray manifest = ReadFile(project.path() + "/AndroidManifest.xml");
+        QVERIFY(manifest.contains("package=\"com.tavrin.mobile.demo\""));
+        QVERIFY(manifest.contains("android:name=\".DemoActivity\""));
+        QVERIFY(!manifest.contains("basemobile"));
+        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>demo</name>"));
+    }
+
+    void clickChecksFieldsInOrder_data()
+    {
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("propath") << "propath" << "请输入项目目录！";
+        QTest::newRow("proname") << "proname" << "请输入项目名称！";
+        QTest::newRow("proChName") << "proChName" << "请输入项目中文名称！";
+        QTest::newRow("loginUrlN") << "loginUrlN" << "请输入登录地址(内)！";
+        QTest::newRow("loginUrlW") << "loginUrlW" << "请输入登录地址(外)！";
+        QTest::newRow("appCode") << "appCode" << "请输入对应系统编码！";
+        // The table's order, not the tab order: loginUrlW is checked before appCode.
+        QTest::newRow("appCode and loginUrlW") << "appCode,loginUrlW" << "请输入登录地址(外)！";
+        QTest::newRow("all") << "propath,proname,proChName,loginUrlN,loginUrlW,appCode" << "请输入项目目录！";
+        QTest::newRow("name with a separator") << "name:../up" << "项目名称不是有效的目录名！";
+        QTest::newRow("name with a backslash") << "name:a\\b" << "项目名称不是有效的目录名！";
+        QTest::newRow("name dot-dot") << "name:.." << "项目名称不是有效的目录名！";
+    }
+
+    void clickChecksFieldsInOrder()
+    {
+        QFETCH(QString, empty);
+        QFETCH(QString, message);
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        QTemporaryDir root;
+        CodeServer server(root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project.path());
+        if (empty.startsWith("name:")) {
+            page.proname->setText(empty.mid(5));
+        } else {
+            for (const QString &name : empty.split(',')) {
+                if (auto *edit = page.findChild<QLineEdit *>(name))
+                    edit->clear();
+                if (auto *box = page.findChild<QComboBox *>(name))
+                    box->setEditText(QString());
+            }
+        }
+        page.updatePro->click();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(dialogs.asked[0].text, message);
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
+        QVERIFY(page.updatePro->isEnabled());
+        QVERIFY(!DownloadJobSlot::busy());
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(page.TbsSkinMemo2->toPlainText().isEmpty());
+        QVERIFY(QDir(project.path()).isEmpty());
+        QVERIFY(!QFile::exists(program.file("res/box/loginUrlN.txt")));
+    }
+
+    // Blanks count as filled, an empty module code is allowed; a job that fails
+    // configures nothing, says so, and still remembers the addresses.
+    void failedJobConfiguresNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("unreachable server") << "unreachable server";
+        QTest::newRow("foreign signature") << "foreign signature";
+    }
+
+    void failedJobConfiguresNothing()
+    {
+        QFETCH(QString, kind);
+        ProgramFolder program;
+        std::unique_ptr<QTemporaryDir> pkg;
+        std::unique_ptr<CodeServer> server;
+        if (kind == "unreachable server") {
+            Prepare(program, m_keyLine);
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(probe.serverPort());
+            probe.close();
+        } else {
+            QTemporaryDir other;
+            QVERIFY(Run("minisign", {"-G", "-W", "-p", other.path() + "/p", "-s", other.path() + "/s"}));
+            Prepare(program, QString::fromLatin1(ReadFile(other.path() + "/p").split('\n').value(1).trimmed()));
+            pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+            QVERIFY(pkg);
+            server = std::make_unique<CodeServer>(pkg->path());
+            CoderPath = server->baseUrl() + "\\coder";
+        }
+        QTemporaryDir project;
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project.path(), QString());
+        page.proname->setText(" ");
+        page.proChName->setText(" ");
+        page.appCode->setText(" ");
+        page.loginUrlN->setEditText(" ");
+        RunPage(page);
+
+        const QStringList log = LogLines(page);
+        QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
+        QCOMPARE(log.last(), QStringLiteral("发生错误..."));
+        QVERIFY(!log.contains("更新完毕，开始配置文件..."));
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("下载项目模板失败，项目未配置，详见日志！"));
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(QDir(project.path()).isEmpty());
+        QVERIFY(m_folders.urls.isEmpty());
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")), QByteArray(" \r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
+    }
+
+    // A step that fails stops the configuration there, tells the user and gives the button back.
+    void failingStepStopsThere_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("start page of 73 lines") << "index" << "/assets/www/index.html不足74行";
+        QTest::newRow("string resources of 5 lines") << "strings" << "/res/values/strings.xml不足6行";
+    }
+
+    void failingStepStopsThere()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, reason);
+        QTemporaryDir tree;
+        QVERIFY(CopyFiles(FixturePath("newmobile/tree"), tree.path() + "/t"));
+        const QString index = tree.path() + "/t/assets/www/index.html";
+        const QString strings = tree.path() + "/t/res/values/strings.xml";
+        if (broken == "index")
+            WriteFile(index, Crlf(Gbk::readLines(index).mid(0, 73)));
+        else
+            WriteFile(strings, Crlf(Gbk::readLines(strings).mid(0, 5)));
+        const QByteArray indexBefore = ReadFile(index), stringsBefore = ReadFile(strings);
+
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        auto pkg = MakePackage(tree.path() + "/t", FixturePath("newmobile/baseMobile.xml"));
+        QVERIFY(pkg);
+        CodeServer server(pkg->path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project.path());
+        RunPage(page);
+
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("配置项目失败：") + project.path() + reason);
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(m_folders.urls.isEmpty());
+        QCOMPARE(ReadFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        QCOMPARE(ReadFile(project.path() + "/res/values/strings.xml"), stringsBefore);
+        if (broken == "index") {
+            QCOMPARE(ReadFile(project.path() + "/assets/www/index.html"), indexBefore);
+            QVERIFY(!LogLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
+        } else {
+            QVERIFY(LogLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
+        }
+        QCOMPARE(LogLines(page).last(), dialogs.asked[0].text);
+    }
+
+    void typedValuesLandAsTyped()
+    {
+        MobileProject::Settings s;
+        s.AppCode = "a\"b";
+        s.ModelCode = "c\\d";
+        s.LoginUrlN = "http://in/x.do?a=1&b=\"2\"";
+        s.LoginUrlW = "http://out/";
+        s.ChName = QStringLiteral("研发&测试 <b>\"新\"</b> it's");
+        const QStringList index = MobileProject::IndexLines(s);
+        QCOMPARE(index.value(0), QStringLiteral("$.appcode = \"a\\\"b\";$.modelcode=\"c\\\\d\";"));
+        QCOMPARE(index.value(1), QStringLiteral("$.loginUrlN = \"http://in/x.do?a=1&b=\\\"2\\\"&mobile=1\","
+                                                "$.loginUrlW = \"http://out/&mobile=1\";"));
+        // A title may carry markup, but cannot end the page's script.
+        QCOMPARE(index.value(2), QStringLiteral("$(\".apptitle\").html(\"研发&测试 <b>\\\"新\\\"<\\/b> it's\");"));
+        QCOMPARE(MobileProject::StringsLine(s),
+                 QStringLiteral("<string name=\"app_name\">研发&amp;测试 &lt;b&gt;\\\"新\\\"&lt;/b&gt; it\\'s</string>"));
+        s.ChName = "@app";
+        QCOMPARE(MobileProject::StringsLine(s), QStringLiteral("<string name=\"app_name\">\\@app</string>"));
+    }
+
+    void textOutsideGbkIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/strings.xml";
+        WriteFile(file, "1\r\n2\r\n");
+        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::ReplaceLines(file, {{2, QString::fromUtf8("\xF0\x9F\x98\x80")}}));
+        QCOMPARE(ReadFile(file), QByteArray("1\r\n2\r\n"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::ReplaceLines(dir.path() + "/none.xml", {{1, "x"}}));
+        QVERIFY(!QFile::exists(dir.path() + "/none.xml"));
+    }
+
+    void historiesRememberedCaseInsensitively()
+    {
+        ProgramFolder program;
+        program.prepare();
+        WriteFile(program.file("res/box/loginUrlN.txt"), "http://in/Login.do\r\n\r\nhttp://in2/login.do\r\n");
+        WriteFile(program.file("res/box/loginUrlW.txt"), "http://out/login.do\r\n");
+        DialogScript dialogs;
+        TMobileFream page;
+        page.LoadHistory();
+        QCOMPARE(page.loginUrlN->count(), 2);
+        QCOMPARE(page.loginUrlN->currentText(), QStringLiteral("http://in/Login.do"));
+        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("http://out/login.do"));
+
+        page.loginUrlN->setEditText("HTTP://IN/login.DO"); // known in another letter case
+        page.loginUrlW->setEditText("http://out2/login.do");
+        page.ConfigProject(false);
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")),
+                 QByteArray("http://in/Login.do\r\nhttp://in2/login.do\r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")),
+                 QByteArray("http://out/login.do\r\nhttp://out2/login.do\r\n"));
+        QCOMPARE(page.loginUrlN->count(), 2);
+        QCOMPARE(page.loginUrlW->count(), 2);
+
+        // Each showing reloads the lists and selects the first remembered address.
+        page.loginUrlW->setEditText("typed");
+        page.LoadHistory();
+        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("http://out/login.do"));
+        QCOMPARE(page.loginUrlW->itemText(1), QStringLiteral("http://out2/login.do"));
+
+        // Without history files the boxes keep what they hold.
+        ProgramFolder empty;
+        empty.prepare();
+        page.LoadHistory();
+        QCOMPARE(page.loginUrlN->count(), 2);
+    }
+
+    void refusedWhileAnotherJobRuns()
+    {
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        QTemporaryDir root;
+        CodeServer server(root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project.path());
+        {
+            TDownTool other; // alive, never started
+            page.updatePro->click();
+        }
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, DownloadBusyText());
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(page.updatePro->isEnabled());
+        QVERIFY(!DownloadJobSlot::busy());
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void gauge_data()
+    {
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("new page") << QStringList() << "进度...0%" << 0 << 100;
+        QTest::newRow("download begins") << QStringList{"down"} << "下载中...0%" << 0 << 100;
+        QTest::newRow("bytes within range") << QStringList{"down", "work 42"} << "下载中...42%" << 42 << 100;
+        QTest::newRow("bytes beyond range") << QStringList{"down", "work 5000"} << "下载中...100%" << 100 << 100;
+        QTest::newRow("unzip of four") << QStringList{"down", "work 5000", "unzip 4", "file 1"} << "解压中...25%" << 1 << 4;
+        QTest::newRow("unzip of none") << QStringList{"down", "unzip 0"} << "解压中...0%" << 0 << 1;
+        QTest::newRow("next job") << QStringList{"unzip 4", "file 4", "down"} << "下载中...0%" << 0 << 100;
+    }
+
+    void gauge()
+    {
+        QFETCH(QStringList, calls);
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        TMobileFream page;
+        for (const QString &call : calls) {
+            const int n = call.section(' ', 1).toInt();
+            if (call == "down")
+                page.DownBegin();
+            else if (call.startsWith("work"))
+                page.DownWork(n);
+            else if (call.startsWith("unzip"))
+                page.UnzipBegin(n);
+            else
+                page.FileWork(n);
+        }
+        QCOMPARE(page.bsSkinGauge1->text(), text);
+        QCOMPARE(page.bsSkinGauge1->value(), value);
+        QCOMPARE(page.bsSkinGauge1->maximum(), maximum);
+    }
+};
+
+CODER_TEST_MAIN(TestNewMobile)
+#include "tst_newmobile.moc"
