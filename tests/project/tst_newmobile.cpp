@@ -351,6 +351,10 @@ private slots:
         QVERIFY(manifest.contains("android:name=\".DemoActivity\""));
         QVERIFY(!manifest.contains("basemobile"));
         QVERIFY(ReadFile(project.path() + "/.project").contains("<name>demo</name>"));
+        // The resources that the generated resource class names.
+        for (const char *file : {"res/drawable/ic_launcher.png", "res/layout/main.xml", "res/xml/cordova.xml",
+                                 "res/xml/plugins.xml"})
+            QVERIFY2(QFile::exists(project.path() + "/" + file), file);
     }
 
     void clickChecksFieldsInOrder_data()
