@@ -1,0 +1,281 @@
+#include "ProjectPageKit.h"
+
+#include "project/UpdatePro.h"
+#include "project/UpdateToolForApi.h"
+#include "shell/Http.h"
+#include "shell/main.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+class TestUpdatePro : public QObject
+{
+    Q_OBJECT
+
+    SamplePackages m_packages;
+    QStringList m_opened;
+
+    // A web project whose own files differ from the package's.
+    static void MakeProject(const QString &dir)
+    {
+        WriteFile(dir + "/WebRoot/index.jsp", "old index");
+        WriteFile(dir + "/WebRoot/WEB-INF/web.xml", "project web.xml");
+        WriteFile(dir + "/WebRoot/WEB-INF/dwr.xml", "project dwr.xml");
+        WriteFile(dir + "/src/config.properties", "jdbc.url=mine\r\n");
+        WriteFile(dir + "/src/springconfig/applicationContext-base.xml", "project spring");
+        WriteFile(dir + "/.project", "project description");
+        WriteFile(dir + "/own.txt", "own file");
+    }
+
+    // Clicks the start button and waits for the page's closing box.
+    static void RunUpdate(TUpdateProForm &page, DialogScript &script)
+    {
+        QVERIFY(page.parts.updatePro->isEnabled());
+        page.parts.updatePro->click();
+        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("更新完毕！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+    }
+
+    static QStringList BackupFolders(const ProgramFolder &program)
+    {
+        return QDir(program.file("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_packages.build());
+        SetFolderOpener([this](const QString &folder) { m_opened << folder; });
+        Http::setTimeout(5000);
+    }
+
+    void cleanupTestCase() { SetFolderOpener(nullptr); }
+
+    void init() { m_opened.clear(); }
+
+    void folderThatIsNoWebProject_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no WebRoot") << QStringList{"src"} << "目录错误,找不到WebRoot！";
+        QTest::newRow("no src") << QStringList{"WebRoot"} << "目录错误,找不到src！";
+        QTest::newRow("missing folder") << QStringList() << "目录错误,找不到WebRoot！";
+    }
+
+    void folderThatIsNoWebProject()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, message);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        const QString dir = folders.isEmpty() ? project.path() + "/none" : project.path();
+        for (const QString &f : folders)
+            QDir(dir).mkpath(f);
+
+        DialogScript script;
+        TUpdateProForm page;
+        page.firepath->setText(dir);
+        page.parts.updatePro->click();
+
+        QCOMPARE(script.asked.size(), 1);
+        QCOMPARE(script.asked[0].text, message);
+        QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(script.asked[0].buttons, int(Dialogs::Ok));
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(!DownloadJobSlot::busy());
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(BackupFolders(program).isEmpty());
+        QVERIFY(!QFileInfo::exists(dir + "/src/hibernatemap"));
+    }
+
+    // The package applied in update mode, with or without the backup.
+    void updateLeavesProjectFilesAlone_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("backup") << true;
+        QTest::newRow("no backup") << false;
+    }
+
+    void updateLeavesProjectFilesAlone()
+    {
+        QFETCH(bool, backup);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        MakeProject(project.path());
+
+        DialogScript script;
+        script.push(backup ? Dialogs::Ok : Dialogs::Cancel); // "是否备份？"
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        page.parts.updatePro->click();
+        QVERIFY(!page.parts.updatePro->isEnabled()); // no second start while the job runs
+        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("更新完毕！")), 60000);
+        const QDateTime after = QDateTime::currentDateTime();
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Question);
+        QCOMPARE(script.asked[0].buttons, int(Dialogs::Ok | Dialogs::Cancel));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Information);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QCOMPARE(m_opened, QStringList{project.path()});
+
+        const QStringList log = LogLines(page.parts);
+        QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
+        QVERIFY(log.contains(QStringLiteral("更新时间：2026-12-01")));
+        QVERIFY(!log.contains(QStringLiteral("发生错误...")));
+
+        // Framework resources are brought up to date ...
+        const QString tree = SourceDir() + "/packages/baseweb/tree";
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), ReadFile(tree + "/WebRoot/index.jsp"));
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/css/brudel/base.css"), ReadFile(tree + "/WebRoot/css/brudel/base.css"));
+        // ... the project's own files are not.
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/WEB-INF/web.xml"), QByteArray("project web.xml"));
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/WEB-INF/dwr.xml"), QByteArray("project dwr.xml"));
+        QCOMPARE(ReadFile(project.path() + "/src/config.properties"), QByteArray("jdbc.url=mine\r\n"));
+        QCOMPARE(ReadFile(project.path() + "/src/springconfig/applicationContext-base.xml"), QByteArray("project spring"));
+        QCOMPARE(ReadFile(project.path() + "/.project"), QByteArray("project description"));
+        QCOMPARE(ReadFile(project.path() + "/own.txt"), QByteArray("own file"));
+        for (const char *absent : {"/.mymetadata", "/velocity.log", "/.settings", "/src/hibernatemap/readme.txt"})
+            QVERIFY2(!QFileInfo::exists(project.path() + absent), absent);
+        QVERIFY(QFileInfo(project.path() + "/src/hibernatemap").isDir()); // made by the project check
+
+        const QStringList backups = BackupFolders(program);
+        if (!backup) {
+            QVERIFY(backups.isEmpty());
+            return;
+        }
+        QCOMPARE(backups.size(), 1);
+        const QRegularExpression name("^(\\d{4}-\\d{2}-\\d{8})更新项目备份$");
+        const auto match = name.match(backups[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(backups[0]));
+        const QDateTime stamp = QDateTime::fromString(match.captured(1), "yyyy-MM-ddHHmmss");
+        QVERIFY(stamp.isValid());
+        QVERIFY(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after);
+        // The project as it was before the update, under its own name.
+        const QString copy = program.file("bak/" + backups[0] + "/" + QFileInfo(project.path()).fileName());
+        QCOMPARE(ReadFile(copy + "/WebRoot/index.jsp"), QByteArray("old index"));
+        QCOMPARE(ReadFile(copy + "/own.txt"), QByteArray("own file"));
+    }
+
+    void unreachableServerStillFinishes()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        QTcpServer closed; // a port nobody answers on
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(port);
+        QTemporaryDir project;
+        MakeProject(project.path());
+
+        DialogScript script;
+        script.push(Dialogs::Cancel);
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        RunUpdate(page, script);
+        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QCOMPARE(m_opened, QStringList{project.path()});
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
+
+        // A later job's lines follow the earlier ones.
+        script.push(Dialogs::Cancel);
+        RunUpdate(page, script);
+        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误...", "下载文件列表...", "发生错误..."}));
+    }
+
+    void refusedWhileAnotherJobRuns()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        MakeProject(project.path());
+
+        DownloadJobSlot other;
+        DialogScript script;
+        script.push(Dialogs::Ok); // the backup is made before the refusal
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", DownloadBusyText()}));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QCOMPARE(BackupFolders(program).size(), 1);
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    // A backup that cannot be made stops the update instead of going on unprotected.
+    void failedBackupStopsTheUpdate()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        MakeProject(project.path());
+        // "bak" is a file: no backup folder can be made below it.
+        QDir(program.file("bak")).removeRecursively();
+        WriteFile(program.file("bak"), "not a folder");
+
+        DialogScript script;
+        script.push(Dialogs::Ok);
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "备份失败，未更新！"}));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(!DownloadJobSlot::busy());
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
+    }
+
+    void gaugeFollowsTheNotifications()
+    {
+        TUpdateProForm page;
+        TbsSkinGauge *gauge = page.parts.bsSkinGauge1;
+        QCOMPARE(gauge->text(), QStringLiteral("进度...0%"));
+        page.DownBegin();
+        page.DownWork(50);
+        QCOMPARE(gauge->text(), QStringLiteral("下载中...50%"));
+        page.DownWork(123456); // byte counts pass the maximum: a full gauge
+        QCOMPARE(gauge->text(), QStringLiteral("下载中...100%"));
+        QCOMPARE(gauge->value(), gauge->maximum());
+        page.UnzipBegin(0);
+        page.FileWork(3);
+        QCOMPARE(gauge->text(), QStringLiteral("解压中...0%"));
+        page.UnzipBegin(8);
+        QCOMPARE(gauge->text(), QStringLiteral("解压中...0%"));
+        page.FileWork(2);
+        QCOMPARE(gauge->text(), QStringLiteral("解压中...25%"));
+        QCOMPARE(gauge->value(), 2);
+        page.DownBegin();
+        QCOMPARE(gauge->text(), QStringLiteral("下载中...0%"));
+        page.AddLog("a");
+        page.AddLog("b");
+        QCOMPARE(LogLines(page.parts), QStringList({"a", "b"}));
+    }
+};
+
+CODER_TEST_MAIN(TestUpdatePro)
+#include "tst_updatepro.moc"
