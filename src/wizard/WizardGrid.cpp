@@ -66,7 +66,7 @@ void TGridEditor::Open(TWizardGrid *grid, int col, int row)
     QWidget *host = Box->parentWidget() ? Box->parentWidget() : grid->Page;
     const QPoint topLeft = host->mapFromGlobal(table->viewport()->mapToGlobal(cell.topLeft()));
     Box->move(topLeft);
-    Box->resize(cell.width(), Box->height());
+    Box->resize(table->columnWidth(col), Box->height());
     Box->setCurrentIndex(Box->findText(grid->Cell(col, row), Qt::MatchExactly | Qt::MatchCaseSensitive));
     Owner = grid;
     Box->show();
@@ -89,13 +89,15 @@ void TGridEditor::Close()
         OnClose(Owner, chosen);
 }
 
-// The editor closes when the focus leaves it; its own drop-down list taking
-// the focus is no exit.
+// The editor closes when the focus moves to another control of the window;
+// its own drop-down list taking the focus, or another window becoming the
+// active one, is no exit.
 bool TGridEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Box && event->type() == QEvent::FocusOut) {
         const auto *focus = static_cast<QFocusEvent *>(event);
-        if (focus->reason() != Qt::PopupFocusReason)
+        const bool ownList = focus->reason() == Qt::PopupFocusReason || Box->view()->isVisible();
+        if (!ownList && focus->reason() != Qt::ActiveWindowFocusReason)
             Close();
     }
     return QObject::eventFilter(watched, event);
