@@ -1,0 +1,499 @@
+#include "ProjectPageKit.h"
+
+#include "project/SecretBox.h"
+#include "project/UpdateToolForApi.h"
+#include "project/newFrames.h"
+#include "shell/Gbk.h"
+#include "shell/Http.h"
+#include "shell/main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+
+namespace {
+
+const char *const kBoxFiles[] = {"driver.txt", "url.txt", "username.txt", "password.txt", "webservice.txt", "dialect.txt"};
+
+void CopyFixtureBox(const ProgramFolder &program)
+{
+    for (const char *name : kBoxFiles)
+        WriteFile(program.file(QStringLiteral("res/box/") + name), ReadFile(FixturePath(QStringLiteral("newpro/box/") + name)));
+}
+
+QStringList Items(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QByteArray Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &l : lines)
+        bytes += Gbk::encode(l) + "\r\n";
+    return bytes;
+}
+
+struct Values
+{
+    QString propath, proname, driver, url, username, password, webservice, dialect;
+};
+
+void Fill(TNewProForm &page, const Values &v)
+{
+    page.propath->setText(v.propath);
+    page.proname->setText(v.proname);
+    page.drivers->setEditText(v.driver);
+    page.url->setEditText(v.url);
+    page.username->setEditText(v.username);
+    page.password->setEditText(v.password);
+    page.webservice->setEditText(v.webservice);
+    page.dialect->setEditText(v.dialect);
+}
+
+Values Typical(const QString &project)
+{
+    return {project, "shop", "oracle.jdbc.driver.OracleDriver", "jdbc:oracle:thin:@db:1521:orcl", "scott",
+            QString(), "http://sso/services/Auth", "org.hibernate.dialect.Oracle9Dialect"};
+}
+
+// Every file below a folder, as one text, to look for a secret in it.
+QByteArray AllBytes(const QString &dir)
+{
+    QByteArray all;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all += ReadFile(it.next());
+    return all;
+}
+
+} // namespace
+
+class TestNewPro : public QObject
+{
+    Q_OBJECT
+
+    SamplePackages m_packages;
+    QStringList m_opened;
+    QString m_noSecrets; // why the secret service cannot be used here, if it cannot
+
+    void RunCreate(TNewProForm &page, DialogScript &script)
+    {
+        page.parts.updatePro->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 10000);
+        Q_UNUSED(script);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_packages.build());
+        SetFolderOpener([this](const QString &folder) { m_opened << folder; });
+        Http::setTimeout(5000);
+        if (qEnvironmentVariableIsSet("NEWPRO_NO_SECRET_SERVICE"))
+            return;
+        // A key of the tests' own, never the user's.
+        SecretBox::SetServiceName(QStringLiteral("brudel-coder-test"));
+        SecretBox::DeleteKey();
+        QString probe;
+        if (!SecretBox::Seal(QStringLiteral("probe"), probe))
+            m_noSecrets = SecretBox::Reason();
+    }
+
+    void cleanupTestCase()
+    {
+        SetFolderOpener(nullptr);
+        if (m_noSecrets.isEmpty() && !qEnvironmentVariableIsSet("NEWPRO_NO_SECRET_SERVICE"))
+            SecretBox::DeleteKey();
+    }
+
+    void init() { m_opened.clear(); }
+
+    void configLines_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("lob");
+        QTest::newRow("oracle thin") << "jdbc:oracle:thin:@db:1521:orcl" << "oracleLobHandler";
+        QTest::newRow("capitals") << "jdbc:ORACLE:thin:@db" << "defaultLobHandler";
+        QTest::newRow("mixed case") << "jdbc:Oracle:thin:@db" << "defaultLobHandler";
+        QTest::newRow("mysql") << "jdbc:mysql://db/shop" << "defaultLobHandler";
+        QTest::newRow("begins with oracle") << "oracle:thin:@db" << "defaultLobHandler";
+        QTest::newRow("second character") << "xoracle" << "oracleLobHandler";
+        QTest::newRow("empty") << "" << "defaultLobHandler";
+    }
+
+    void configLines()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, lob);
+        const QStringList lines = ProjectConfigLines("D", url, "U", "P", "R", "W");
+        QCOMPARE(lines, QStringList({"hibernate.dialect=D", "lobHandler=" + lob, "jdbc.url=" + url,
+                                     "jdbc.encrypt=bHVuYQ\\=\\=", "jdbc.username=U", "jdbc.password=P",
+                                     "jdbc.driverClassName=R", "sso.webservice.url=W"}));
+        QCOMPARE(lines[3].mid(QStringLiteral("jdbc.encrypt=").size()).size(), 10);
+    }
+
+    void missingField_data()
+    {
+        QTest::addColumn<QStringList>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("propath") << QStringList{"propath", "proname"} << "请输入项目目录！";
+        QTest::newRow("proname") << QStringList{"proname"} << "请输入项目名称！";
+        QTest::newRow("drivers") << QStringList{"drivers", "url"} << "请选择数据库驱动！";
+        QTest::newRow("url") << QStringList{"url"} << "请输入数据库连接语句！";
+        QTest::newRow("username") << QStringList{"username"} << "请输入数据库用户名！";
+        QTest::newRow("webservice and dialect") << QStringList{"dialect", "webservice"} << "请输入webservice地址！";
+        QTest::newRow("dialect") << QStringList{"dialect"} << "请输入数据库方言！";
+    }
+
+    void missingField()
+    {
+        QFETCH(QStringList, empty);
+        QFETCH(QString, message);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript script;
+        TNewProForm page;
+        Fill(page, Typical(project.path() + "/new"));
+        for (const QString &name : empty) {
+            if (auto *edit = page.findChild<QLineEdit *>(name))
+                edit->clear();
+            if (auto *box = page.findChild<QComboBox *>(name))
+                box->setEditText(QString());
+        }
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList{message});
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
+        QVERIFY(!QFileInfo::exists(project.path() + "/new"));
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    // Blanks count as filled in; the missing folder is made only on OK, and
+    // Cancel on the folder question goes on to the password question.
+    void folderQuestionThenPasswordQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("create") << int(Dialogs::Ok) << true;
+        QTest::newRow("do not create") << int(Dialogs::Cancel) << false;
+    }
+
+    void folderQuestionThenPasswordQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, created);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        const QString dir = project.path() + "/a/b";
+        DialogScript script;
+        script.push(answer);          // "项目目录不存在，要创建吗？"
+        script.push(Dialogs::Cancel); // "数据库密码未输入，继续吗？"
+        TNewProForm page;
+        Values v = Typical(dir);
+        v.proname = " ";
+        v.dialect = "  ";
+        Fill(page, v);
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？"}));
+        for (const Dialogs::Request &r : script.asked) {
+            QCOMPARE(r.icon, Dialogs::Icon::Question);
+            QCOMPARE(r.buttons, int(Dialogs::Ok | Dialogs::Cancel));
+        }
+        QCOMPARE(QFileInfo(dir).isDir(), created);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(!DownloadJobSlot::busy());
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    // A new project from the signed sample package, configured afterwards.
+    void newProjectFromPackage()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        const QString dir = project.path() + "/shop";
+        DialogScript script;
+        script.push(Dialogs::Ok); // create the folder
+        script.push(Dialogs::Ok); // go on without a password
+        TNewProForm page;
+        page.LoadHistory(); // no history files yet: the boxes stay empty
+        Fill(page, Typical(dir));
+        page.proname->setText("Shop");
+        page.parts.updatePro->click();
+        QVERIFY(!page.parts.updatePro->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QCOMPARE(AskedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？", "创建完成！"}));
+        QCOMPARE(script.asked[2].icon, Dialogs::Icon::Information);
+        QCOMPARE(m_opened, QStringList{dir});
+
+        const QStringList log = LogLines(page.parts);
+        QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
+        QVERIFY(!log.contains(QStringLiteral("发生错误...")));
+        const int at = log.indexOf(QStringLiteral("更新完毕，开始配置文件..."));
+        QVERIFY(at > 0);
+        QCOMPARE(log.mid(at), QStringList({"更新完毕，开始配置文件...", "config.properties修改完毕", ".mymetadata修改完毕",
+                                           ".project修改完毕", "创建目录" + dir + "/src/com/tavrin/Shop",
+                                           "创建目录" + dir + "/WebRoot/pages"}));
+
+        QCOMPARE(ReadFile(dir + "/src/config.properties"),
+                 QByteArray("hibernate.dialect=org.hibernate.dialect.Oracle9Dialect\r\n"
+                            "lobHandler=oracleLobHandler\r\n"
+                            "jdbc.url=jdbc:oracle:thin:@db:1521:orcl\r\n"
+                            "jdbc.encrypt=bHVuYQ\\=\\=\r\n"
+                            "jdbc.username=scott\r\n"
+                            "jdbc.password=\r\n"
+                            "jdbc.driverClassName=oracle.jdbc.driver.OracleDriver\r\n"
+                            "sso.webservice.url=http://sso/services/Auth\r\n"));
+        const QByteArray metadata = ReadFile(dir + "/.mymetadata");
+        QVERIFY(metadata.contains("name=\"Shop\" id=\"myeclipse.Shop\" context-root=\"/Shop\""));
+        QVERIFY(!metadata.contains("base"));
+        QVERIFY(ReadFile(dir + "/.project").contains("\t<name>Shop</name>\r\n"));
+        QVERIFY(QFileInfo(dir + "/src/com/tavrin/Shop").isDir());
+        QVERIFY(QFileInfo(dir + "/WebRoot/pages").isDir());
+        // The rest of the package is there as it was packed.
+        QCOMPARE(ReadFile(dir + "/WebRoot/WEB-INF/web.xml"),
+                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
+
+        // The values typed are remembered; the empty password is not.
+        QCOMPARE(ReadFile(program.file("res/box/driver.txt")), QByteArray("oracle.jdbc.driver.OracleDriver\r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/url.txt")), QByteArray("jdbc:oracle:thin:@db:1521:orcl\r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/password.txt")), QByteArray());
+        QCOMPARE(ReadFile(program.file("res/box/webservice.txt")), QByteArray("http://sso/services/Auth\r\n"));
+        QCOMPARE(ReadFile(program.file("res/box/dialect.txt")), QByteArray("org.hibernate.dialect.Oracle9Dialect\r\n"));
+    }
+
+    // After a failed job the settings file cannot be written: the user is told,
+    // nothing after that step runs, and the page can start again.
+    void failedJobStopsAtTheSettingsFile()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(closed.serverPort());
+        closed.close();
+        QTemporaryDir project;
+        DialogScript script;
+        script.push(Dialogs::Ok);
+        TNewProForm page;
+        Fill(page, Typical(project.path()));
+        RunCreate(page, script);
+        QCOMPARE(AskedTexts(script).size(), 2);
+        QCOMPARE(script.asked[0].text, QStringLiteral("数据库密码未输入，继续吗？"));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY2(script.asked[1].text.contains("config.properties"), qPrintable(script.asked[1].text));
+        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误...", "更新完毕，开始配置文件...",
+                                                    "config.properties文件不存在..创建"}));
+        QVERIFY(!QFileInfo::exists(project.path() + "/src"));
+        QVERIFY(!QFileInfo::exists(project.path() + "/WebRoot/pages"));
+        QVERIFY(m_opened.isEmpty());
+        // The history was saved before the failing step.
+        QCOMPARE(ReadFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
+    }
+
+    // The closing work on a folder that already holds a project.
+    void configOfAnExistingProject()
+    {
+        ProgramFolder program;
+        program.prepare();
+        QTemporaryDir project;
+        WriteFile(project.path() + "/src/config.properties", "old=1\r\nold=2\r\n");
+        WriteFile(project.path() + "/.project", "<name>base</name>\r\n<n>Base</n>\r\n<x>BASE base</x>");
+        QDir(project.path()).mkpath("WebRoot/pages");
+        QDir(project.path()).mkpath("src/com/tavrin/My App");
+
+        TNewProForm page;
+        Values v = Typical(project.path());
+        v.proname = "My App";
+        v.password = "pw";
+        v.url = "jdbc:mysql://db/shop";
+        Fill(page, v);
+        page.parts.updatePro->setEnabled(false);
+        bool enabledAtBox = false;
+        Dialogs::setHandler([&](const Dialogs::Request &r) {
+            if (r.text == QStringLiteral("创建完成！"))
+                enabledAtBox = page.parts.updatePro->isEnabled();
+            return Dialogs::Answer{Dialogs::Ok, QString()};
+        });
+        const bool secretsUsable = m_noSecrets.isEmpty();
+        page.ConfigProject();
+        Dialogs::setHandler(nullptr);
+        QVERIFY(enabledAtBox);
+        QCOMPARE(LogLines(page.parts), QStringList({"更新完毕，开始配置文件...", "config.properties修改完毕",
+                                                    ".mymetadata修改完毕", ".project修改完毕"}));
+        QCOMPARE(ReadFile(project.path() + "/src/config.properties"),
+                 Lines(ProjectConfigLines(v.dialect, v.url, v.username, "pw", v.driver, v.webservice)));
+        // Only lines holding "base" in this letter case change, in every letter case.
+        QCOMPARE(ReadFile(project.path() + "/.project"),
+                 QByteArray("<name>My App</name>\r\n<n>Base</n>\r\n<x>My App My App</x>\r\n"));
+        QVERIFY(!QFileInfo::exists(project.path() + "/.mymetadata"));
+        QCOMPARE(m_opened, QStringList{project.path()});
+        if (secretsUsable)
+            QVERIFY(!ReadFile(program.file("res/box/password.txt")).contains("pw"));
+    }
+
+    void historyIsLoadedAndExtended()
+    {
+        ProgramFolder program;
+        program.prepare();
+        CopyFixtureBox(program);
+        QTemporaryDir project;
+        QDir(project.path()).mkpath("src");
+        TNewProForm page;
+        page.LoadHistory();
+        QCOMPARE(Items(page.drivers), QStringList({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver"}));
+        QCOMPARE(Items(page.username), QStringList({"Scott", "用户甲"}));
+        QCOMPARE(Items(page.dialect), QStringList({"org.hibernate.dialect.Oracle9Dialect", "  ",
+                                                   "org.hibernate.dialect.MySQLDialect"}));
+        QCOMPARE(Items(page.password), QStringList{"legacyPw"}); // a plain old line reads as it is
+        QCOMPARE(page.url->currentText(), QStringLiteral("jdbc:oracle:thin:@10.0.0.5:1521:orcl"));
+        QCOMPARE(page.username->currentText(), QStringLiteral("Scott"));
+
+        page.propath->setText(project.path());
+        page.proname->setText("shop");
+        page.username->setEditText("SCOTT");                   // same in another letter case
+        page.drivers->setEditText("org.postgresql.Driver");    // new
+        page.webservice->setEditText(QString());               // empty: nothing to remember
+        page.password->setEditText(QString());
+        DialogScript script;
+        page.ConfigProject();
+        QCOMPARE(ReadFile(program.file("res/box/username.txt")), Lines({"Scott", "用户甲"}));
+        QCOMPARE(ReadFile(program.file("res/box/driver.txt")),
+                 Lines({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver", "org.postgresql.Driver"}));
+        QCOMPARE(ReadFile(program.file("res/box/webservice.txt")), Lines({"http://10.0.0.5:8080/sso/services/Auth"}));
+        QCOMPARE(ReadFile(program.file("res/box/dialect.txt")),
+                 Lines({"org.hibernate.dialect.Oracle9Dialect", "  ", "org.hibernate.dialect.MySQLDialect"}));
+        QCOMPARE(page.username->currentText(), QStringLiteral("SCOTT"));
+        QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
+
+        // Showing the page again reloads the boxes and selects the first entries.
+        page.LoadHistory();
+        QCOMPARE(page.drivers->currentText(), QStringLiteral("oracle.jdbc.driver.OracleDriver"));
+        QCOMPARE(Items(page.drivers).size(), 3);
+    }
+
+    // Remembered passwords are sealed; old plain lines get sealed at the next
+    // save; lines sealed under another key are kept but not shown.
+    void passwordsAreSealed()
+    {
+        if (!m_noSecrets.isEmpty())
+            QSKIP(qPrintable("no usable secret service in this session: " + m_noSecrets));
+        ProgramFolder program;
+        program.prepare();
+        CopyFixtureBox(program);
+
+        // A line sealed under another user's key.
+        SecretBox::SetServiceName(QStringLiteral("brudel-coder-test-other"));
+        QString foreign;
+        QVERIFY(SecretBox::Seal(QStringLiteral("otherPw"), foreign));
+        SecretBox::DeleteKey();
+        SecretBox::SetServiceName(QStringLiteral("brudel-coder-test"));
+        WriteFile(program.file("res/box/password.txt"), Lines({"legacyPw", foreign}));
+
+        QTemporaryDir project;
+        QDir(project.path()).mkpath("src");
+        DialogScript script;
+        TNewProForm page;
+        page.LoadHistory();
+        QCOMPARE(Items(page.password), QStringList{"legacyPw"});
+        Fill(page, Typical(project.path()));
+        page.password->setEditText(QStringLiteral("Geheim 密码"));
+        page.ConfigProject();
+        QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
+
+        const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
+        QCOMPARE(lines.size(), 3);
+        for (const QString &line : lines)
+            QVERIFY2(SecretBox::IsSealed(line), qPrintable(line));
+        QCOMPARE(lines[2], foreign);
+        QVERIFY(lines[0] != lines[1]);
+        // Nowhere beside the program in the clear (history, log), only in the project's settings.
+        const QByteArray everything = AllBytes(program.path());
+        QVERIFY(!everything.contains("legacyPw"));
+        QVERIFY(!everything.contains(Gbk::encode(QStringLiteral("Geheim 密码"))));
+        QVERIFY(!everything.contains("Geheim"));
+
+        TNewProForm again;
+        again.LoadHistory();
+        QCOMPARE(Items(again.password), QStringList({"legacyPw", "Geheim 密码"}));
+        QCOMPARE(again.password->currentText(), QStringLiteral("legacyPw"));
+        // The same password typed again in another letter case is not added.
+        again.propath->setText(project.path());
+        again.password->setEditText(QStringLiteral("LEGACYPW"));
+        again.ConfigProject();
+        QCOMPARE(Gbk::readLines(program.file("res/box/password.txt")).size(), 3);
+        for (const Dialogs::Request &r : script.asked)
+            QVERIFY2(r.icon != Dialogs::Icon::Warning, qPrintable(r.text));
+    }
+
+    // Without a secret service the password is not remembered, the file stays
+    // as it was and the user is told once. Runs in a child without one.
+    void withoutSecretService()
+    {
+        if (!qEnvironmentVariableIsSet("NEWPRO_NO_SECRET_SERVICE")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("NEWPRO_NO_SECRET_SERVICE", "1");
+            env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brudel-test-bus");
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {"withoutSecretService"});
+            QVERIFY(child.waitForFinished(120000));
+            const QByteArray out = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+            QVERIFY2(out.contains("PASS   : TestNewPro::withoutSecretService()"), out.constData());
+            return;
+        }
+
+        ProgramFolder program;
+        program.prepare();
+        CopyFixtureBox(program);
+        const QByteArray before = ReadFile(program.file("res/box/password.txt"));
+        QTemporaryDir project;
+        QDir(project.path()).mkpath("src");
+        DialogScript script;
+        TNewProForm page;
+        page.LoadHistory();
+        QCOMPARE(Items(page.password), QStringList{"legacyPw"});
+        Fill(page, Typical(project.path()));
+        page.password->setEditText(QStringLiteral("newSecret"));
+        page.ConfigProject();
+        page.password->setEditText(QStringLiteral("newSecret2"));
+        page.ConfigProject();
+
+        const QString told = QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。");
+        QCOMPARE(AskedTexts(script), QStringList({told, "创建完成！", "创建完成！"}));
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(ReadFile(program.file("res/box/password.txt")), before);
+        QVERIFY(!AllBytes(program.path()).contains("newSecret"));
+        // The project still gets the password, and the other values are remembered.
+        QVERIFY(ReadFile(project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
+        QVERIFY(ReadFile(program.file("res/box/url.txt")).contains("jdbc:oracle:thin:@db:1521:orcl\r\n"));
+    }
+};
+
+CODER_TEST_MAIN(TestNewPro)
+#include "tst_newpro.moc"
