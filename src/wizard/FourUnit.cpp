@@ -1,22 +1,311 @@
 #include "wizard/FourUnit.h"
 
+#include "shell/SafeCall.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <limits>
+
+TFetchArrays ViewArrays;
+
+namespace {
+
+QPushButton *NewButton(const QString &Name, const QString &Caption, QWidget *Parent)
+{
+    auto *button = new QPushButton(Caption, Parent);
+    button->setObjectName(Name);
+    return button;
+}
+
+QString ViewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
+QString FjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
+
+} // namespace
+
+bool ReadAttachmentCount(const QString &Text, int &Value)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < Text.size() && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-'))) {
+        negative = Text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= Text.size())
+        return false;
+    qint64 n = 0;
+    for (; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        n = n * 10 + (c.unicode() - '0');
+        if (n > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        n = -n;
+    if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
+        return false;
+    Value = int(n);
+    return true;
+}
+
+bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
+                    TViewTypes &Views, QString &Msg, int &LastRow)
+{
+    LastRow = 0;
+    for (int r = 1; r <= Rows.size() && r <= Arrays.FetchModes.Count(); ++r) {
+        LastRow = r;
+        const QStringList &cells = Rows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        auto view = std::make_shared<TViewType>();
+        view->Order = cell(0).toInt();
+        view->Field = cell(2);
+        view->Description = cell(1);
+        view->Prototype = Model.Prototypes.Get(view->Field);
+        Arrays.Give(r, *view);
+        if (view->Field.isEmpty()) {
+            Msg = ViewRow(r) + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        if (view->Description.isEmpty()) {
+            Msg = ViewRow(r) + QStringLiteral("行列表标题不能为空！");
+            return false;
+        }
+        const TService &service = *view->Service;
+        if (view->FetchMode == FetchStatic && view->StaticData->Count() == 0) {
+            Msg = ViewRow(r) + QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
+            return false;
+        }
+        if (view->FetchMode == FetchDynamic) {
+            if (service.Service.isEmpty()) {
+                Msg = ViewRow(r) + QStringLiteral("行取数方式为动态取数，但是没有定义service！");
+                return false;
+            }
+            if (service.KeyField.isEmpty()) {
+                Msg = ViewRow(r) + QStringLiteral("行取数方式为动态取数，但是没有定义key！");
+                return false;
+            }
+            if (service.ValueField.isEmpty()) {
+                Msg = ViewRow(r) + QStringLiteral("行取数方式为动态取数，但是没有定义value！");
+                return false;
+            }
+        }
+        if (view->FetchMode == FetchDictionary && view->DicCode.isEmpty() && service.ValueField.isEmpty()) {
+            Msg = ViewRow(r) + QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
+            return false;
+        }
+        Views.Put(view->Field, view);
+    }
+    return true;
+}
+
+bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
+{
+    TFJS fjs;
+    for (int r = 1; r <= Rows.size(); ++r) {
+        const QStringList &cells = Rows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        TFj fj;
+        fj.Prefix = cell(1);
+        fj.Suffix = cell(2);
+        fj.FileType = cell(3);
+        fj.ShowAsImg = cell(5) == QStringLiteral("是") ? QStringLiteral("1") : QStringLiteral("0");
+        fj.Path = cell(6);
+        fj.Description = cell(7);
+        if (fj.FileType.isEmpty()) {
+            Msg = FjRow(r) + QStringLiteral("行类型不能为空！");
+            return false;
+        }
+        if (!ReadAttachmentCount(cell(4), fj.MaxCount)) {
+            Msg = FjRow(r) + QStringLiteral("行最多个数必须为数字！");
+            return false;
+        }
+        if (fj.Description.isEmpty()) {
+            Msg = FjRow(r) + QStringLiteral("行描述不能为空！");
+            return false;
+        }
+        fjs << fj;
+    }
+    Fjs = fjs;
+    return true;
+}
+
+// ---- The page -------------------------------------------------------------------
 
 TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("FourMoel"));
+
+    bsSkinLabel1 = new QLabel(QStringLiteral("其他"), this);
+    bsSkinLabel1->setObjectName(QStringLiteral("bsSkinLabel1"));
+    QFont title = bsSkinLabel1->font();
+    title.setBold(true);
+    bsSkinLabel1->setFont(title);
+
+    bsSkinExPanel1 = new QGroupBox(QStringLiteral("查看页面"), this);
+    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    bsSkinExPanel1->setMinimumHeight(160);
+    bsSkinButton9 = NewButton(QStringLiteral("bsSkinButton9"), QStringLiteral("增加"), bsSkinExPanel1);
+    bsSkinButton10 = NewButton(QStringLiteral("bsSkinButton10"), QStringLiteral("删除"), bsSkinExPanel1);
+    bsSkinButton11 = NewButton(QStringLiteral("bsSkinButton11"), QStringLiteral("上移"), bsSkinExPanel1);
+    bsSkinButton12 = NewButton(QStringLiteral("bsSkinButton12"), QStringLiteral("下移"), bsSkinExPanel1);
+    bsSkinButton5 = NewButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinExPanel1);
+    viewGrid = new QTableWidget(0, 3, bsSkinExPanel1);
+    viewGrid->setObjectName(QStringLiteral("viewGrid"));
+    const int viewWidths[] = {64, 360, 280};
+    for (int c = 0; c < 3; ++c)
+        viewGrid->setColumnWidth(c, viewWidths[c]);
+    auto *viewButtons = new QHBoxLayout;
+    for (QPushButton *b : {bsSkinButton9, bsSkinButton10, bsSkinButton11, bsSkinButton12, bsSkinButton5})
+        viewButtons->addWidget(b);
+    viewButtons->addStretch();
+    auto *viewLayout = new QVBoxLayout(bsSkinExPanel1);
+    viewLayout->addLayout(viewButtons);
+    viewLayout->addWidget(viewGrid, 1);
+
+    bsSkinExPanel2 = new QGroupBox(QStringLiteral("附件"), this);
+    bsSkinExPanel2->setObjectName(QStringLiteral("bsSkinExPanel2"));
+    bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinExPanel2);
+    bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinExPanel2);
+    bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("上移"), bsSkinExPanel2);
+    bsSkinButton4 = NewButton(QStringLiteral("bsSkinButton4"), QStringLiteral("下移"), bsSkinExPanel2);
+    fjGrid = new QTableWidget(0, 8, bsSkinExPanel2);
+    fjGrid->setObjectName(QStringLiteral("fjGrid"));
+    const int fjWidths[] = {61, 114, 87, 83, 74, 84, 139, 67};
+    for (int c = 0; c < 8; ++c)
+        fjGrid->setColumnWidth(c, fjWidths[c]);
+    auto *fjButtons = new QHBoxLayout;
+    for (QPushButton *b : {bsSkinButton1, bsSkinButton2, bsSkinButton3, bsSkinButton4})
+        fjButtons->addWidget(b);
+    fjButtons->addStretch();
+    auto *fjLayout = new QVBoxLayout(bsSkinExPanel2);
+    fjLayout->addLayout(fjButtons);
+    fjLayout->addWidget(fjGrid, 1);
+
+    proList = new QComboBox(this);
+    proList->setObjectName(QStringLiteral("proList"));
+    proList->hide();
+    orderBox = new QComboBox(this);
+    orderBox->setObjectName(QStringLiteral("orderBox"));
+    orderBox->hide();
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("其他"), this), 0, Qt::AlignCenter);
+    layout->addWidget(bsSkinLabel1);
+    layout->addWidget(bsSkinExPanel1, 1);
+    layout->addWidget(bsSkinExPanel2, 1);
+
+    ViewGrid = new TWizardGrid(viewGrid, this);
+    ViewGrid->SetTitles({QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段")});
+    ViewGrid->FreeText = [](int col, int) { return col == 1; };
+    FieldEditor = new TGridEditor(proList);
+    ViewGrid->SetEditor(2, FieldEditor);
+    ViewArrays.Attach(*ViewGrid);
+    FieldEditor->OnClose = [this](TWizardGrid *, const QString &) { proListExit(); };
+
+    FjGrid = new TWizardGrid(fjGrid, this);
+    FjGrid->SetTitles({QStringLiteral("序号"), QStringLiteral("前缀"), QStringLiteral("后缀"), QStringLiteral("文件类型"),
+                       QStringLiteral("最多个数"), QStringLiteral("是否图片"), QStringLiteral("路径"),
+                       QStringLiteral("描述")});
+    FjGrid->FreeText = [](int col, int) { return col != 0 && col != 5; };
+    OrderEditor = new TGridEditor(orderBox);
+    OrderEditor->SetItems({QStringLiteral("是"), QStringLiteral("否")});
+    FjGrid->SetEditor(5, OrderEditor);
+
+    const auto guarded = [this](void (TFourMoel::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(bsSkinButton9, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton9Click));
+    connect(bsSkinButton10, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton10Click));
+    connect(bsSkinButton11, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton11Click));
+    connect(bsSkinButton12, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton12Click));
+    connect(bsSkinButton5, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton5Click));
+    connect(bsSkinButton1, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton1Click));
+    connect(bsSkinButton2, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton2Click));
+    connect(bsSkinButton3, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton3Click));
+    connect(bsSkinButton4, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton4Click));
 }
 
 void TFourMoel::InitPage()
 {
+    ViewGrid->Reset();
+    // the attachments stay for the whole program run; only their titles are written
+    FjGrid->SetTitles(FjGrid->Titles());
+    FieldEditor->SetItems(m_model->FieldNames);
+    // the view rows share the list columns' pairs and services
+    for (const TListTypePtr &column : m_model->ListTypes.Values) {
+        if (!column)
+            continue;
+        ViewGrid->AddRow({column->Description, column->Field});
+        ViewArrays.StaticData.last() = column->StaticData ? column->StaticData : std::make_shared<TStringArr>();
+        ViewArrays.Services.last() = column->Service ? column->Service : std::make_shared<TService>();
+        ViewArrays.DicCodes.last() = column->DicCode;
+        ViewArrays.FetchModes.last() = column->FetchMode;
+    }
 }
+
+void TFourMoel::viewGridSelectCell(int ACol, int ARow) { ViewGrid->SelectCell(ACol, ARow); }
+
+// Run after the editor has written the chosen field.
+void TFourMoel::proListExit()
+{
+    const int r = ViewGrid->Row();
+    if (r < 1 || !ViewGrid->Cell(1, r).isEmpty())
+        return;
+    const TPrototypePtr field = m_model->Prototypes.Get(ViewGrid->Cell(2, r));
+    if (field)
+        ViewGrid->SetCell(1, r, field->Label);
+}
+
+void TFourMoel::bsSkinButton9Click() { ViewGrid->AddRow({QString(), QString()}); }
+void TFourMoel::bsSkinButton10Click() { ViewGrid->DeleteRow(); }
+void TFourMoel::bsSkinButton11Click() { ViewGrid->MoveUp(); }
+void TFourMoel::bsSkinButton12Click() { ViewGrid->MoveDown(); }
+
+// The parent-id box is for query conditions only.
+void TFourMoel::bsSkinButton5Click() { ViewGrid->DefineFetching(ViewArrays, m_model, false, false); }
+
+void TFourMoel::fjGridSelectCell(int ACol, int ARow) { FjGrid->SelectCell(ACol, ARow); }
+
+void TFourMoel::orderBoxExit() {}
+
+void TFourMoel::bsSkinButton1Click()
+{
+    FjGrid->AddRow({QString(), QString(), QStringLiteral("image"), QStringLiteral("1"), QStringLiteral("是"), QString(),
+                    QStringLiteral("附件")});
+}
+
+void TFourMoel::bsSkinButton2Click() { FjGrid->DeleteRow(); }
+void TFourMoel::bsSkinButton3Click() { FjGrid->MoveUp(); }
+void TFourMoel::bsSkinButton4Click() { FjGrid->MoveDown(); }
 
 bool TFourMoel::CheckPage(QString &Msg)
 {
-    Q_UNUSED(Msg);
-    return true;
+    if (ViewGrid->RowCount() < 2) {
+        Msg = QStringLiteral("至少要有一个查看内容！");
+        return false;
+    }
+    QList<QStringList> rows;
+    for (int r = 1; r < ViewGrid->RowCount(); ++r)
+        rows << ViewGrid->RowCells(r);
+    TViewTypes views;
+    int lastRow = 0;
+    const bool ok = BuildViewTypes(*m_model, rows, ViewArrays, views, Msg, lastRow);
+    if (lastRow > 0)
+        ViewGrid->SetCurrent(lastRow, -1, true);
+    if (!ok)
+        return false;
+    m_model->ViewTypes = views;
+
+    QList<QStringList> attachments;
+    for (int r = 1; r < FjGrid->RowCount(); ++r)
+        attachments << FjGrid->RowCells(r);
+    return BuildAttachments(attachments, m_model->Fjs, Msg);
 }

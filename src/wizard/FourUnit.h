@@ -1,11 +1,36 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/WizardGrid.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
-// Wizard page "其他", a stand-in that passes until the page is built.
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The data-fetching arrays of the view grid, one set per process: element r - 1
+// belongs to data row r of "viewGrid".
+extern TFetchArrays ViewArrays;
+
+// "MaxCount" of an attachment: a decimal integer with an optional sign.
+bool ReadAttachmentCount(const QString &Text, int &Value);
+
+// Builds the view items from the view rows (cells of columns 0 .. 2) and their
+// arrays. False with Msg set at the first failing row; LastRow is the last row
+// looked at.
+bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
+                    TViewTypes &Views, QString &Msg, int &LastRow);
+
+// Builds the attachments from the attachment rows (cells of columns 0 .. 7).
+bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg);
+
+// Wizard page "其他": the fields of the view page and the attachments.
 class TFourMoel : public QWidget
 {
     Q_OBJECT
@@ -15,6 +40,43 @@ public:
 
     void InitPage();
     bool CheckPage(QString &Msg);
+
+    // Handlers.
+    void viewGridSelectCell(int ACol, int ARow);
+    void proListExit();
+    void bsSkinButton9Click();  // add a view row
+    void bsSkinButton10Click(); // delete the current view row
+    void bsSkinButton11Click(); // move up
+    void bsSkinButton12Click(); // move down
+    void bsSkinButton5Click();  // data fetching of the current view row
+    void fjGridSelectCell(int ACol, int ARow);
+    void orderBoxExit();
+    void bsSkinButton1Click(); // add an attachment
+    void bsSkinButton2Click(); // delete the current attachment
+    void bsSkinButton3Click(); // move up
+    void bsSkinButton4Click(); // move down
+
+    TWizardGrid *ViewGrid = nullptr;
+    TWizardGrid *FjGrid = nullptr;
+    TGridEditor *FieldEditor = nullptr;
+    TGridEditor *OrderEditor = nullptr;
+
+    QLabel *bsSkinLabel1 = nullptr;
+    QGroupBox *bsSkinExPanel1 = nullptr; // "查看页面"
+    QPushButton *bsSkinButton9 = nullptr;
+    QPushButton *bsSkinButton10 = nullptr;
+    QPushButton *bsSkinButton11 = nullptr;
+    QPushButton *bsSkinButton12 = nullptr;
+    QPushButton *bsSkinButton5 = nullptr;
+    QTableWidget *viewGrid = nullptr;
+    QGroupBox *bsSkinExPanel2 = nullptr; // "附件"
+    QPushButton *bsSkinButton1 = nullptr;
+    QPushButton *bsSkinButton2 = nullptr;
+    QPushButton *bsSkinButton3 = nullptr;
+    QPushButton *bsSkinButton4 = nullptr;
+    QTableWidget *fjGrid = nullptr;
+    QComboBox *proList = nullptr;
+    QComboBox *orderBox = nullptr;
 
 private:
     TModelCode *m_model = nullptr;

@@ -1,22 +1,526 @@
 #include "wizard/ThreeUnit.h"
 
+#include "shell/Common.h"
+#include "shell/Dialogs.h"
+#include "shell/Gbk.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeCall.h"
+#include "wizard/EventForms.h"
+#include "wizard/MethodForms.h"
+#include "wizard/RuleFormUnit.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+TFormRowArrays FormArrays;
+
+namespace {
+
+QStringList Titles()
+{
+    return {QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段"), QStringLiteral("显示方式"),
+            QStringLiteral("时间控件格式")};
+}
+
+QString DateType() { return QStringLiteral("时间控件文本框"); }
+
+// The history files of the page, in "res/box".
+QString HistoryFile(const QString &Name)
+{
+    return ProgramFile(QStringLiteral("res/box/") + Name);
+}
+
+// A history file's entries replace the box's items; the box keeps its text when
+// the file is missing or holds nothing.
+void LoadHistory(QComboBox *Box, const QString &Name)
+{
+    const QString text = Box->currentText();
+    LoadComboItems(Box, HistoryFile(Name));
+    if (Box->count() == 0)
+        Box->setEditText(text);
+}
+
+QStringList Items(const QComboBox *Box)
+{
+    QStringList items;
+    for (int i = 0; i < Box->count(); ++i)
+        items << Box->itemText(i);
+    return items;
+}
+
+QStringList Entries(const QListWidget *List)
+{
+    QStringList items;
+    for (int i = 0; i < List->count(); ++i)
+        items << List->item(i)->text();
+    return items;
+}
+
+QComboBox *NewHistoryBox(const QString &Name, QWidget *Parent)
+{
+    auto *box = new QComboBox(Parent);
+    box->setObjectName(Name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QPushButton *NewButton(const QString &Name, const QString &Caption, QWidget *Parent)
+{
+    auto *button = new QPushButton(Caption, Parent);
+    button->setObjectName(Name);
+    return button;
+}
+
+QString ShortField(const QString &Name)
+{
+    const int dot = Name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? Name : Name.mid(dot + 1);
+}
+
+QString RowText(int Row) { return QString::number(Row); }
+
+} // namespace
+
+QStringList FormShowTypes()
+{
+    return {QStringLiteral("普通文本框"), QStringLiteral("树形菜单文本框"), QStringLiteral("时间控件文本框"),
+            QStringLiteral("隐藏域"),     QStringLiteral("文本域"),         QStringLiteral("下拉框"),
+            QStringLiteral("多选框"),     QStringLiteral("单选框"),         QStringLiteral("富文本框")};
+}
+
+bool FetchesData(const QString &ShowType)
+{
+    return ShowType == QStringLiteral("下拉框") || ShowType == QStringLiteral("树形菜单文本框");
+}
+
+// ---- The check ------------------------------------------------------------------
+
+bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
+                   QString &Msg, int &LastRow)
+{
+    LastRow = 0;
+    if (Page.ShowRightMessage && Page.RightMessage.isEmpty()
+        && !Dialogs::confirm(QStringLiteral("显示正确消息，但没有输入正确消息内容，将使用默认消息：“输入正确”，是否继续？")))
+        return false;
+    if (Page.ShowTeachMessage && Page.TeachMessage.isEmpty()
+        && !Dialogs::confirm(QStringLiteral("显示提示消息，但没有输入提示消息内容，将使用默认消息：“请输入xxx”，是否继续？")))
+        return false;
+    if (Page.OnCheck.isEmpty()) {
+        Msg = QStringLiteral("check事件没有定义！");
+        return false;
+    }
+    if (Page.Events.isEmpty()
+        && !Dialogs::confirm(QStringLiteral("没有定义事件，页面中只能通过xxx.check()的方式验证，是否继续？")))
+        return false;
+    if (Page.Rows.isEmpty()) {
+        Msg = QStringLiteral("至少要有一个表单内容！");
+        return false;
+    }
+
+    TFormTypes fields;
+    bool hasId = false;
+    for (int r = 1; r <= Page.Rows.size(); ++r) {
+        LastRow = r;
+        const QStringList &cells = Page.Rows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        const int i = r - 1;
+        if (i >= Arrays.FormChecks.Count()) // the arrays keep one element per row
+            break;
+        auto item = std::make_shared<TFormType>();
+        item->Order = cell(0).toInt();
+        item->Field = cell(2);
+        if (item->Field.isEmpty()) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        item->Prototype = Model.Prototypes.Get(item->Field);
+        if (item->Prototype && item->Prototype->Kind == QLatin1String("id"))
+            hasId = true;
+        if (!item->Prototype || !item->Prototype->Own)
+            item->Field = ShortField(item->Field);
+        item->ShowType = cell(3);
+        if (item->ShowType.isEmpty()) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式没有定义！");
+            return false;
+        }
+        item->Description = cell(1);
+        if (item->Description.isEmpty() && item->ShowType != QStringLiteral("隐藏域")) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行字段描述没有定义！");
+            return false;
+        }
+        item->DateFormat = cell(4);
+        if (item->ShowType == DateType() && item->DateFormat.isEmpty()) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
+            return false;
+        }
+        const TCheckRulePtr &check = Arrays.FormChecks[i];
+        if (check->NeedCheck) {
+            if (check->Settings.Get(QStringLiteral("realName")).isEmpty()) {
+                Msg = item->Field + QStringLiteral("验证规则中没有定义正式名称！");
+                return false;
+            }
+            if (check->Rules.isEmpty()) {
+                Msg = item->Field + QStringLiteral("没有一个验证规则！");
+                return false;
+            }
+            // a validated row shares its whole validation data with the item
+            item->Rule = check;
+        } else {
+            item->Rule->NeedCheck = false;
+            item->Rule->Events = check->Events;
+        }
+        if (FetchesData(item->ShowType)) {
+            Arrays.Fetch.Give(r, *item);
+            const QString row = QStringLiteral("第") + RowText(r);
+            switch (item->FetchMode) {
+            case FetchStatic:
+                if (item->StaticData->Count() == 0) {
+                    Msg = row + QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
+                    return false;
+                }
+                break;
+            case FetchDynamic:
+                if (item->Service->Service.isEmpty()) {
+                    Msg = row + QStringLiteral("行取数方式为动态取数，但是没有定义service！");
+                    return false;
+                }
+                if (item->Service->KeyField.isEmpty()) {
+                    Msg = row + QStringLiteral("行取数方式为动态取数，但是没有定义key！");
+                    return false;
+                }
+                if (item->Service->ValueField.isEmpty()) {
+                    Msg = row + QStringLiteral("行取数方式为动态取数，但是没有定义value！");
+                    return false;
+                }
+                break;
+            case FetchDictionary:
+                if (item->DicCode.isEmpty() && item->Service->ValueField.isEmpty()) {
+                    Msg = row + QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
+                    return false;
+                }
+                break;
+            default:
+                Msg = row + QStringLiteral("行必须定义取数！");
+                return false;
+            }
+        }
+        fields.Put(item->Field, item);
+    }
+    if (!hasId) {
+        Msg = QStringLiteral("没有主键？");
+        return false;
+    }
+
+    Model.FormTypes = fields;
+    Model.FormRule.Clear();
+    WritePageSettings(Model.FormRule.Settings, Page.TeachMessage, Page.RightMessage, Page.ShowTeachMessage,
+                      Page.ShowRightMessage, Page.OnCheck);
+    Model.FormRule.Events = Page.Events;
+    return true;
+}
+
+// ---- The page -------------------------------------------------------------------
 
 TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("ThreeModel"));
+
+    bsSkinLabel2 = new QLabel(QStringLiteral("表单页面"), this);
+    bsSkinLabel2->setObjectName(QStringLiteral("bsSkinLabel2"));
+    QFont title = bsSkinLabel2->font();
+    title.setBold(true);
+    bsSkinLabel2->setFont(title);
+
+    // Page-level validation defaults.
+    bsSkinExPanel1 = new QGroupBox(QStringLiteral("表单验证设置"), this);
+    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    showRightMessage = new QCheckBox(QStringLiteral("是否显示正确信息"), bsSkinExPanel1);
+    showRightMessage->setObjectName(QStringLiteral("showRightMessage"));
+    rightMessage = NewHistoryBox(QStringLiteral("rightMessage"), bsSkinExPanel1);
+    showTeachMessage = new QCheckBox(QStringLiteral("是否显示提示信息"), bsSkinExPanel1);
+    showTeachMessage->setObjectName(QStringLiteral("showTeachMessage"));
+    teachMessage = NewHistoryBox(QStringLiteral("teachMessage"), bsSkinExPanel1);
+    hipTop = NewHistoryBox(QStringLiteral("hipTop"), bsSkinExPanel1);
+    onCheck = NewHistoryBox(QStringLiteral("onCheck"), bsSkinExPanel1);
+    // the boxes follow their switches, unchecked at start
+    rightMessage->setEnabled(false);
+    teachMessage->setEnabled(false);
+
+    bsSkinGroupBox2 = new QGroupBox(QStringLiteral("事件"), bsSkinExPanel1);
+    bsSkinGroupBox2->setObjectName(QStringLiteral("bsSkinGroupBox2"));
+    events = new QListWidget(bsSkinGroupBox2);
+    events->setObjectName(QStringLiteral("events"));
+    bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox2);
+    bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox2);
+    auto *eventButtons = new QVBoxLayout;
+    eventButtons->addWidget(bsSkinButton1);
+    eventButtons->addWidget(bsSkinButton2);
+    eventButtons->addStretch();
+    auto *eventLayout = new QHBoxLayout(bsSkinGroupBox2);
+    eventLayout->addWidget(events, 1);
+    eventLayout->addLayout(eventButtons);
+
+    auto *settings = new QGridLayout(bsSkinExPanel1);
+    settings->addWidget(showRightMessage, 0, 0, 1, 2);
+    settings->addWidget(new QLabel(QStringLiteral("正确消息内容："), bsSkinExPanel1), 1, 0);
+    settings->addWidget(rightMessage, 1, 1);
+    settings->addWidget(showTeachMessage, 2, 0, 1, 2);
+    settings->addWidget(new QLabel(QStringLiteral("提示信息内容："), bsSkinExPanel1), 3, 0);
+    settings->addWidget(teachMessage, 3, 1);
+    settings->addWidget(new QLabel(QStringLiteral("hipTop控件名："), bsSkinExPanel1), 4, 0);
+    settings->addWidget(hipTop, 4, 1);
+    settings->addWidget(new QLabel(QStringLiteral("check方法："), bsSkinExPanel1), 5, 0);
+    settings->addWidget(onCheck, 5, 1);
+    settings->addWidget(bsSkinGroupBox2, 0, 2, 6, 1);
+    settings->setColumnStretch(1, 1);
+    settings->setColumnStretch(2, 1);
+
+    // The form fields.
+    bsSkinExPanel2 = new QGroupBox(QStringLiteral("表单内容"), this);
+    bsSkinExPanel2->setObjectName(QStringLiteral("bsSkinExPanel2"));
+    formList = new QTableWidget(0, 5, bsSkinExPanel2);
+    formList->setObjectName(QStringLiteral("formList"));
+    formList->setColumnWidth(0, 48);
+    formList->setColumnWidth(1, 200);
+    formList->setColumnWidth(2, 200);
+    formList->setColumnWidth(3, 160);
+    formList->horizontalHeader()->setStretchLastSection(true);
+    bsSkinButton4 = NewButton(QStringLiteral("bsSkinButton4"), QStringLiteral("增加"), bsSkinExPanel2);
+    bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("删除"), bsSkinExPanel2);
+    bsSkinButton5 = NewButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinExPanel2);
+    bsSkinButton5->setEnabled(false);
+    bsSkinButton6 = NewButton(QStringLiteral("bsSkinButton6"), QStringLiteral("验证规则设置"), bsSkinExPanel2);
+    bsSkinButton7 = NewButton(QStringLiteral("bsSkinButton7"), QStringLiteral("上移"), bsSkinExPanel2);
+    bsSkinButton8 = NewButton(QStringLiteral("bsSkinButton8"), QStringLiteral("下移"), bsSkinExPanel2);
+    auto *gridButtons = new QHBoxLayout;
+    for (QPushButton *b : {bsSkinButton4, bsSkinButton3, bsSkinButton5, bsSkinButton6, bsSkinButton7, bsSkinButton8})
+        gridButtons->addWidget(b);
+    gridButtons->addStretch();
+    auto *fieldLayout = new QVBoxLayout(bsSkinExPanel2);
+    fieldLayout->addLayout(gridButtons);
+    fieldLayout->addWidget(formList, 1);
+
+    // In-place editors, hidden until a cell of their column is edited.
+    proList = new QComboBox(this);
+    proList->setObjectName(QStringLiteral("proList"));
+    proList->hide();
+    showTypeList = new QComboBox(this);
+    showTypeList->setObjectName(QStringLiteral("showTypeList"));
+    showTypeList->hide();
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("表单页面"), this), 0, Qt::AlignCenter);
+    layout->addWidget(bsSkinLabel2);
+    layout->addWidget(bsSkinExPanel1);
+    layout->addWidget(bsSkinExPanel2, 1);
+
+    Grid = new TWizardGrid(formList, this);
+    Grid->SetTitles(Titles());
+    // the date format only on date-picker rows
+    Grid->FreeText = [this](int col, int row) {
+        return col == 1 || (col == 4 && Grid->Cell(3, row) == DateType());
+    };
+    FieldEditor = new TGridEditor(proList);
+    ShowTypeEditor = new TGridEditor(showTypeList);
+    ShowTypeEditor->SetItems(FormShowTypes());
+    Grid->SetEditor(2, FieldEditor);
+    Grid->SetEditor(3, ShowTypeEditor);
+    Grid->AddArray(&FormArrays.FormChecks);
+    FormArrays.Fetch.Attach(*Grid);
+    Grid->OnSelectCell = [this](int, int row) { UpdateFetchButton(row); };
+    FieldEditor->OnClose = [this](TWizardGrid *, const QString &) { proListExit(); };
+    ShowTypeEditor->OnClose = [this](TWizardGrid *, const QString &) { showTypeListExit(); };
+
+    const auto guarded = [this](void (TThreeModel::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(bsSkinButton4, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton4Click));
+    connect(bsSkinButton3, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton3Click));
+    connect(bsSkinButton7, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton7Click));
+    connect(bsSkinButton8, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton8Click));
+    connect(bsSkinButton5, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton5Click));
+    connect(bsSkinButton6, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton6Click));
+    connect(bsSkinButton1, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton1Click));
+    connect(bsSkinButton2, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton2Click));
+    // a check state set by the program acts as a click does
+    connect(showRightMessage, &QCheckBox::toggled, this, guarded(&TThreeModel::showRightMessageClick));
+    connect(showTeachMessage, &QCheckBox::toggled, this, guarded(&TThreeModel::showTeachMessageClick));
+    OnEnter(onCheck, [this] { RunGuarded([this] { onCheckEnter(); }); });
 }
+
+// ---- Init -------------------------------------------------------------------------
 
 void TThreeModel::InitPage()
 {
+    LoadHistory(rightMessage, QStringLiteral("rightMessage.txt"));
+    LoadHistory(teachMessage, QStringLiteral("teachMessage.txt"));
+    LoadHistory(hipTop, QStringLiteral("hipTop.txt"));
+    LoadHistory(onCheck, QStringLiteral("onCheck.txt"));
+    LoadListItems(events, HistoryFile(QStringLiteral("events.txt")));
+
+    Grid->Reset();
+    FieldEditor->SetItems(m_model->FieldNames);
+
+    for (const TPrototypePtr &field : m_model->Prototypes.Values) {
+        if (!field || !field->Own)
+            continue;
+        Grid->AddRow({field->Label, field->Name,
+                      field->Kind == QLatin1String("property") ? QStringLiteral("普通文本框") : QStringLiteral("隐藏域"),
+                      QString()});
+    }
+    UpdateFetchButton(Grid->Row());
 }
+
+// ---- Cell selection and editors ------------------------------------------------------
+
+void TThreeModel::formListSelectCell(int ACol, int ARow)
+{
+    Grid->SelectCell(ACol, ARow);
+}
+
+// Run after the editor has written the chosen field.
+void TThreeModel::proListExit()
+{
+    const int r = Grid->Row();
+    if (r < 1 || !Grid->Cell(1, r).isEmpty())
+        return;
+    const TPrototypePtr field = m_model->Prototypes.Get(Grid->Cell(2, r));
+    if (field)
+        Grid->SetCell(1, r, field->Label);
+}
+
+// Run after the editor has written the chosen display type.
+void TThreeModel::showTypeListExit()
+{
+    const int r = Grid->Row();
+    if (r < 1)
+        return;
+    if (Grid->Cell(3, r) == DateType()) {
+        if (Grid->Cell(4, r).isEmpty())
+            Grid->SetCell(4, r, QStringLiteral("yyyy-MM-dd"));
+    } else {
+        Grid->SetCell(4, r, QString());
+    }
+    UpdateFetchButton(r);
+}
+
+void TThreeModel::UpdateFetchButton(int ARow)
+{
+    bsSkinButton5->setEnabled(FetchesData(Grid->Cell(3, ARow)));
+}
+
+// ---- Row operations -------------------------------------------------------------------
+
+void TThreeModel::bsSkinButton4Click()
+{
+    Grid->AddRow({QString(), QString(), QStringLiteral("普通文本框"), QString()});
+}
+
+void TThreeModel::bsSkinButton3Click()
+{
+    Grid->DeleteRow();
+}
+
+void TThreeModel::bsSkinButton7Click()
+{
+    Grid->MoveUp();
+}
+
+void TThreeModel::bsSkinButton8Click()
+{
+    Grid->MoveDown();
+}
+
+// The parent-id box is for query conditions only.
+void TThreeModel::bsSkinButton5Click()
+{
+    Grid->DefineFetching(FormArrays.Fetch, m_model, false, false);
+}
+
+void TThreeModel::bsSkinButton6Click()
+{
+    const int r = Grid->Row();
+    if (r < 1 || r > FormArrays.FormChecks.Count())
+        return;
+    TCheckRule &check = *FormArrays.FormChecks[r - 1];
+    EditFieldRule(check.Settings, check.Rules, check.Events, check.NeedCheck, Grid->Cell(1, r),
+                  showTeachMessage->isChecked(), showRightMessage->isChecked(), m_model, this);
+}
+
+// ---- Page-level controls ------------------------------------------------------------------
+
+void TThreeModel::showRightMessageClick()
+{
+    rightMessage->setEnabled(showRightMessage->isChecked());
+}
+
+void TThreeModel::showTeachMessageClick()
+{
+    teachMessage->setEnabled(showTeachMessage->isChecked());
+}
+
+void TThreeModel::onCheckEnter()
+{
+    RunCheckMethodDialog(onCheck, this);
+}
+
+void TThreeModel::bsSkinButton1Click()
+{
+    AddEventLine(events, this);
+}
+
+void TThreeModel::bsSkinButton2Click()
+{
+    RemoveEventLine(events, this);
+}
+
+// ---- The check ------------------------------------------------------------------------------
 
 bool TThreeModel::CheckPage(QString &Msg)
 {
-    Q_UNUSED(Msg);
+    TFormPageInput page;
+    page.ShowRightMessage = showRightMessage->isChecked();
+    page.RightMessage = rightMessage->currentText();
+    page.ShowTeachMessage = showTeachMessage->isChecked();
+    page.TeachMessage = teachMessage->currentText();
+    page.OnCheck = onCheck->currentText();
+    page.Events = Entries(events);
+    for (int r = 1; r < Grid->RowCount(); ++r)
+        page.Rows << Grid->RowCells(r);
+    int lastRow = 0;
+    const bool ok = CheckFormPage(*m_model, page, FormArrays, Msg, lastRow);
+    if (lastRow > 0)
+        Grid->SetCurrent(lastRow, -1, true);
+    if (!ok)
+        return false;
+
+    // remember the boxes' texts and the page events
+    QComboBox *const boxes[] = {rightMessage, teachMessage, hipTop, onCheck};
+    const char *const files[] = {"rightMessage.txt", "teachMessage.txt", "hipTop.txt", "onCheck.txt"};
+    for (QComboBox *box : boxes) {
+        const QString text = box->currentText();
+        if (!text.isEmpty() && box->findText(text, Qt::MatchFixedString) < 0) {
+            box->addItem(text);
+            box->setEditText(text);
+        }
+    }
+    QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
+    for (int i = 0; i < 4; ++i)
+        Gbk::writeLines(HistoryFile(QLatin1String(files[i])), Items(boxes[i]));
+    Gbk::writeLines(HistoryFile(QStringLiteral("events.txt")), Entries(events));
     return true;
 }

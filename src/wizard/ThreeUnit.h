@@ -1,11 +1,65 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/WizardGrid.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
-// Wizard page "表单页面", a stand-in that passes until the page is built.
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+// ---- Per-row data of the form grid ----------------------------------------------
+// Element r - 1 of each array belongs to data row r of "formList". The validation
+// data of a row is one rule object (its Settings, Rules, Events and NeedCheck,
+// False on a new row), shared with the stored item while the row is validated.
+struct TFormRowArrays
+{
+    TRowValues<TCheckRulePtr> FormChecks{[] {
+        auto rule = std::make_shared<TCheckRule>();
+        rule->NeedCheck = false;
+        return rule;
+    }};
+    TFetchArrays Fetch;
+};
+
+// The one set of the process.
+extern TFormRowArrays FormArrays;
+
+// The nine display types of a form field, in the order of the editor.
+QStringList FormShowTypes();
+
+// True for the display types whose values are fetched ("下拉框", "树形菜单文本框").
+bool FetchesData(const QString &ShowType);
+
+// What the form page's check reads: the page's boxes, its events and its rows.
+struct TFormPageInput
+{
+    bool ShowRightMessage = false;
+    QString RightMessage;
+    bool ShowTeachMessage = false;
+    QString TeachMessage;
+    QString OnCheck;
+    QStringList Events;
+    // Cells of each data row, columns 0 .. 4.
+    QList<QStringList> Rows;
+};
+
+// Validates the form page and, when it passes, stores FormTypes and FormRule.
+// Questions go through Dialogs; a Cancel gives False with an empty Msg.
+// LastRow is the last row looked at (the failing one on a row failure), 0 before
+// the rows.
+bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
+                   QString &Msg, int &LastRow);
+
+// ---- The page "表单页面" ---------------------------------------------------------
 class TThreeModel : public QWidget
 {
     Q_OBJECT
@@ -16,6 +70,52 @@ public:
     void InitPage();
     bool CheckPage(QString &Msg);
 
+    // Handlers.
+    void formListSelectCell(int ACol, int ARow);
+    void proListExit();
+    void showTypeListExit();
+    void bsSkinButton4Click(); // add a row
+    void bsSkinButton3Click(); // delete the current row
+    void bsSkinButton7Click(); // move up
+    void bsSkinButton8Click(); // move down
+    void bsSkinButton5Click(); // data fetching of the current row
+    void bsSkinButton6Click(); // validation editor of the current row
+    void showRightMessageClick();
+    void showTeachMessageClick();
+    void onCheckEnter();
+    void bsSkinButton1Click(); // add a page event
+    void bsSkinButton2Click(); // remove the selected page event
+
+    // The grid workings of "formList".
+    TWizardGrid *Grid = nullptr;
+    TGridEditor *FieldEditor = nullptr;
+    TGridEditor *ShowTypeEditor = nullptr;
+
+    QLabel *bsSkinLabel2 = nullptr;
+    QGroupBox *bsSkinExPanel1 = nullptr;
+    QCheckBox *showRightMessage = nullptr;
+    QComboBox *rightMessage = nullptr;
+    QCheckBox *showTeachMessage = nullptr;
+    QComboBox *teachMessage = nullptr;
+    QComboBox *hipTop = nullptr;
+    QComboBox *onCheck = nullptr;
+    QGroupBox *bsSkinGroupBox2 = nullptr;
+    QListWidget *events = nullptr;
+    QPushButton *bsSkinButton1 = nullptr;
+    QPushButton *bsSkinButton2 = nullptr;
+    QGroupBox *bsSkinExPanel2 = nullptr;
+    QTableWidget *formList = nullptr;
+    QPushButton *bsSkinButton4 = nullptr;
+    QPushButton *bsSkinButton3 = nullptr;
+    QPushButton *bsSkinButton5 = nullptr;
+    QPushButton *bsSkinButton6 = nullptr;
+    QPushButton *bsSkinButton7 = nullptr;
+    QPushButton *bsSkinButton8 = nullptr;
+    QComboBox *proList = nullptr;
+    QComboBox *showTypeList = nullptr;
+
 private:
+    void UpdateFetchButton(int ARow);
+
     TModelCode *m_model = nullptr;
 };

@@ -1,0 +1,109 @@
+#pragma once
+
+// Shared set-up of the form and view page tests: a module description filled
+// by hand, a program folder for the history files, scripted dialogs, and real
+// clicks into the page's grids.
+
+#include "TestSupport.h"
+#include "WizardKit.h"
+
+#include "wizard/WizardGrid.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+
+// A notice entity: its id, three properties, and a field of the department
+// reached through a many-to-one link.
+inline TPrototypePtr NewField(const QString &kind, const QString &name, const QString &label, bool own = true)
+{
+    auto p = std::make_shared<TPrototype>();
+    p->Kind = kind;
+    p->Name = name;
+    p->Label = label;
+    p->Own = own;
+    p->JavaType = QStringLiteral("java.lang.String");
+    return p;
+}
+
+inline void FillNoticeModel(TModelCode &model)
+{
+    model.Clear();
+    model.ModelName = QStringLiteral("notice");
+    const TPrototypePtr fields[] = {
+        NewField(QStringLiteral("id"), QStringLiteral("id"), QString()),
+        NewField(QStringLiteral("property"), QStringLiteral("title"), QStringLiteral("标题")),
+        NewField(QStringLiteral("property"), QStringLiteral("content"), QStringLiteral("内容")),
+        NewField(QStringLiteral("property"), QStringLiteral("sendDate"), QStringLiteral("发送日期")),
+        NewField(QStringLiteral("id"), QStringLiteral("dept.id"), QString(), false),
+        NewField(QStringLiteral("property"), QStringLiteral("dept.name"), QStringLiteral("部门名称"), false),
+    };
+    for (const TPrototypePtr &f : fields) {
+        model.Prototypes.Put(f->Name, f);
+        model.FieldNames << f->Name;
+    }
+    model.AssocIdNames << QStringLiteral("dept.id");
+    auto dept = std::make_shared<TModel>();
+    dept->Name = QStringLiteral("Dept");
+    dept->Prototypes.Put(QStringLiteral("id"), NewField(QStringLiteral("id"), QStringLiteral("id"), QString()));
+    dept->Prototypes.Put(QStringLiteral("name"), NewField(QStringLiteral("property"), QStringLiteral("name"), QStringLiteral("名称")));
+    model.Models.Put(dept->Name, dept);
+}
+
+// A second entity with other fields, as after page 1 switched the module.
+inline void FillUserModel(TModelCode &model)
+{
+    model.Clear();
+    model.ModelName = QStringLiteral("user");
+    const TPrototypePtr fields[] = {
+        NewField(QStringLiteral("id"), QStringLiteral("userId"), QString()),
+        NewField(QStringLiteral("property"), QStringLiteral("loginName"), QStringLiteral("登录名")),
+    };
+    for (const TPrototypePtr &f : fields) {
+        model.Prototypes.Put(f->Name, f);
+        model.FieldNames << f->Name;
+    }
+}
+
+// A click into cell (col, row) of a grid, rows counted with the header as 0.
+inline void ClickCell(QTableWidget *table, int col, int row)
+{
+    const QRect rect = table->visualRect(table->model()->index(row - 1, col));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Chooses an entry of an open in-place editor and leaves it with a click into
+// column 0 of the same row, as a user does.
+inline void ChooseInEditor(QComboBox *editor, const QString &text, QTableWidget *table, int row)
+{
+    QVERIFY(editor->isVisible());
+    editor->hidePopup();
+    const int index = editor->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(index >= 0, qPrintable(text));
+    editor->setCurrentIndex(index);
+    ClickCell(table, 0, row);
+    QVERIFY(!editor->isVisible());
+}
+
+// Leaves an open editor without choosing anything.
+inline void LeaveEditor(QComboBox *editor, QTableWidget *table, int row)
+{
+    QVERIFY(editor->isVisible());
+    editor->hidePopup();
+    ClickCell(table, 0, row);
+    QVERIFY(!editor->isVisible());
+}
+
+inline void Click(QWidget *button)
+{
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+inline QStringList ColumnOf(const TWizardGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        out << grid->Cell(col, r);
+    return out;
+}
