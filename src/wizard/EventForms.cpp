@@ -87,26 +87,14 @@ void TCheckComboBox::Rebuild()
     emit TextChanged(m_text);
 }
 
-void TCheckComboBox::hidePopup()
-{
-    // a click that toggled a tick keeps the list open
-    if (m_keepOpen) {
-        m_keepOpen = false;
-        return;
-    }
-    QComboBox::hidePopup();
-}
-
 bool TCheckComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // a release on an entry toggles its tick; eating it keeps the list open
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view()->indexAt(mouse->position().toPoint());
-        if (index.isValid()) {
+        if (index.isValid())
             SetChecked(index.row(), !Checked(index.row()));
-            m_keepOpen = true;
-            QMetaObject::invokeMethod(this, [this] { m_keepOpen = false; }, Qt::QueuedConnection);
-        }
         return true;
     }
     return QComboBox::eventFilter(watched, event);

@@ -28,8 +28,6 @@ public:
     void ClearChecks();
     QString Text() const { return m_text; }
 
-    void hidePopup() override;
-
 signals:
     void TextChanged(const QString &text);
 
@@ -42,7 +40,6 @@ private:
 
     QStandardItemModel *m_items = nullptr;
     QString m_text;
-    bool m_keepOpen = false;
 };
 
 // Appends the lines of a code-server list below CoderPath + "/res/" to a

@@ -1,0 +1,90 @@
+#pragma once
+
+// Shared set-up of the tests of the validation dialogs: code-server lists on a
+// loopback server, and real clicks into buttons, drop-down lists and tick lists.
+
+#include "TestSupport.h"
+#include "WizardKit.h"
+
+#include "shell/main.h"
+#include "wizard/EventForms.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+
+// Serves Root as the code server and points CoderPath at it for its lifetime.
+class ServedLists
+{
+public:
+    explicit ServedLists(const QString &root) : server(root)
+    {
+        previous = CoderPath;
+        CoderPath = server.baseUrl() + QStringLiteral("\\coder");
+    }
+    ~ServedLists() { CoderPath = previous; }
+
+    // Requests of one list file so far.
+    int fetched(const QString &name)
+    {
+        return int(server.requests().count(QStringLiteral("/coder/res/") + name));
+    }
+
+    CodeServer server;
+    QString previous;
+};
+
+template <typename W = QPushButton>
+W *Find(QWidget *root, const QString &name)
+{
+    W *w = root->findChild<W *>(name);
+    if (!w)
+        qWarning("no widget %s", qPrintable(name));
+    return w;
+}
+
+inline bool ClickButton(QWidget *root, const QString &name)
+{
+    QPushButton *b = Find<QPushButton>(root, name);
+    if (!b || !b->isEnabled())
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
+// A click on the indicator of a check box.
+inline void ClickCheck(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// Opens a drop-down list and clicks its entry Row.
+inline void PickEntry(QComboBox *box, int row)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const QRect rect = view->visualRect(box->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    if (view->isVisible())
+        box->hidePopup();
+}
+
+// Opens a tick list, clicks the entries in the given order, and closes it.
+inline void TickEntries(TCheckComboBox *box, const QList<int> &rows)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    for (int row : rows) {
+        const QRect rect = view->visualRect(box->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    box->hidePopup();
+}
+
+inline QStringList Entries(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
