@@ -8,6 +8,7 @@
 #include "shell/Http.h"
 #include "shell/main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -605,6 +606,34 @@ private slots:
         QVERIFY(!DownloadJobSlot::busy());
         QTest::qWait(200);
         QVERIFY(server.requests().isEmpty());
+    }
+
+    void folderButtonAndTabOrder()
+    {
+        QTemporaryDir dir;
+        DialogScript dialogs;
+        TMobileFream page;
+        page.propath->setText("/start");
+        dialogs.push(Dialogs::Ok, dir.path());
+        page.findChild<QAction *>("propathChoose")->trigger();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Folder);
+        QCOMPARE(dialogs.asked[0].defaultText, QStringLiteral("/start"));
+        QCOMPARE(page.propath->text(), dir.path());
+        dialogs.push(Dialogs::Cancel, QString());
+        page.findChild<QAction *>("propathChoose")->trigger();
+        QCOMPARE(page.propath->text(), dir.path());
+
+        QStringList chain;
+        QWidget *w = page.propath;
+        for (int i = 0; i < 7; ++i) {
+            chain << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()
+                   || qobject_cast<QComboBox *>(w->parentWidget()));
+        }
+        QCOMPARE(chain, QStringList({"propath", "proname", "loginUrlN", "proChName", "appCode", "modelCode", "loginUrlW"}));
     }
 
     void gauge_data()
