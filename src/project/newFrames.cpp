@@ -172,8 +172,8 @@ void TNewProForm::LoadHistory()
     LoadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
 
     const QString passwords = HistoryFile(QStringLiteral("password.txt"));
+    m_unopened.clear();
     if (QFileInfo(passwords).isFile()) {
-        m_unopened.clear();
         LoadComboItems(password, passwords);
         bool unopened = false;
         for (int i = password->count() - 1; i >= 0; --i) {

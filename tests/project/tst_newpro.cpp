@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QAction>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -220,6 +222,65 @@ private slots:
         QVERIFY(!DownloadJobSlot::busy());
         QTest::qWait(100);
         QVERIFY(server.requests().isEmpty());
+    }
+
+    void refusedWhileAnotherJobRuns()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DownloadJobSlot other;
+        DialogScript script;
+        TNewProForm page;
+        Values v = Typical(project.path());
+        v.password = "pw";
+        Fill(page, v);
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList{DownloadBusyText()});
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(LogLines(page.parts).isEmpty());
+    }
+
+    void fieldsOfThePage()
+    {
+        DialogScript script;
+        TNewProForm page;
+        QWidget *order[] = {page.propath, page.proname, page.drivers, page.url,
+                            page.username, page.password, page.dialect, page.webservice};
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.propath->setFocus();
+        for (int i = 0; i < int(std::size(order)); ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus == order[i] || focus->parentWidget() == order[i], qPrintable(QString::number(i)));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(page.password->lineEdit()->echoMode(), QLineEdit::Password);
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(page.password->itemDelegate());
+        QVERIFY(delegate);
+        QVERIFY(!delegate->displayText(QStringLiteral("secret"), QLocale()).contains("secret"));
+        for (QComboBox *box : {page.drivers, page.url, page.username, page.password, page.dialect, page.webservice}) {
+            QVERIFY(box->isEditable());
+            QCOMPARE(box->maxVisibleItems(), 5);
+        }
+
+        // The folder field's browse button takes the chosen folder; a cancelled choice changes nothing.
+        QAction *browse = page.propath->findChild<QAction *>("browse");
+        QVERIFY(browse);
+        page.propath->setText("/start");
+        script.push(Dialogs::Ok, "/chosen/folder");
+        browse->trigger();
+        QCOMPARE(script.asked.last().kind, Dialogs::Kind::Folder);
+        QCOMPARE(script.asked.last().defaultText, QStringLiteral("/start"));
+        QCOMPARE(page.propath->text(), QStringLiteral("/chosen/folder"));
+        script.push(Dialogs::Cancel, QString());
+        browse->trigger();
+        QCOMPARE(page.propath->text(), QStringLiteral("/chosen/folder"));
     }
 
     // A new project from the signed sample package, configured afterwards.
