@@ -4,6 +4,7 @@
 #include "shell/ProgramDir.h"
 #include "shell/main.h"
 #include "wizard/EventForms.h"
+#include "wizard/FourUnit.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RuleFormUnit.h"
 #include "wizard/ThreeUnit.h"
@@ -577,6 +578,54 @@ private slots:
         QTest::mouseClick(kit.page->onCheck, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(kit.page->onCheck->currentText(), QStringLiteral(">"), 5000);
         QVERIFY(!method.TimedOut);
+    }
+
+    // Through the wizard: page 3 starts from the entity page 1 read, passes with
+    // its remembered check method and events, and starts again for another entity.
+    void throughTheWizard()
+    {
+        WizardKit kit;
+        WriteFile(kit.program.file(QStringLiteral("res/box/onCheck.txt")), "checkForm>\r\n");
+        WriteFile(kit.program.file(QStringLiteral("res/box/events.txt")), "onblur>\r\n");
+        kit.show();
+        kit.fillNotice();
+        kit.click(QStringLiteral("nextBtn"));
+        kit.click(QStringLiteral("nextBtn"));
+        QCOMPARE(kit.form->CurrentPage, 2);
+        TModelCode *model = kit.form->ModelCode.get();
+        TThreeModel *three = kit.form->ThreeModel;
+        QStringList own;
+        for (const TPrototypePtr &p : model->Prototypes.Values)
+            if (p->Own)
+                own << p->Name;
+        QVERIFY(own.size() >= 2);
+        QCOMPARE(ColumnOf(three->Grid, 2), own);
+        QCOMPARE(three->Grid->Cell(3, 1), QStringLiteral("隐藏域"));
+        QCOMPARE(three->onCheck->currentText(), QStringLiteral("checkForm>"));
+
+        kit.click(QStringLiteral("nextBtn"));
+        QCOMPARE(kit.form->CurrentPage, 3);
+        QCOMPARE(model->FormTypes.Count(), own.size());
+        QCOMPARE(model->FormRule.Events, QStringList({"onblur>"}));
+        QStringList listFields;
+        for (const TListTypePtr &column : model->ListTypes.Values)
+            listFields << column->Field;
+        QCOMPARE(ColumnOf(kit.form->FourMoel->ViewGrid, 2), listFields);
+
+        // another entity on page 1: page 3 starts again from its fields
+        kit.click(QStringLiteral("preBtn"));
+        kit.click(QStringLiteral("preBtn"));
+        kit.click(QStringLiteral("preBtn"));
+        kit.clickFolder(QStringLiteral("src/com/acme/org/domain"));
+        kit.click(QStringLiteral("nextBtn"));
+        kit.click(QStringLiteral("nextBtn"));
+        QCOMPARE(kit.form->CurrentPage, 2);
+        own.clear();
+        for (const TPrototypePtr &p : model->Prototypes.Values)
+            if (p->Own)
+                own << p->Name;
+        QCOMPARE(ColumnOf(three->Grid, 2), own);
+        QCOMPARE(FormArrays.FormChecks.Count(), own.size());
     }
 
 private:
