@@ -112,8 +112,9 @@ TFieldSettings ReadFieldSettings(const TStringArr &Settings, bool PageShowTeach,
 {
     TFieldSettings f;
     f.RealName = Settings.Get(kRealName);
+    // an empty value counts as a missing one
     const QString valid = Settings.Get(kValid);
-    f.Valid = !Settings.Contains(kValid) || valid == kYes;
+    f.Valid = valid.isEmpty() || valid == kYes;
     f.TeachMessage = Settings.Get(kTeachMessage);
     f.RightMessage = Settings.Get(kRightMessage);
     f.ShowTeachMessage = SwitchOf(Settings, kShowTeach, PageShowTeach);

@@ -178,6 +178,38 @@ private slots:
         QCOMPARE(back.OnCheck, onCheck);
     }
 
+    void readingStoredSettings_data()
+    {
+        QTest::addColumn<QString>("valid");
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<bool>("validBox");
+        QTest::addColumn<bool>("showBox");
+        QTest::newRow("missing") << "<absent>" << "<absent>" << true << true << true;
+        QTest::newRow("yes") << "yes" << "yes" << false << true << true;
+        QTest::newRow("no") << "no" << "no" << true << false << false;
+        QTest::newRow("empty") << "" << "" << false << true << false;
+        QTest::newRow("other text") << "maybe" << "maybe" << true << false << true;
+    }
+
+    void readingStoredSettings()
+    {
+        QFETCH(QString, valid);
+        QFETCH(QString, show);
+        QFETCH(bool, page);
+        QFETCH(bool, validBox);
+        QFETCH(bool, showBox);
+        TStringArr s;
+        if (valid != QStringLiteral("<absent>"))
+            s.Put("valid", valid);
+        if (show != QStringLiteral("<absent>"))
+            s.Put("showTeachMessage", show);
+        const TFieldSettings f = ReadFieldSettings(s, page, !page);
+        QCOMPARE(f.Valid, validBox);
+        QCOMPARE(f.ShowTeachMessage, showBox);
+        QCOMPARE(f.ShowRightMessage, !page); // a missing key takes the page's box
+    }
+
     void pageSettings()
     {
         TStringArr s;
