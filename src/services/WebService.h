@@ -74,5 +74,5 @@ void ShowWebServiceForm(TModelCode *model);
 // How ShowWebServiceForm shows the dialog (tests replace it); nullptr: exec().
 void SetWebServiceFormShower(std::function<void(TWebServiceForm &)> shower);
 
-// Offers the menu registration after a generation run (kept for the generator's call).
+// The generator's call at the end of a run until it shows ShowWebServiceForm; does nothing.
 void ShowMenuRegistrationPlaceholder(QWidget *parent = nullptr);

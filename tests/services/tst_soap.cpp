@@ -253,6 +253,7 @@ private slots:
         QTest::newRow("port not in the WSDL") << "noport" << QString();
         QTest::newRow("WSDL not XML") << "none" << "/control/reset?wsdl";
         QTest::newRow("unreachable server") << "none" << "unreachable";
+        QTest::newRow("https without a verified server") << "none" << "https";
     }
 
     void failures()
@@ -267,6 +268,8 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             address = QStringLiteral("http://127.0.0.1:%1/services/ResourceServer?wsdl").arg(probe.serverPort());
             probe.close();
+        } else if (wsdlAddress == "https") {
+            address.replace("http://", "https://");
         } else if (!wsdlAddress.isEmpty()) {
             address = m_peer->baseUrl() + wsdlAddress;
         }

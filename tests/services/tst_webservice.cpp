@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -307,6 +308,28 @@ private slots:
         QCOMPARE(shown[0], shown[1]);
         QCOMPARE(shown[0], WebServiceForm);
         QCOMPARE(WebServiceForm->Model(), &other);
+
+        // Shown modally: the call returns once the dialog is closed.
+        DialogScript dialogs;
+        bool modal = false;
+        QStringList listed;
+        QTimer closer;
+        // Waits for the system list: a timer may also fire inside the call's own loop.
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (WebServiceForm->apps->count() < 3)
+                return;
+            closer.stop();
+            modal = WebServiceForm->isModal() && WebServiceForm->isVisible();
+            listed = Items(WebServiceForm->apps);
+            WebServiceForm->bsSkinButton1->click();
+        });
+        WebServiceForm->apps->clear();
+        closer.start(10);
+        ShowWebServiceForm(&m_model);
+        QVERIFY(modal);
+        QCOMPARE(listed, (QStringList{"oa", "crm", "empty"}));
+        QCOMPARE(WebServiceForm->menuName->text(), U("通知公告"));
+        QVERIFY(dialogs.asked.isEmpty());
     }
 };
 
