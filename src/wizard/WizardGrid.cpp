@@ -185,13 +185,19 @@ void TWizardGrid::SetCurrent(int row, int col, bool quiet)
 {
     if (col < 0)
         col = Col();
+    if (row < 1 || row >= RowCount())
+        row = 0;
+    // Making the current cell current again selects it again.
+    const bool same = row == Row() && (row == 0 || col == Table->currentColumn());
     const bool wasQuiet = m_quiet;
     m_quiet = quiet;
-    if (row < 1 || row >= RowCount())
+    if (row == 0)
         Table->setCurrentCell(-1, -1);
     else
         Table->setCurrentCell(row - 1, col);
     m_quiet = wasQuiet;
+    if (same && !quiet)
+        SelectCell(row == 0 ? col : Table->currentColumn(), row);
 }
 
 QString TWizardGrid::Cell(int col, int row) const

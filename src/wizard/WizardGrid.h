@@ -155,9 +155,10 @@ public:
     int Row() const;        // current row; 0: no data row
     int Col() const;
     int FixedRows() const;  // 1 while a data row exists, else 0
-    // Makes (col, row) current and runs the cell selection; row 0 clears
-    // the current cell.
-    // quiet: without the cell selection (the checks name a row this way).
+    // Makes (col, row) current and runs the cell selection, also when it
+    // was current already; row 0 clears the current cell. col -1: the
+    // current column. quiet: without the cell selection (the checks name a
+    // failing row this way).
     void SetCurrent(int row, int col = -1, bool quiet = false);
     QString Cell(int col, int row) const;  // row 0: the title
     void SetCell(int col, int row, const QString &text);
