@@ -136,7 +136,6 @@ namespace {
 
 void CenterIn(QWidget *window, const QRect &area)
 {
-    window->adjustSize();
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
     window->move(frame.topLeft());
