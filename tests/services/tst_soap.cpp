@@ -411,6 +411,26 @@ private slots:
                                                       ResourceServer::Registration()));
     }
 
+    // "application" is read into application_ of the four records that have one.
+    void applicationElement()
+    {
+        QDomDocument doc;
+        const QDomElement e = Parse(doc, "<r><application><appid>a1</appid></application><application_>x</application_></r>");
+        const Soap::Registry &reg = ResourceServer::Registration();
+        Resources r;
+        Unmobile u;
+        Rolesapp ra;
+        Tokens t;
+        Soap::ReadProperties(e, r, reg);
+        Soap::ReadProperties(e, u, reg);
+        Soap::ReadProperties(e, ra, reg);
+        Soap::ReadProperties(e, t, reg);
+        for (const auto *a : {&r.application_, &u.application_, &ra.application_, &t.application_}) {
+            QVERIFY(a->assigned());
+            QCOMPARE((*a)->appid.get(), "a1");
+        }
+    }
+
     // A record frees what it owns, nested records included.
     void ownsItsRecords()
     {
