@@ -1,22 +1,522 @@
 #include "wizard/TwoUnit.h"
 
+#include "shell/Dialogs.h"
+#include "shell/SafeCall.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString DateBox = QStringLiteral("时间控件文本框");
+const QString TreeBox = QStringLiteral("树形菜单文本框");
+const QString DropDown = QStringLiteral("下拉框");
+const QString Hidden = QStringLiteral("隐藏域");
+
+QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QComboBox *NewList(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    return box;
+}
+
+QCheckBox *NewCheck(const QString &name, const QString &caption, bool checked, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QTableWidget *NewGrid(const QString &name, const QList<int> &widths, QWidget *parent)
+{
+    auto *grid = new QTableWidget(0, int(widths.size()), parent);
+    grid->setObjectName(name);
+    grid->verticalHeader()->setMinimumSectionSize(20);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, widths.at(c));
+    return grid;
+}
+
+// Replaces a list's items; the chosen entry stays chosen when it is still offered.
+void SetListItems(QComboBox *box, const QStringList &items)
+{
+    const QString chosen = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(box->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+QStringList Items(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+bool Fetched(const QString &showType)
+{
+    return showType == DropDown || showType == TreeBox;
+}
+
+// The tail of a row message when the row's data fetching is incomplete.
+QString FetchTail(const TPrototypeUse &item, bool condition)
+{
+    switch (item.FetchMode) {
+    case FetchStatic:
+        if (item.StaticData->Count() == 0)
+            return QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
+        break;
+    case FetchDynamic:
+        if (item.Service->Service.isEmpty())
+            return QStringLiteral("行取数方式为动态取数，但是没有定义service！");
+        if (item.Service->KeyField.isEmpty())
+            return QStringLiteral("行取数方式为动态取数，但是没有定义key！");
+        if (item.Service->ValueField.isEmpty())
+            return QStringLiteral("行取数方式为动态取数，但是没有定义value！");
+        break;
+    case FetchDictionary:
+        if (item.DicCode.isEmpty() && item.Service->ValueField.isEmpty())
+            return QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
+        break;
+    default:
+        if (condition)
+            return QStringLiteral("行必须定义取数！");
+        break;
+    }
+    return QString();
+}
+
+void Advance(TModelCode *model, const TPrototypeUse &item)
+{
+    if (item.FetchMode == FetchDynamic)
+        model->ServiceAdvance.Put(item.Service->Service + QLatin1Char('_') + item.Service->KeyField, item.Service);
+}
+
+// A width: decimal digits with an optional sign. 1: not a number, 2: out of 0..100.
+int WidthFault(const QString &text, int &width)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(text).hasMatch())
+        return 1;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 0 || value > 100)
+        return 2; // a number too long to read is far above 100
+    width = int(value);
+    return 0;
+}
+
+} // namespace
 
 TTwoModel::TTwoModel(TModelCode *model, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("TwoModel"));
+
+    bsSkinLabel2 = new QLabel(QStringLiteral("列表页面"), this);
+    bsSkinLabel2->setObjectName(QStringLiteral("bsSkinLabel2"));
+
+    bsSkinExPanel1 = new QGroupBox(QStringLiteral("列表页面显示内容"), this);
+    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    bsSkinExPanel1->setMinimumHeight(160);
+    bsSkinPanel2 = new QWidget(bsSkinExPanel1);
+    bsSkinPanel2->setObjectName(QStringLiteral("bsSkinPanel2"));
+    bsSkinButton8 = NewButton(QStringLiteral("bsSkinButton8"), QStringLiteral("增加"), bsSkinPanel2);
+    bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("删除"), bsSkinPanel2);
+    bsSkinButton5 = NewButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinPanel2);
+    bsSkinButton6 = NewButton(QStringLiteral("bsSkinButton6"), QStringLiteral("上移"), bsSkinPanel2);
+    bsSkinButton7 = NewButton(QStringLiteral("bsSkinButton7"), QStringLiteral("下移"), bsSkinPanel2);
+    showExcept = NewCheck(QStringLiteral("showExcept"), QStringLiteral("导出excel"), false, bsSkinPanel2);
+    showExcept->setEnabled(false);
+    showExcept->setToolTip(QStringLiteral("新样式暂时不支持！"));
+    checkbox = NewCheck(QStringLiteral("checkbox"), QStringLiteral("多选框"), true, bsSkinPanel2);
+    num = NewCheck(QStringLiteral("num"), QStringLiteral("序号"), true, bsSkinPanel2);
+    showAsTree = NewCheck(QStringLiteral("showAsTree"), QStringLiteral("显示为树"), false, bsSkinPanel2);
+    parents = NewList(QStringLiteral("parents"), bsSkinPanel2);
+    parents->setEnabled(false);
+    treenode = NewList(QStringLiteral("treenode"), bsSkinPanel2);
+    treenode->setEnabled(false);
+    mobileTitle = NewList(QStringLiteral("mobileTitle"), bsSkinPanel2);
+    mobileTitle->setEnabled(false);
+    auto *tools = new QHBoxLayout(bsSkinPanel2);
+    tools->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : {static_cast<QWidget *>(bsSkinButton8), static_cast<QWidget *>(bsSkinButton1),
+                       static_cast<QWidget *>(bsSkinButton5), static_cast<QWidget *>(bsSkinButton6),
+                       static_cast<QWidget *>(bsSkinButton7), static_cast<QWidget *>(showExcept),
+                       static_cast<QWidget *>(checkbox), static_cast<QWidget *>(num),
+                       static_cast<QWidget *>(showAsTree)})
+        tools->addWidget(w);
+    tools->addWidget(new QLabel(QStringLiteral("父类ID："), bsSkinPanel2));
+    tools->addWidget(parents);
+    tools->addWidget(new QLabel(QStringLiteral("树形节点："), bsSkinPanel2));
+    tools->addWidget(treenode);
+    tools->addWidget(new QLabel(QStringLiteral("移动端显示字段："), bsSkinPanel2));
+    tools->addWidget(mobileTitle);
+    tools->addStretch();
+    sgrid = NewGrid(QStringLiteral("sgrid"), {87, 288, 244, 220, 87}, bsSkinExPanel1);
+    auto *listLayout = new QVBoxLayout(bsSkinExPanel1);
+    listLayout->addWidget(bsSkinPanel2);
+    listLayout->addWidget(sgrid, 1);
+
+    bsSkinExPanel2 = new QGroupBox(QStringLiteral("查询条件"), this);
+    bsSkinExPanel2->setObjectName(QStringLiteral("bsSkinExPanel2"));
+    bsSkinExPanel2->setMinimumHeight(160);
+    bsSkinPanel4 = new QWidget(bsSkinExPanel2);
+    bsSkinPanel4->setObjectName(QStringLiteral("bsSkinPanel4"));
+    bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("增加"), bsSkinPanel4);
+    bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("删除"), bsSkinPanel4);
+    bsSkinButton4 = NewButton(QStringLiteral("bsSkinButton4"), QStringLiteral("定义取数"), bsSkinPanel4);
+    bsSkinButton4->setEnabled(false);
+    bsSkinButton9 = NewButton(QStringLiteral("bsSkinButton9"), QStringLiteral("上移"), bsSkinPanel4);
+    bsSkinButton10 = NewButton(QStringLiteral("bsSkinButton10"), QStringLiteral("下移"), bsSkinPanel4);
+    auto *condTools = new QHBoxLayout(bsSkinPanel4);
+    condTools->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {bsSkinButton2, bsSkinButton3, bsSkinButton4, bsSkinButton9, bsSkinButton10})
+        condTools->addWidget(b);
+    condTools->addStretch();
+    listFormgd = NewGrid(QStringLiteral("listFormgd"), {137, 121, 124, 126, 126, 130, 158}, bsSkinExPanel2);
+    auto *condLayout = new QVBoxLayout(bsSkinExPanel2);
+    condLayout->addWidget(bsSkinPanel4);
+    condLayout->addWidget(listFormgd, 1);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("列表页面"), this), 0, Qt::AlignCenter);
+    layout->addWidget(bsSkinLabel2);
+    layout->addWidget(bsSkinExPanel1, 1);
+    layout->addWidget(bsSkinExPanel2, 1);
+
+    // The in-place editors, hidden on the page until a cell is edited.
+    proList = NewList(QStringLiteral("proList"), this);
+    orderBox = NewList(QStringLiteral("orderBox"), this);
+    orderBox->addItems({QStringLiteral("是"), QStringLiteral("否")});
+    eqsList = NewList(QStringLiteral("eqsList"), this);
+    eqsList->addItems({QStringLiteral("GT"), QStringLiteral("GE"), QStringLiteral("LE"), QStringLiteral("LT"),
+                       QStringLiteral("ET"), QStringLiteral("EQ"), QStringLiteral("NE"), QStringLiteral("LIKE"),
+                       QStringLiteral("NLIKE"), QStringLiteral("L_LIKE"), QStringLiteral("NL_LIKE"),
+                       QStringLiteral("LIKE_R"), QStringLiteral("NLIKE_R"), QStringLiteral("ILIKE"),
+                       QStringLiteral("IN"), QStringLiteral("RIN"), QStringLiteral("NIN"), QStringLiteral("NILIKE")});
+    showTypeList = NewList(QStringLiteral("showTypeList"), this);
+    showTypeList->addItems({QStringLiteral("普通文本框"), TreeBox, DateBox, Hidden, QStringLiteral("文本域"), DropDown,
+                            QStringLiteral("多选框"), QStringLiteral("单选框")});
+    proListEditor = new TGridEditor(proList);
+    orderBoxEditor = new TGridEditor(orderBox);
+    eqsListEditor = new TGridEditor(eqsList);
+    showTypeListEditor = new TGridEditor(showTypeList);
+    orderBox->setCurrentIndex(-1);
+    eqsList->setCurrentIndex(-1);
+    showTypeList->setCurrentIndex(-1);
+    proListEditor->OnClose = [this](TWizardGrid *owner, const QString &chosen) { proListExit(owner, chosen); };
+    showTypeListEditor->OnClose = [this](TWizardGrid *, const QString &) { showTypeListExit(); };
+
+    ListGrid = new TWizardGrid(sgrid, this);
+    ListGrid->SetTitles({QStringLiteral("序号"), QStringLiteral("列表标题"), QStringLiteral("显示内容"),
+                         QStringLiteral("是否排序"), QStringLiteral("宽度(%)")});
+    ListGrid->FreeText = [](int col, int) { return col == 1 || col == 4; };
+    ListGrid->SetEditor(2, proListEditor);
+    ListGrid->SetEditor(3, orderBoxEditor);
+    ListFetch.Attach(*ListGrid);
+
+    CondGrid = new TWizardGrid(listFormgd, this);
+    CondGrid->SetTitles({QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段"),
+                         QStringLiteral("hql别名"), QStringLiteral("关系"), QStringLiteral("显示方式"),
+                         QStringLiteral("时间控件格式")});
+    CondGrid->FreeText = [this](int col, int row) {
+        return col == 1 || col == 3 || (col == 6 && CondGrid->Cell(5, row) == DateBox);
+    };
+    CondGrid->SetEditor(2, proListEditor);
+    CondGrid->SetEditor(4, eqsListEditor);
+    CondGrid->SetEditor(5, showTypeListEditor);
+    CondGrid->OnSelectCell = [this](int, int row) { UpdateCondFetchButton(row); };
+    CondGrid->SetEditing(false);
+    CondFetch.Attach(*CondGrid);
+
+    const auto guarded = [this](void (TTwoModel::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(bsSkinButton8, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton8Click));
+    connect(bsSkinButton1, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton1Click));
+    connect(bsSkinButton6, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton6Click));
+    connect(bsSkinButton7, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton7Click));
+    connect(bsSkinButton5, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton5Click));
+    connect(bsSkinButton2, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton2Click));
+    connect(bsSkinButton3, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton3Click));
+    connect(bsSkinButton9, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton9Click));
+    connect(bsSkinButton10, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton10Click));
+    connect(bsSkinButton4, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton4Click));
+    // The program's own setChecked runs the handler as a click does.
+    connect(showAsTree, &QCheckBox::toggled, this, [this] { showAsTreeClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && isAncestorOf(now) && !(old && isAncestorOf(old)))
+            FrameEnter();
+    });
+}
+
+void TTwoModel::sgridSelectCell(int col, int row)
+{
+    ListGrid->SelectCell(col, row);
+}
+
+void TTwoModel::listFormgdSelectCell(int col, int row)
+{
+    CondGrid->SelectCell(col, row);
+}
+
+void TTwoModel::UpdateCondFetchButton(int row)
+{
+    bsSkinButton4->setEnabled(Fetched(CondGrid->Cell(5, row)));
+}
+
+void TTwoModel::proListExit(TWizardGrid *owner, const QString &chosen)
+{
+    const TPrototypePtr field = m_model->Prototypes.Get(chosen);
+    const QString label = field ? field->Label : QString();
+    const int row = owner->Row();
+    if (row < 1)
+        return;
+    if (owner == ListGrid) {
+        if (owner->Cell(1, row).isEmpty())
+            owner->SetCell(1, row, label);
+        return;
+    }
+    if (owner->Cell(3, row).isEmpty()) {
+        const int dot = chosen.lastIndexOf(QLatin1Char('.'));
+        owner->SetCell(3, row, QLatin1Char('c') + chosen.mid(dot + 1).left(99));
+    }
+    if (owner->Cell(1, row).isEmpty())
+        owner->SetCell(1, row, label);
+}
+
+void TTwoModel::showTypeListExit()
+{
+    const int row = CondGrid->Row();
+    if (row < 1)
+        return;
+    if (CondGrid->Cell(5, row) == DateBox) {
+        if (CondGrid->Cell(6, row).isEmpty())
+            CondGrid->SetCell(6, row, QStringLiteral("yyyy-MM-dd"));
+    } else {
+        CondGrid->SetCell(6, row, QString());
+    }
+    UpdateCondFetchButton(row);
+}
+
+void TTwoModel::bsSkinButton8Click()
+{
+    ListGrid->AddRow({QString(), QString(), QStringLiteral("否"), QStringLiteral("10")});
+}
+
+void TTwoModel::bsSkinButton1Click()
+{
+    ListGrid->DeleteRow();
+}
+
+void TTwoModel::bsSkinButton6Click()
+{
+    ListGrid->MoveUp();
+}
+
+void TTwoModel::bsSkinButton7Click()
+{
+    ListGrid->MoveDown();
+}
+
+void TTwoModel::bsSkinButton5Click()
+{
+    ListGrid->DefineFetching(ListFetch, m_model, false, false);
+}
+
+void TTwoModel::bsSkinButton2Click()
+{
+    CondGrid->AddRow({QString(), QString(), QString(), QString(), QString(), QString()});
+}
+
+void TTwoModel::bsSkinButton3Click()
+{
+    CondGrid->DeleteRow();
+}
+
+void TTwoModel::bsSkinButton9Click()
+{
+    CondGrid->MoveUp();
+}
+
+void TTwoModel::bsSkinButton10Click()
+{
+    CondGrid->MoveDown();
+}
+
+void TTwoModel::bsSkinButton4Click()
+{
+    const int row = CondGrid->Row();
+    if (row < 1)
+        return;
+    CondGrid->DefineFetching(CondFetch, m_model, CondGrid->Cell(5, row) == TreeBox, true);
+}
+
+void TTwoModel::showAsTreeClick()
+{
+    parents->setEnabled(showAsTree->isChecked());
+    treenode->setEnabled(showAsTree->isChecked());
+}
+
+void TTwoModel::FrameEnter()
+{
+    mobileTitle->setEnabled(m_model->Mobile);
 }
 
 void TTwoModel::InitPage()
 {
+    ListGrid->Reset();
+    CondGrid->Reset();
+
+    SetListItems(parents, m_model->AssocIdNames);
+    proListEditor->SetItems(m_model->FieldNames);
+    SetListItems(mobileTitle, m_model->FieldNames);
+    SetListItems(treenode, Items(proList));
+    mobileTitle->setEnabled(m_model->Mobile);
+
+    for (const TPrototypePtr &field : std::as_const(m_model->Prototypes.Values)) {
+        if (!field || field->Kind != QLatin1String("property") || !field->Own)
+            continue;
+        ListGrid->AddRow({field->Label, field->Name, QStringLiteral("否"), QStringLiteral("10")});
+    }
 }
 
 bool TTwoModel::CheckPage(QString &Msg)
 {
-    Q_UNUSED(Msg);
+    if (m_model->Mobile && mobileTitle->currentText().isEmpty()) {
+        Msg = QStringLiteral("没有选择移动列表页面显示字段！");
+        return false;
+    }
+    if (ListGrid->RowCount() < 2) {
+        Msg = QStringLiteral("列表页面至少要有一个显示的内容！");
+        return false;
+    }
+    if (showAsTree->isChecked() && (parents->currentText().isEmpty() || treenode->currentText().isEmpty())) {
+        Msg = QStringLiteral("显示为树时必须指定父ID和树形节点！");
+        return false;
+    }
+
+    TListTypes lists;
+    TConditionTypes conditions;
+    TConditionTypes queryConditions;
+
+    for (int r = 1; r < ListGrid->RowCount(); ++r) {
+        const QString prefix = QStringLiteral("列表页面第") + QString::number(r);
+        ListGrid->SetCurrent(r, -1, true);
+        auto item = std::make_shared<TListType>();
+        item->Order = ListGrid->Cell(0, r).toInt();
+        item->Sortable = ListGrid->Cell(3, r) == QStringLiteral("是");
+        switch (WidthFault(ListGrid->Cell(4, r), item->Width)) {
+        case 1: Msg = prefix + QStringLiteral("行宽度必须为数字！"); return false;
+        case 2: Msg = prefix + QStringLiteral("行宽度必须在100和0之间的整数！"); return false;
+        default: break;
+        }
+        item->Field = ListGrid->Cell(2, r);
+        if (item->Field.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        item->Description = ListGrid->Cell(1, r);
+        if (item->Description.isEmpty()) {
+            Msg = prefix + QStringLiteral("行列表标题不能为空！");
+            return false;
+        }
+        item->Prototype = m_model->Prototypes.Get(item->Field);
+        ListFetch.Give(r, *item);
+        const QString tail = FetchTail(*item, false);
+        if (!tail.isEmpty()) {
+            Msg = prefix + tail;
+            return false;
+        }
+        Advance(m_model, *item);
+        lists.Put(item->Field, item);
+    }
+
+    if (CondGrid->RowCount() < 2
+        && !Dialogs::confirm(QStringLiteral("没有一个查询条件，是否继续？"), Dialogs::Icon::Question, this)) {
+        Msg.clear();
+        return false;
+    }
+
+    for (int r = 1; r < CondGrid->RowCount(); ++r) {
+        const QString prefix = QStringLiteral("查询条件第") + QString::number(r);
+        auto item = std::make_shared<TConditionType>();
+        item->Field = CondGrid->Cell(2, r);
+        if (item->Field.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        item->HqlAlias = CondGrid->Cell(3, r);
+        if (item->HqlAlias.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对应字段的别名没有定义！");
+            return false;
+        }
+        item->ShowType = CondGrid->Cell(5, r);
+        if (item->ShowType.isEmpty()) {
+            Msg = prefix + QStringLiteral("行显示方式没有定义！");
+            return false;
+        }
+        item->Description = CondGrid->Cell(1, r);
+        if (item->Description.isEmpty() && item->ShowType != Hidden) {
+            Msg = prefix + QStringLiteral("行描述没有定义！");
+            return false;
+        }
+        item->Order = CondGrid->Cell(0, r).toInt();
+        item->Operator = CondGrid->Cell(4, r);
+        if (item->Operator.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对比关系没有定义！");
+            return false;
+        }
+        item->Prototype = m_model->Prototypes.Get(item->Field);
+        if (item->ShowType == DateBox) {
+            item->DateFormat = CondGrid->Cell(6, r);
+            if (item->DateFormat.isEmpty()) {
+                Msg = prefix + QStringLiteral("行时间控件格式没有定义！");
+                return false;
+            }
+        } else if (Fetched(item->ShowType)) {
+            CondFetch.Give(r, *item);
+            const QString tail = FetchTail(*item, true);
+            if (!tail.isEmpty()) {
+                Msg = prefix + tail;
+                return false;
+            }
+        }
+        Advance(m_model, *item);
+        conditions.Put(item->Field, item);
+        queryConditions.Put(item->Field, item);
+    }
+
+    m_model->ConditionTypes = conditions;
+    m_model->ListTypes = lists;
+    m_model->QueryConditionTypes = queryConditions;
+    m_model->ShowAsTree = showAsTree->isChecked();
+    m_model->TreeParentField = parents->currentText();
+    m_model->TreeNodeField = treenode->currentText();
+    m_model->CheckBox = checkbox->isChecked();
+    m_model->RowNumbers = num->isChecked();
+    m_model->ShowExport = showExcept->isChecked();
+    if (m_model->Mobile)
+        m_model->MobileTitle = mobileTitle->currentText();
     return true;
 }
