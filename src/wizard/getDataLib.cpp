@@ -256,7 +256,7 @@ void TGetData::serviceListChange(const QString &text)
     if (!m_model)
         return;
     const TModelPtr entity = m_model->Models.Get(text);
-    if (!entity || !m_model->Models.Contains(text))
+    if (!entity)
         return;
     const QStringList fields = entity->Prototypes.Keys;
     SetItemsKeepText(dataKeys, fields);
