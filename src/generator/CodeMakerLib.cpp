@@ -575,7 +575,7 @@ void TCodeMaker::FinishRun()
     if (Dialogs::confirm(QStringLiteral("生成完毕！菜单地址已经复制到了剪贴板\r\n"
                                         "是否调用webserveice将此地址配置到平台？"),
                          Dialogs::Icon::Information, this))
-        ShowMenuRegistrationPlaceholder(this);
+        ShowWebServiceForm(M);
 }
 
 void TCodeMaker::EndByFailure(const QString &reason)

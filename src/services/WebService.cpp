@@ -275,7 +275,3 @@ void ShowWebServiceForm(TModelCode *model)
     else
         WebServiceForm->exec();
 }
-
-void ShowMenuRegistrationPlaceholder(QWidget *)
-{
-}

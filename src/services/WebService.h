@@ -74,5 +74,3 @@ void ShowWebServiceForm(TModelCode *model);
 // How ShowWebServiceForm shows the dialog (tests replace it); nullptr: exec().
 void SetWebServiceFormShower(std::function<void(TWebServiceForm &)> shower);
 
-// The generator's call at the end of a run until it shows ShowWebServiceForm; does nothing.
-void ShowMenuRegistrationPlaceholder(QWidget *parent = nullptr);

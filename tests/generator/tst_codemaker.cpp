@@ -3,6 +3,7 @@
 #include "generator/CodeMakerLib.h"
 #include "generator/ModuleDocument.h"
 #include "generator/WebLib.h"
+#include "services/WebService.h"
 #include "shell/ErrorLogsUnit.h"
 #include "shell/Gbk.h"
 #include "shell/main.h"
@@ -116,6 +117,7 @@ class TestCodeMaker : public QObject
 
     ProgramFolder m_folder;
     std::unique_ptr<CodeServer> m_server; // the sample code-server content
+    QList<TModelCode *> m_registered;     // modules handed to the menu registration dialog
     std::unique_ptr<CodeServer> m_broken; // pages that misbehave
     QTemporaryDir m_brokenRoot;
     QString m_brokenBase;
@@ -155,6 +157,7 @@ private slots:
         SetLogClock([] { return LogTime; });
         TCodeMaker::SetDocumentDate([] { return Day; });
         TWebForm::SetTimeouts(15000, 3000);
+        SetWebServiceFormShower([this](TWebServiceForm &f) { m_registered << f.Model(); });
         m_server = std::make_unique<CodeServer>(SourceDir() + "/codeserver");
         QVERIFY(m_server->isRunning());
 
@@ -203,11 +206,13 @@ private slots:
     {
         SetLogClock(nullptr);
         TCodeMaker::SetDocumentDate(nullptr);
+        SetWebServiceFormShower(nullptr);
     }
 
     // Entries 0-10 of a module from the sample templates, end to end.
     void generatesModule()
     {
+        m_registered.clear();
         QTemporaryDir project;
         WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
         auto model = NoticeModel(project.path());
@@ -263,6 +268,8 @@ private slots:
         QCOMPARE(dialogs.asked.at(0).text, U("生成完毕！菜单地址已经复制到了剪贴板\r\n是否调用webserveice将此地址配置到平台？"));
         QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Information);
         QCOMPARE(dialogs.asked.at(0).buttons, int(Dialogs::Ok | Dialogs::Cancel));
+        // OK opens the menu registration for this module.
+        QCOMPARE(m_registered, QList<TModelCode *>{model.get()});
     }
 
     // Pages that fail: each entry reports its failure line and the run goes on.

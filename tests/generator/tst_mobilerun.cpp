@@ -3,6 +3,7 @@
 #include "../fixtures/pagedocs/MobileModule.h"
 
 #include "generator/CodeMakerLib.h"
+#include "services/WebService.h"
 #include "generator/ModuleDocument.h"
 #include "generator/WebLib.h"
 #include "shell/Gbk.h"
@@ -59,8 +60,16 @@ class TestMobileRun : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TCodeMaker::SetDocumentDate([] { return Day; }); }
-    void cleanupTestCase() { TCodeMaker::SetDocumentDate(nullptr); }
+    void initTestCase()
+    {
+        TCodeMaker::SetDocumentDate([] { return Day; });
+        SetWebServiceFormShower([](TWebServiceForm &) {}); // never a modal dialog here
+    }
+    void cleanupTestCase()
+    {
+        TCodeMaker::SetDocumentDate(nullptr);
+        SetWebServiceFormShower(nullptr);
+    }
 
     // A mobile module against the sample code server: all sixteen files, each
     // the page's own output, the mobile page with real text areas.
