@@ -15,6 +15,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -204,7 +207,30 @@ void WriteGbkLines(const QString &path, const QStringList &lines)
     Gbk::writeFileAtomically(path, bytes);
 }
 
-void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines)
+// The encoding an XML file declares on its first line; UTF-8 when it declares none.
+QByteArray DeclaredXmlEncoding(const QByteArray &bytes)
+{
+    static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const QRegularExpressionMatch m = decl.match(QString::fromLatin1(bytes.left(200)));
+    return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray("UTF-8");
+}
+
+// Text in the encoding an XML file declares; what it cannot hold is an error.
+QByteArray EncodeForXml(const QString &text, const QByteArray &encoding)
+{
+    const QByteArray name = encoding.toLower();
+    if (name == "gbk" || name == "gb2312" || name == "cp936")
+        return EncodeStrict(text);
+    QStringEncoder encoder(encoding.constData());
+    if (!encoder.isValid())
+        throw CoderError(QStringLiteral("不支持的文件编码：") + QString::fromLatin1(encoding));
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() || QStringDecoder(encoding.constData()).decode(bytes) != text)
+        throw CoderError(QStringLiteral("文本无法以") + QString::fromLatin1(encoding) + QStringLiteral("保存：") + text);
+    return bytes;
+}
+
+void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -219,8 +245,10 @@ void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines)
         needed = qMax(needed, line.first);
     if (raw.size() < needed)
         throw CoderError(path + QStringLiteral("不足%1行").arg(needed));
+    // An XML file keeps the encoding it declares (an Android resource file is UTF-8).
+    const QByteArray encoding = asDeclaredXml && !raw.isEmpty() ? DeclaredXmlEncoding(raw.first()) : QByteArray();
     for (const auto &line : lines)
-        raw[line.first - 1] = EncodeStrict(line.second);
+        raw[line.first - 1] = encoding.isEmpty() ? EncodeStrict(line.second) : EncodeForXml(line.second, encoding);
 
     QByteArray bytes;
     for (const QByteArray &line : raw) {
@@ -267,7 +295,7 @@ void Configure(const Settings &s, const std::function<void(const QString &)> &lo
                  {{72, index.at(0)}, {73, index.at(1)}, {74, index.at(2)}});
     log(s.ProjectPath + QStringLiteral("/assets/www/index.html修改完毕"));
 
-    ReplaceLines(root + QStringLiteral("res/values/strings.xml"), {{6, StringsLine(s)}});
+    ReplaceLines(root + QStringLiteral("res/values/strings.xml"), {{6, StringsLine(s)}}, true);
 }
 
 int Gauge::percent() const

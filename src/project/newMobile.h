@@ -55,10 +55,11 @@ void Configure(const Settings &s, const std::function<void(const QString &)> &lo
 // cannot be held or the file cannot be written.
 void WriteGbkLines(const QString &path, const QStringList &lines);
 
-// Replaces the given 1-based lines of a GBK text file; the other lines keep
-// their bytes. Throws CoderError when the file cannot be read or written or is
-// shorter than the highest line number.
-void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines);
+// Replaces the given 1-based lines of a GBK text file (of an XML file in the
+// encoding it declares, when asDeclaredXml); the other lines keep their bytes.
+// Throws CoderError when the file cannot be read or written, is shorter than
+// the highest line number, or the text does not fit its encoding.
+void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml = false);
 
 // The progress gauge of a download page: a value above the maximum shows a
 // full gauge; a gauge without range shows 0 per cent.

@@ -80,7 +80,7 @@ QByteArray Crlf(const QStringList &lines)
 
 // The fixture file's lines as bytes, with the given 1-based lines replaced,
 // each ended by CR LF.
-QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines)
+QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines, bool utf8 = false)
 {
     QByteArray text = ReadFile(fixture);
     text.replace("\r\n", "\n");
@@ -88,7 +88,7 @@ QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines)
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast();
     for (auto it = lines.begin(); it != lines.end(); ++it)
-        raw[it.key() - 1] = Gbk::encode(it.value());
+        raw[it.key() - 1] = utf8 ? it.value().toUtf8() : Gbk::encode(it.value());
     QByteArray bytes;
     for (const QByteArray &line : raw)
         bytes += line + "\r\n";
@@ -281,7 +281,7 @@ private slots:
                           {74, QStringLiteral("$(\".apptitle\").html(\"移动办公\");")}}));
         QCOMPARE(ReadFile(project + "/res/values/strings.xml"),
                  Patched(tree + "/res/values/strings.xml",
-                         {{6, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}));
+                         {{6, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}, true));
         // The start page's own GBK text is kept byte for byte.
         QVERIFY(ReadFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("<title>移动模板</title>\r\n"))));
 
@@ -535,6 +535,29 @@ private slots:
                  QStringLiteral("<string name=\"app_name\">研发&amp;测试 &lt;b&gt;\\\"新\\\"&lt;/b&gt; it\\'s</string>"));
         s.ChName = "@app";
         QCOMPARE(MobileProject::StringsLine(s), QStringLiteral("<string name=\"app_name\">\\@app</string>"));
+    }
+
+    // An XML file is written in the encoding it declares, never GBK bytes under a UTF-8 declaration.
+    void xmlKeepsItsDeclaredEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QByteArray>("line");
+        const QString text = QStringLiteral("<string name=\"app_name\">移动办公</string>");
+        QTest::newRow("utf-8") << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") << text.toUtf8();
+        QTest::newRow("none") << QByteArray("<?xml version=\"1.0\"?>") << text.toUtf8();
+        QTest::newRow("GBK") << QByteArray("<?xml version='1.0' encoding='GBK'?>") << Gbk::encode(text);
+        QTest::newRow("gb2312") << QByteArray("<?xml version=\"1.0\" encoding=\"gb2312\"?>") << Gbk::encode(text);
+    }
+
+    void xmlKeepsItsDeclaredEncoding()
+    {
+        QFETCH(QByteArray, declaration);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/strings.xml";
+        WriteFile(file, declaration + "\n<resources>\n<string name=\"app_name\">x</string>\n</resources>\n");
+        MobileProject::ReplaceLines(file, {{3, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}, true);
+        QCOMPARE(ReadFile(file), declaration + "\r\n<resources>\r\n" + line + "\r\n</resources>\r\n");
     }
 
     void textOutsideGbkIsAnError()
