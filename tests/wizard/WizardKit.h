@@ -53,6 +53,14 @@ public:
         CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
     }
 
+    // History files page 3 needs to pass: a check function and one event.
+    // Write before show().
+    void prepareFormPage()
+    {
+        WriteFile(program.file(QStringLiteral("res/box/onCheck.txt")), "checkForm>\r\n");
+        WriteFile(program.file(QStringLiteral("res/box/events.txt")), "onblur>\r\n");
+    }
+
     // Shows the wizard as the main window does; history files written before
     // this are loaded into page 1.
     void show()
@@ -140,6 +148,9 @@ public:
         setBox(QStringLiteral("OneToMany"), oneToMany);
         setBox(QStringLiteral("ManyToOne"), manyToOne);
     }
+
+    // Page 2's question when it has no query conditions.
+    static QString noConditions() { return QString::fromUtf8("没有一个查询条件，是否继续？"); }
 
     QStringList messages() const
     {

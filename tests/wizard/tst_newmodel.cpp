@@ -1,6 +1,7 @@
 #include "WizardKit.h"
 
 #include "generator/CodeMakerLib.h"
+#include "services/WebService.h"
 #include "wizard/FourUnit.h"
 #include "wizard/ThreeUnit.h"
 #include "wizard/TwoUnit.h"
@@ -36,7 +37,17 @@ class TestNewModel : public QObject
         QVERIFY(kit.child<QPushButton>("goBtn")->isEnabled());
     }
 
+    // Menu registration dialogs the generator would have shown.
+    static inline int registrations = 0;
+
 private slots:
+    // The menu registration dialog is counted, never shown modally.
+    void initTestCase()
+    {
+        SetWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
+    }
+    void cleanupTestCase() { SetWebServiceFormShower(nullptr); }
+
     void firstShowing()
     {
         WizardKit kit;
@@ -60,10 +71,10 @@ private slots:
     void buttonsFollowThePages()
     {
         WizardKit kit;
+        kit.prepareFormPage();
         kit.show();
-        kit.setText("modelName", "m");
-        kit.setBox("author", "a");
-        kit.setBox("Company", "c");
+        kit.fillNotice();
+        kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         for (int page = 1; page <= 3; ++page) {
             kit.click("nextBtn");
             CheckButtons(kit, page);
@@ -74,19 +85,23 @@ private slots:
         kit.click("preBtn");
         kit.click("preBtn");
         CheckButtons(kit, 0);
-        QVERIFY(kit.dialogs.asked.isEmpty());
+        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
+        QCOMPARE(kit.dialogs.pending(), 0);
     }
 
     void showingAgainResumesOnPageOne()
     {
         WizardKit kit;
+        kit.prepareFormPage();
         kit.show();
         TModelCode *model = kit.form->ModelCode.get();
         kit.fillNotice();
+        kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("nextBtn");
         kit.click("nextBtn");
         kit.click("nextBtn");
         CheckButtons(kit, 3);
+        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
 
         // The main window's "新建模块" again.
         kit.form->ShowWizard();
@@ -129,28 +144,45 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, pack);
         WizardKit kit;
+        kit.prepareFormPage();
         kit.show();
         kit.chooseProject(kit.project);
-        if (!modulePath.isEmpty())
-            kit.setText("modelPath", modulePath.startsWith('/') ? kit.work.path() + modulePath
-                                                                : kit.path(modulePath));
-        // A hand-made module that reads the fixture's mapping files.
+        // A hand-made module that reads the fixture's mapping files, first
+        // with sound targets so that the later pages have fields to show.
+        kit.setText("modelPath", kit.path("src/com/sound"));
         kit.setText("hibernate", kit.path("src/hibernatemap/"));
         kit.setText("springPath", kit.path("src/springconfig/"));
         kit.setText("hibernateFileName", kit.path("src/hibernatemap/Org.hbm.xml"));
-        kit.setText("modelName", name);
+        kit.setText("modelName", "m");
         kit.setText("modelLargeName", "M");
-        kit.setText("modelPack", pack);
+        kit.setText("modelPack", "com.a");
         kit.setBox("author", "a");
         kit.setBox("Company", "c");
+        kit.click("nextBtn");
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QCOMPARE(kit.form->CurrentPage, 1);
+        kit.click("preBtn");
+
+        // Another path is another module: read again with the bad targets.
+        kit.setText("modelPath", modulePath.isEmpty()         ? QString()
+                                 : modulePath.startsWith('/') ? kit.work.path() + modulePath
+                                                              : kit.path(modulePath));
+        kit.setText("modelName", name);
+        kit.setText("modelPack", pack);
+        kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
 
         kit.click("goBtn");
 
-        QCOMPARE(kit.dialogs.asked.size(), 1);
-        QVERIFY2(kit.dialogs.asked.first().text.contains(QStringLiteral("..")),
-                 qPrintable(kit.messages().join('|')));
-        QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
-        QCOMPARE(kit.dialogs.asked.first().caption, QString::fromUtf8("提示"));
+        QCOMPARE(kit.dialogs.asked.size(), 2);
+        QCOMPARE(kit.dialogs.asked.first().text, WizardKit::noConditions());
+        QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Question);
+        const Dialogs::Request refusal = kit.dialogs.asked.last();
+        QVERIFY2(refusal.text.contains(QStringLiteral("..")), qPrintable(kit.messages().join('|')));
+        QCOMPARE(refusal.icon, Dialogs::Icon::Error);
+        QCOMPARE(refusal.caption, QString::fromUtf8("提示"));
+        // The module was read with the bad targets; they were not made safe.
+        QCOMPARE(kit.form->ModelCode->ModelName, name);
+        QCOMPARE(kit.form->ModelCode->ModelPack, pack);
         // Every page passed; the wizard stays on the last one.
         CheckButtons(kit, 3);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, true}));
@@ -159,6 +191,7 @@ private slots:
     void generateOpensTheGeneratorOnce()
     {
         WizardKit kit;
+        kit.prepareFormPage();
         kit.show();
         kit.fillNotice();
         QList<TCodeMaker *> shown;
@@ -173,8 +206,9 @@ private slots:
             return false; // keep watching for the second showing
         });
 
+        kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("goBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first()->Model(), kit.form->ModelCode.get());
         const QStringList files = lists.first().split('\n');
@@ -184,11 +218,15 @@ private slots:
         CheckButtons(kit, 3);
 
         // A second generation reuses the window, and checks every page again.
+        kit.dialogs.push(Dialogs::Ok);
         kit.click("goBtn");
+        QCOMPARE(kit.messages(), QStringList({WizardKit::noConditions(), WizardKit::noConditions()}));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(1), shown.at(0));
         QCOMPARE(shown.at(1), GetCodeMaker());
         QVERIFY(!driver.TimedOut);
+        // Closed without a run: no menu registration offered.
+        QCOMPARE(registrations, 0);
     }
 
     void generateTargetsCheck_data()

@@ -503,7 +503,10 @@ private slots:
         kit.show();
         kit.fillNotice();
         kit.click("nextBtn");
+        kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("nextBtn");
+        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
+        kit.dialogs.asked.clear();
         QCOMPARE(kit.form->CurrentPage, 2);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, false}));
         const int fields = kit.form->ModelCode->Prototypes.Count();

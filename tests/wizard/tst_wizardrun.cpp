@@ -1,6 +1,7 @@
 #include "WizardKit.h"
 
 #include "generator/CodeMakerLib.h"
+#include "services/WebService.h"
 #include "shell/Gbk.h"
 #include "shell/main.h"
 
@@ -14,9 +15,21 @@ class TestWizardRun : public QObject
 {
     Q_OBJECT
 
+    // Menu registration dialogs the generator would have shown.
+    static inline int registrations = 0;
+
 private slots:
-    void initTestCase() { TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); }); }
-    void cleanupTestCase() { TCodeMaker::SetDocumentDate(nullptr); }
+    void initTestCase()
+    {
+        TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
+        // The menu registration dialog is counted, never shown modally.
+        SetWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
+    }
+    void cleanupTestCase()
+    {
+        TCodeMaker::SetDocumentDate(nullptr);
+        SetWebServiceFormShower(nullptr);
+    }
 
     void generatesJavaAndConfigurationFiles()
     {
@@ -24,11 +37,13 @@ private slots:
         CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         CoderPath = server.baseUrl() + QStringLiteral("\\coder");
+        kit.prepareFormPage();
         kit.show();
         kit.fillNotice(QStringLiteral("cascade=all"), QStringLiteral("lazy=false"));
         kit.setText("ModelCNName", QString::fromUtf8("通知公告"));
         const QString springFile = kit.path("src/springconfig/applicationContext-notice.xml");
         const QByteArray oldSpring = ReadFile(springFile);
+        kit.dialogs.push(Dialogs::Ok);     // page 2 has no query conditions: go on
         kit.dialogs.push(Dialogs::Ok);     // overwrite the existing Spring file
         kit.dialogs.push(Dialogs::Cancel); // no menu registration
 
@@ -54,10 +69,12 @@ private slots:
         QVERIFY(started);
         QVERIFY(!driver.TimedOut);
         QCOMPARE(kit.dialogs.pending(), 0);
-        QCOMPARE(kit.dialogs.asked.size(), 2);
-        QCOMPARE(kit.dialogs.asked.at(0).text,
+        QCOMPARE(kit.dialogs.asked.size(), 3);
+        QCOMPARE(kit.dialogs.asked.at(0).text, WizardKit::noConditions());
+        QCOMPARE(kit.dialogs.asked.at(1).text,
                  springFile + QString::fromUtf8("已经存在\r\r是否覆盖？？"));
-        QVERIFY(kit.dialogs.asked.at(1).text.startsWith(QString::fromUtf8("生成完毕！")));
+        QVERIFY(kit.dialogs.asked.at(2).text.startsWith(QString::fromUtf8("生成完毕！")));
+        QCOMPARE(registrations, 0);
 
         const TModelCode &m = *kit.form->ModelCode;
         const QString module = kit.path("src/com/acme/oa/notice");
