@@ -6,6 +6,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
 #include "shell/Gbk.h"
+#include "shell/Ini.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
 #include "shell/main.h"
@@ -81,6 +82,17 @@ void MakeFolder(const QString &path)
 
 } // namespace
 
+QString JdbcEncryptValue()
+{
+    // The framework's key for its connection settings: a setting of our own,
+    // "jdbcencrypt" in section "server", with the framework's value as default.
+    const QString config = ProgramFile(QStringLiteral("config.ini"));
+    QString value;
+    if (QFileInfo::exists(config))
+        value = IniFile::read(config, QStringLiteral("server"), QStringLiteral("jdbcencrypt"));
+    return value.isEmpty() ? QStringLiteral("bHVuYQ\\=\\=") : value;
+}
+
 QStringList ProjectConfigLines(const QString &dialect, const QString &url, const QString &username,
                                const QString &password, const QString &driver, const QString &webservice)
 {
@@ -89,7 +101,7 @@ QStringList ProjectConfigLines(const QString &dialect, const QString &url, const
         QStringLiteral("hibernate.dialect=") + dialect,
         oracle ? QStringLiteral("lobHandler=oracleLobHandler") : QStringLiteral("lobHandler=defaultLobHandler"),
         QStringLiteral("jdbc.url=") + url,
-        QStringLiteral("jdbc.encrypt=bHVuYQ\\=\\="),
+        QStringLiteral("jdbc.encrypt=") + JdbcEncryptValue(),
         QStringLiteral("jdbc.username=") + username,
         QStringLiteral("jdbc.password=") + password,
         QStringLiteral("jdbc.driverClassName=") + driver,

@@ -9,6 +9,10 @@ class QComboBox;
 class QLineEdit;
 
 // The eight lines of a new project's "src/config.properties".
+// The value of "jdbc.encrypt": config.ini's "jdbcencrypt" (section "server"),
+// else the framework's own.
+QString JdbcEncryptValue();
+
 QStringList ProjectConfigLines(const QString &dialect, const QString &url, const QString &username,
                                const QString &password, const QString &driver, const QString &webservice);
 

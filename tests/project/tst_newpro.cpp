@@ -142,6 +142,16 @@ private slots:
         QCOMPARE(lines[3].mid(QStringLiteral("jdbc.encrypt=").size()).size(), 10);
     }
 
+    // The framework's key is a setting; without one it is the framework's own value.
+    void encryptKeyIsASetting()
+    {
+        ProgramFolder folder;
+        folder.prepare("[server]\r\npath=\r\n");
+        QCOMPARE(JdbcEncryptValue(), QStringLiteral("bHVuYQ\\=\\="));
+        folder.prepare("[server]\r\njdbcencrypt=  b3RoZXI\\=  \r\n");
+        QCOMPARE(ProjectConfigLines("D", "u", "U", "P", "R", "W").at(3), QStringLiteral("jdbc.encrypt=b3RoZXI\\="));
+    }
+
     void missingField_data()
     {
         QTest::addColumn<QStringList>("empty");
