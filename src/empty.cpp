@@ -1,1 +1,0 @@
-// placeholder for a subsystem that has no units yet
