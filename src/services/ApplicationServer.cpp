@@ -59,18 +59,7 @@ const Soap::Registry &Registration()
 std::shared_ptr<ApplicationServerPortType> GetApplicationServerPortType(bool UseWSDL, const QString &Addr,
                                                                         Soap::THTTPRIO *HTTPRIO)
 {
-    std::unique_ptr<Soap::THTTPRIO> own;
-    if (!HTTPRIO) {
-        own = std::make_unique<Soap::THTTPRIO>();
-        HTTPRIO = own.get();
-    }
-    if (UseWSDL) {
-        HTTPRIO->SetWSDLLocation(Addr);
-        HTTPRIO->SetService(QStringLiteral("ApplicationServer"));
-        HTTPRIO->SetPort(QStringLiteral("ApplicationServerHttpPort"));
-    } else {
-        HTTPRIO->SetURL(Addr);
-    }
+    auto own = Soap::Bind(HTTPRIO, UseWSDL, Addr, QStringLiteral("ApplicationServer"), QStringLiteral("ApplicationServerHttpPort"));
     return std::make_shared<Port>(HTTPRIO, std::move(own));
 }
 

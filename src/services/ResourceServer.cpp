@@ -554,18 +554,7 @@ const Soap::Registry &Registration()
 std::shared_ptr<ResourceServerPortType> GetResourceServerPortType(bool UseWSDL, const QString &Addr,
                                                                   Soap::THTTPRIO *HTTPRIO)
 {
-    std::unique_ptr<Soap::THTTPRIO> own;
-    if (!HTTPRIO) {
-        own = std::make_unique<Soap::THTTPRIO>();
-        HTTPRIO = own.get();
-    }
-    if (UseWSDL) {
-        HTTPRIO->SetWSDLLocation(Addr);
-        HTTPRIO->SetService(QStringLiteral("ResourceServer"));
-        HTTPRIO->SetPort(QStringLiteral("ResourceServerHttpPort"));
-    } else {
-        HTTPRIO->SetURL(Addr);
-    }
+    auto own = Soap::Bind(HTTPRIO, UseWSDL, Addr, QStringLiteral("ResourceServer"), QStringLiteral("ResourceServerHttpPort"));
     return std::make_shared<Port>(HTTPRIO, std::move(own));
 }
 

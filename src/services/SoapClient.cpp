@@ -708,4 +708,22 @@ Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
     return ReadResponse(answer, reg);
 }
 
+std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
+                               const QString &port)
+{
+    std::unique_ptr<THTTPRIO> own;
+    if (!rio) {
+        own = std::make_unique<THTTPRIO>();
+        rio = own.get();
+    }
+    if (useWsdl) {
+        rio->SetWSDLLocation(addr);
+        rio->SetService(service);
+        rio->SetPort(port);
+    } else {
+        rio->SetURL(addr);
+    }
+    return own;
+}
+
 } // namespace Soap

@@ -291,6 +291,12 @@ private:
     std::unique_ptr<Wsdl> m_wsdl;
 };
 
+// Binds rio to a WSDL address with its service and port, or (useWsdl false)
+// to a plain endpoint. Without an rio a new one is made: rio then points to it
+// and the caller keeps the returned owner.
+std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
+                               const QString &port);
+
 // Milliseconds a call may take before it is given up (default 30000).
 int timeout();
 void setTimeout(int ms);
