@@ -1,0 +1,475 @@
+// Java classes and configuration files of a module. Every renderer takes the
+// module document d and the page's version settings v:
+//   v.mark          version written in the class comments
+//   v.webPackage    package of the framework's action base classes
+//   v.queryPackage  package of QueryCondition
+//   v.springRef     "attribute" (ref="x") or "element" (<ref bean="x"/>)
+//   v.versionLine   a comment line the configuration files start with, or ""
+
+// The DAO and service interfaces have the same four methods.
+function crudInterface(d, v, layer, what, suffix) {
+    var L = large(d.modelName);
+    var o = [];
+    o.push("package " + d.pacname + "." + layer + ";");
+    o.push("");
+    o.push("import java.io.Serializable;");
+    o.push("import java.util.List;");
+    o.push("");
+    o.push("import " + v.queryPackage + ".QueryCondition;");
+    o.push("");
+    o.push("import " + d.pacname + ".domain." + L + ";");
+    o.push("");
+    o = o.concat(classComment(d, what, v));
+    o.push("public interface " + L + suffix + " {");
+    o.push("");
+    o.push("    " + L + " get(Serializable id);");
+    o.push("");
+    o.push("    void save(" + L + " entity);");
+    o.push("");
+    o.push("    void delete(Serializable id);");
+    o.push("");
+    o.push("    List findByCondition(QueryCondition condition);");
+    o.push("}");
+    return o;
+}
+
+function daoInterface(d, v) {
+    return crudInterface(d, v, "dao", "数据访问接口", "DAO");
+}
+
+function serviceInterface(d, v) {
+    return crudInterface(d, v, "service", "业务接口", "Service");
+}
+
+function daoImpl(d, v) {
+    var L = large(d.modelName);
+    var o = [];
+    o.push("package " + d.pacname + ".dao.hibernateImpl;");
+    o.push("");
+    o.push("import java.io.Serializable;");
+    o.push("import java.util.List;");
+    o.push("");
+    o.push("import org.springframework.orm.hibernate3.support.HibernateDaoSupport;");
+    o.push("import " + v.queryPackage + ".QueryCondition;");
+    o.push("");
+    o.push("import " + d.pacname + ".dao." + L + "DAO;");
+    o.push("import " + d.pacname + ".domain." + L + ";");
+    o.push("");
+    o = o.concat(classComment(d, "数据访问的Hibernate实现", v));
+    o.push("public class " + L + "DAOImpl extends HibernateDaoSupport implements " + L + "DAO {");
+    o.push("");
+    o.push("    public " + L + " get(Serializable id) {");
+    o.push("        return (" + L + ") getHibernateTemplate().get(" + L + ".class, id);");
+    o.push("    }");
+    o.push("");
+    o.push("    public void save(" + L + " entity) {");
+    o.push("        getHibernateTemplate().saveOrUpdate(entity);");
+    o.push("    }");
+    o.push("");
+    o.push("    public void delete(Serializable id) {");
+    o.push("        Object entity = get(id);");
+    o.push("        if (entity != null) {");
+    o.push("            getHibernateTemplate().delete(entity);");
+    o.push("        }");
+    o.push("    }");
+    o.push("");
+    o.push("    public List findByCondition(QueryCondition condition) {");
+    o.push("        return getHibernateTemplate().find(condition.toHql(\"from " + L + " obj\"), condition.getValues());");
+    o.push("    }");
+    o.push("}");
+    return o;
+}
+
+function serviceImpl(d, v) {
+    var L = large(d.modelName);
+    var dao = d.modelName + "DAO";
+    var o = [];
+    o.push("package " + d.pacname + ".service;");
+    o.push("");
+    o.push("import java.io.Serializable;");
+    o.push("import java.util.List;");
+    o.push("");
+    o.push("import " + v.queryPackage + ".QueryCondition;");
+    o.push("");
+    o.push("import " + d.pacname + ".dao." + L + "DAO;");
+    o.push("import " + d.pacname + ".domain." + L + ";");
+    o.push("");
+    o = o.concat(classComment(d, "业务实现", v));
+    o.push("public class " + L + "ServiceImpl implements " + L + "Service {");
+    o.push("");
+    o.push("    private " + L + "DAO " + dao + ";");
+    o.push("");
+    o.push("    public void set" + large(dao) + "(" + L + "DAO " + dao + ") {");
+    o.push("        this." + dao + " = " + dao + ";");
+    o.push("    }");
+    o.push("");
+    o.push("    public " + L + " get(Serializable id) {");
+    o.push("        return " + dao + ".get(id);");
+    o.push("    }");
+    o.push("");
+    o.push("    public void save(" + L + " entity) {");
+    o.push("        " + dao + ".save(entity);");
+    o.push("    }");
+    o.push("");
+    o.push("    public void delete(Serializable id) {");
+    o.push("        " + dao + ".delete(id);");
+    o.push("    }");
+    o.push("");
+    o.push("    public List findByCondition(QueryCondition condition) {");
+    o.push("        return " + dao + ".findByCondition(condition);");
+    o.push("    }");
+    o.push("}");
+    return o;
+}
+
+// The form bean and the query condition bean: one String property per field.
+function beanClass(d, v, className, what, names) {
+    var o = [];
+    o.push("package " + d.pacname + ".form;");
+    o.push("");
+    o.push("import org.apache.struts.action.ActionForm;");
+    o.push("");
+    o = o.concat(classComment(d, what, v));
+    o.push("public class " + className + " extends ActionForm {");
+    o.push("");
+    o.push("    private static final long serialVersionUID = 1L;");
+    names.forEach(function (n) {
+        o.push("");
+        o.push("    private String " + javaName(n) + ";");
+    });
+    names.forEach(function (n) {
+        o.push("");
+        o.push("    public String " + getter(n) + "() {");
+        o.push("        return " + javaName(n) + ";");
+        o.push("    }");
+        o.push("");
+        o.push("    public void " + setter(n) + "(String " + javaName(n) + ") {");
+        o.push("        this." + javaName(n) + " = " + javaName(n) + ";");
+        o.push("    }");
+    });
+    o.push("}");
+    return o;
+}
+
+function formBean(d, v) {
+    var L = large(d.modelName);
+    var names = d.FormTypes.map(function (f) { return f.name; });
+    return beanClass(d, v, L + "Form", "表单", names);
+}
+
+function conditionFormBean(d, v) {
+    var L = large(d.modelName);
+    var names = d.ConditionTypes.map(function (c) { return c.name; });
+    return beanClass(d, v, L + "ConditionForm", "查询条件", names);
+}
+
+function deleteAction(d, v) {
+    var L = large(d.modelName);
+    var o = [];
+    o.push("package " + d.pacname + ".action;");
+    o.push("");
+    o.push("import javax.servlet.http.HttpServletRequest;");
+    o.push("import javax.servlet.http.HttpServletResponse;");
+    o.push("");
+    o.push("import org.apache.struts.action.ActionForm;");
+    o.push("import org.apache.struts.action.ActionForward;");
+    o.push("import org.apache.struts.action.ActionMapping;");
+    o.push("import " + v.webPackage + ".BaseAction;");
+    if (d.hasfj)
+        o.push("import " + v.webPackage + ".upload.FileUploadUtil;");
+    o.push("");
+    o.push("import " + d.pacname + ".domain." + L + ";");
+    o.push("import " + d.pacname + ".service." + L + "Service;");
+    o.push("");
+    o = o.concat(classComment(d, "删除", v));
+    o.push("public class " + L + "DeleteAction extends BaseAction {");
+    o.push("");
+    o.push("    public ActionForward execute(ActionMapping mapping, ActionForm actionForm,");
+    o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+    o.push("        " + L + "Service service = (" + L + "Service) getBean(\"" + d.modelName + "Service\");");
+    o.push("        String[] ids = request.getParameterValues(\"ids\");");
+    o.push("        if (ids != null) {");
+    o.push("            for (int i = 0; i < ids.length; i++) {");
+    if (d.hasfj) {
+        o.push("                " + L + " entity = service.get(ids[i]);");
+        o.push("                if (entity != null) {");
+        o.push("                    String key = String.valueOf(entity." + getter(d.prototype) + "());");
+        d.fjs.forEach(function (f) {
+            o.push("                    FileUploadUtil.deleteFiles(request, \"" + f.qz + "\", key, \"" + f.hz + "\");");
+        });
+        o.push("                }");
+    }
+    o.push("                service.delete(ids[i]);");
+    o.push("            }");
+    o.push("        }");
+    o.push("        return mapping.findForward(\"success\");");
+    o.push("    }");
+    o.push("}");
+    return o;
+}
+
+function saveAction(d, v) {
+    var L = large(d.modelName);
+    var o = [];
+    o.push("package " + d.pacname + ".action;");
+    o.push("");
+    var types = {};
+    d.FormTypes.forEach(function (t) { if (t.type) types[t.type] = true; });
+    var before = o.length;
+    if (types["new Date"] || types["new Timestamp"])
+        o.push("import java.text.ParseException;");
+    if (types["new Date"] || types["new Timestamp"])
+        o.push("import java.text.SimpleDateFormat;");
+    if (types["new BigDecimal"])
+        o.push("import java.math.BigDecimal;");
+    if (types["new Timestamp"])
+        o.push("import java.sql.Timestamp;");
+    if (types["new Date"])
+        o.push("import java.util.Date;");
+    if (o.length > before)
+        o.push("");
+    o.push("import javax.servlet.http.HttpServletRequest;");
+    o.push("import javax.servlet.http.HttpServletResponse;");
+    o.push("");
+    o.push("import org.apache.commons.beanutils.BeanUtils;");
+    o.push("import org.apache.struts.action.ActionForm;");
+    o.push("import org.apache.struts.action.ActionForward;");
+    o.push("import org.apache.struts.action.ActionMapping;");
+    o.push("import " + v.webPackage + ".BaseAction;");
+    o.push("");
+    o.push("import " + d.pacname + ".domain." + L + ";");
+    o.push("import " + d.pacname + ".form." + L + "Form;");
+    o.push("import " + d.pacname + ".service." + L + "Service;");
+    var seen = {};
+    d.LinkTypes.forEach(function (t) {
+        if (!seen[t.pacName]) {
+            seen[t.pacName] = true;
+            o.push("import " + t.pacName + ";");
+        }
+    });
+    o.push("");
+    o = o.concat(classComment(d, "保存", v));
+    o.push("public class " + L + "SaveAction extends BaseAction {");
+    o.push("");
+    o.push("    public ActionForward execute(ActionMapping mapping, ActionForm actionForm,");
+    o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+    o.push("        " + L + "Form form = (" + L + "Form) actionForm;");
+    o.push("        " + L + "Service service = (" + L + "Service) getBean(\"" + d.modelName + "Service\");");
+    o.push("        String id = request.getParameter(\"" + d.prototype + "\");");
+    o.push("        " + L + " entity = isEmpty(id) ? new " + L + "() : service.get(id);");
+    d.FormTypes.forEach(function (t) {
+        if (t.nottype) {
+            o.push("        entity." + setter(t.name) + "(form." + getter(t.name) + "());");
+        } else if (t.type == "new Date" || t.type == "new Timestamp") {
+            o.push("        entity." + setter(t.name) + "(isEmpty(form." + getter(t.name) + "()) ? null : " +
+                (t.type == "new Date" ? "toDate" : "toTimestamp") + "(form." + getter(t.name) + "()));");
+        } else {
+            o.push("        entity." + setter(t.name) + "(isEmpty(form." + getter(t.name) + "()) ? null : " +
+                t.type + "(form." + getter(t.name) + "()));");
+        }
+    });
+    d.LinkTypes.forEach(function (t) {
+        var sub = t.name.substring(t.className.length + 1);
+        o.push("        if (!isEmpty(form." + getter(t.name) + "())) {");
+        o.push("            if (entity." + getter(t.className) + "() == null) {");
+        o.push("                entity." + setter(t.className) + "(new " + shortName(t.pacName) + "());");
+        o.push("            }");
+        o.push("            BeanUtils.copyProperty(entity." + getter(t.className) + "(), \"" + sub + "\", form." +
+            getter(t.name) + "());");
+        o.push("        } else {");
+        o.push("            entity." + setter(t.className) + "(null);");
+        o.push("        }");
+    });
+    o.push("        service.save(entity);");
+    if (d.mobile) {
+        o.push("        if (\"mobile\".equals(request.getParameter(\"client\"))) {");
+        o.push("            writeJson(response, \"{\\\"success\\\":true,\\\"id\\\":\\\"\" + entity." + getter(d.prototype) + "() + \"\\\"}\");");
+        o.push("            return null;");
+        o.push("        }");
+    }
+    o.push("        return mapping.findForward(\"success\");");
+    o.push("    }");
+    o.push("");
+    o.push("    private static boolean isEmpty(String s) {");
+    o.push("        return s == null || s.trim().length() == 0;");
+    o.push("    }");
+    if (types["new Date"]) {
+        o.push("");
+        o.push("    private static Date toDate(String s) throws ParseException {");
+        o.push("        return new SimpleDateFormat(\"yyyy-MM-dd\").parse(s.trim());");
+        o.push("    }");
+    }
+    if (types["new Timestamp"]) {
+        o.push("");
+        o.push("    private static Timestamp toTimestamp(String s) throws ParseException {");
+        o.push("        return new Timestamp(new SimpleDateFormat(\"yyyy-MM-dd HH:mm:ss\").parse(s.trim()).getTime());");
+        o.push("    }");
+    }
+    o.push("}");
+    return o;
+}
+
+function showAction(d, v) {
+    var L = large(d.modelName);
+    var o = [];
+    o.push("package " + d.pacname + ".action;");
+    o.push("");
+    o.push("import java.util.List;");
+    o.push("");
+    o.push("import javax.servlet.http.HttpServletRequest;");
+    o.push("import javax.servlet.http.HttpServletResponse;");
+    o.push("");
+    o.push("import org.apache.commons.beanutils.BeanUtils;");
+    o.push("import org.apache.struts.action.ActionForm;");
+    o.push("import org.apache.struts.action.ActionForward;");
+    o.push("import org.apache.struts.action.ActionMapping;");
+    o.push("import " + v.webPackage + ".BaseDispatchAction;");
+    o.push("import " + v.queryPackage + ".QueryCondition;");
+    o.push("");
+    o.push("import " + d.pacname + ".domain." + L + ";");
+    if (d.condition)
+        o.push("import " + d.pacname + ".form." + L + "ConditionForm;");
+    o.push("import " + d.pacname + ".form." + L + "Form;");
+    o.push("import " + d.pacname + ".service." + L + "Service;");
+    o.push("");
+    o = o.concat(classComment(d, "显示", v));
+    o.push("public class " + L + "ShowAction extends BaseDispatchAction {");
+    o.push("");
+    o.push("    private " + L + "Service getService() {");
+    o.push("        return (" + L + "Service) getBean(\"" + d.modelName + "Service\");");
+    o.push("    }");
+    o.push("");
+    o.push("    private QueryCondition buildCondition(ActionForm actionForm) {");
+    o.push("        QueryCondition query = new QueryCondition();");
+    if (d.condition) {
+        o.push("        " + L + "ConditionForm condition = (" + L + "ConditionForm) actionForm;");
+        d.ConditionTypes.forEach(function (c) {
+            o.push("        query.add(\"" + c.dataname + "\", \"" + c.eq + "\", condition." + getter(c.name) + "());");
+        });
+    }
+    o.push("        return query;");
+    o.push("    }");
+    o.push("");
+    var method = d.showAsTree == "true" ? "showTree" : "showList";
+    o.push("    public ActionForward " + method + "(ActionMapping mapping, ActionForm actionForm,");
+    o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+    o.push("        List list = getService().findByCondition(buildCondition(actionForm));");
+    o.push("        request.setAttribute(\"list\", list);");
+    o.push("        return mapping.findForward(\"list\");");
+    o.push("    }");
+    if (d.showAsTree == "true") {
+        o.push("");
+        o.push("    public ActionForward showList(ActionMapping mapping, ActionForm actionForm,");
+        o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+        o.push("        return showTree(mapping, actionForm, request, response);");
+        o.push("    }");
+    }
+    ["showForm", "showView"].forEach(function (m) {
+        o.push("");
+        o.push("    public ActionForward " + m + "(ActionMapping mapping, ActionForm actionForm,");
+        o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+        o.push("        " + L + "Form form = (" + L + "Form) actionForm;");
+        o.push("        String id = request.getParameter(\"" + d.prototype + "\");");
+        o.push("        if (id != null && id.length() > 0) {");
+        o.push("            " + L + " entity = getService().get(id);");
+        o.push("            request.setAttribute(\"" + d.prototype + "\", id);");
+        d.FormTypes.forEach(function (t) {
+            o.push("            form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + t.name + "\"));");
+        });
+        d.LinkTypes.forEach(function (t) {
+            o.push("            if (entity." + getter(t.className) + "() != null) {");
+            o.push("                form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + t.name + "\"));");
+            o.push("            }");
+        });
+        o.push("        }");
+        o.push("        return mapping.findForward(\"" + (m == "showForm" ? "form" : "view") + "\");");
+        o.push("    }");
+    });
+    if (d.mobile) {
+        o.push("");
+        o.push("    public ActionForward mobileList(ActionMapping mapping, ActionForm actionForm,");
+        o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+        o.push("        List list = getService().findByCondition(buildCondition(actionForm));");
+        o.push("        StringBuffer json = new StringBuffer(\"[\");");
+        o.push("        for (int i = 0; i < list.size(); i++) {");
+        o.push("            " + L + " entity = (" + L + ") list.get(i);");
+        o.push("            if (i > 0) {");
+        o.push("                json.append(\",\");");
+        o.push("            }");
+        o.push("            json.append(\"{\\\"id\\\":\\\"\").append(jsonText(BeanUtils.getProperty(entity, \"" + d.mobileId + "\")))");
+        o.push("                .append(\"\\\",\\\"title\\\":\\\"\").append(jsonText(BeanUtils.getProperty(entity, \"" + d.mobileTitle + "\")))");
+        o.push("                .append(\"\\\"}\");");
+        o.push("        }");
+        o.push("        json.append(\"]\");");
+        o.push("        writeJson(response, json.toString());");
+        o.push("        return null;");
+        o.push("    }");
+    }
+    o.push("}");
+    return o;
+}
+
+// A bean reference property in the version's style.
+function springProperty(name, ref, v) {
+    if (v.springRef === "element")
+        return "<property name=\"" + name + "\"><ref bean=\"" + ref + "\"/></property>";
+    return "<property name=\"" + name + "\" ref=\"" + ref + "\"/>";
+}
+
+function springConfig(d, v) {
+    var L = large(d.modelName);
+    var o = [];
+    o.push("<?xml version=\"1.0\" encoding=\"GBK\"?>");
+    o.push("<!DOCTYPE beans PUBLIC \"-//SPRING//DTD BEAN//EN\" \"http://www.springframework.org/dtd/spring-beans.dtd\">");
+    if (v.versionLine)
+        o.push(v.versionLine);
+    o.push("<beans>");
+    o.push("    <bean id=\"" + d.modelName + "DAO\" class=\"" + d.pacname + ".dao.hibernateImpl." + L + "DAOImpl\">");
+    o.push("        " + springProperty("sessionFactory", "sessionFactory", v));
+    o.push("    </bean>");
+    o.push("    <bean id=\"" + d.modelName + "Service\" parent=\"baseTxService\">");
+    o.push("        <property name=\"target\">");
+    o.push("            <bean class=\"" + d.pacname + ".service." + L + "ServiceImpl\">");
+    o.push("                " + springProperty(d.modelName + "DAO", d.modelName + "DAO", v));
+    o.push("            </bean>");
+    o.push("        </property>");
+    o.push("    </bean>");
+    o.push("</beans>");
+    return o;
+}
+
+function strutsConfig(d, v) {
+    var L = large(d.modelName);
+    var N = d.modelName;
+    var action = d.pacname + ".action." + L;
+    var list = "/" + N + "LoadAction.do?action=showList";
+    var o = [];
+    o.push("<?xml version=\"1.0\" encoding=\"GBK\"?>");
+    o.push("<!DOCTYPE struts-config PUBLIC \"-//Apache Software Foundation//DTD Struts Configuration 1.2//EN\" \"http://struts.apache.org/dtds/struts-config_1_2.dtd\">");
+    o.push(v.versionLine);
+    o.push("<struts-config>");
+    o.push("    <form-beans>");
+    o.push("        <form-bean name=\"" + N + "Form\" type=\"" + d.pacname + ".form." + L + "Form\"/>");
+    if (d.condition)
+        o.push("        <form-bean name=\"" + N + "ConditionForm\" type=\"" + d.pacname + ".form." + L + "ConditionForm\"/>");
+    o.push("    </form-beans>");
+    o.push("    <action-mappings>");
+    o.push("        <action path=\"/" + N + "LoadAction\" type=\"" + action + "ShowAction\" parameter=\"action\"" +
+        (d.condition ? " name=\"" + N + "ConditionForm\" scope=\"request\" validate=\"false\"" : "") + ">");
+    o.push("            <forward name=\"list\" path=\"/pages/" + N + "/" + N + "list.jsp\"/>");
+    o.push("        </action>");
+    o.push("        <action path=\"/" + N + "ShowAction\" type=\"" + action + "ShowAction\" parameter=\"action\" name=\"" + N + "Form\" scope=\"request\" validate=\"false\">");
+    o.push("            <forward name=\"form\" path=\"/pages/" + N + "/" + N + "form.jsp\"/>");
+    o.push("            <forward name=\"view\" path=\"/pages/" + N + "/" + N + "view.jsp\"/>");
+    o.push("        </action>");
+    o.push("        <action path=\"/" + N + "SaveAction\" type=\"" + action + "SaveAction\" name=\"" + N + "Form\" scope=\"request\" validate=\"false\">");
+    o.push("            <forward name=\"success\" path=\"" + list + "\" redirect=\"true\"/>");
+    o.push("        </action>");
+    o.push("        <action path=\"/" + N + "DeleteAction\" type=\"" + action + "DeleteAction\">");
+    o.push("            <forward name=\"success\" path=\"" + list + "\" redirect=\"true\"/>");
+    o.push("        </action>");
+    o.push("    </action-mappings>");
+    o.push("</struts-config>");
+    // Blank lines are dropped.
+    return o.filter(function (l) { return l !== ""; });
+}
