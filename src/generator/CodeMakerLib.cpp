@@ -6,6 +6,7 @@
 #include "shell/Dialogs.h"
 #include "shell/ErrorLogsUnit.h"
 #include "shell/Errors.h"
+#include "shell/FirstUse.h"
 #include "shell/Gbk.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
@@ -32,22 +33,9 @@
 
 TCodeMaker *CodeMaker = nullptr;
 
-namespace {
-// The window lives until the program ends; it goes before the application so
-// that its browser page is released ahead of the browser engine.
-void DeleteCodeMaker()
-{
-    delete CodeMaker;
-}
-} // namespace
-
 TCodeMaker *GetCodeMaker()
 {
-    if (!CodeMaker) {
-        CodeMaker = new TCodeMaker();
-        qAddPostRoutine(DeleteCodeMaker);
-    }
-    return CodeMaker;
+    return CreateOnFirstUse<TCodeMaker, CodeMaker>();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "wizard/CompareUnit.h"
 
+#include "shell/FirstUse.h"
 #include "shell/main.h"
 #include "wizard/EventForms.h"
 #include "wizard/newModelUni.h"
@@ -107,21 +108,7 @@ void TCompareForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-namespace {
-
-void DeleteCompareForm()
-{
-    delete CompareForm;
-    CompareForm = nullptr;
-}
-
-} // namespace
-
 TCompareForm *GetCompareForm()
 {
-    if (!CompareForm) {
-        CompareForm = new TCompareForm();
-        qAddPostRoutine(DeleteCompareForm);
-    }
-    return CompareForm;
+    return CreateOnFirstUse<TCompareForm, CompareForm>();
 }

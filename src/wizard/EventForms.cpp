@@ -2,6 +2,7 @@
 
 #include "shell/Common.h"
 #include "shell/Dialogs.h"
+#include "shell/FirstUse.h"
 #include "shell/SafeCall.h"
 #include "shell/main.h"
 #include "wizard/RuleFormUnit.h"
@@ -244,23 +245,9 @@ void TEventForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-namespace {
-
-void DeleteEventForm()
-{
-    delete EventForm;
-    EventForm = nullptr;
-}
-
-} // namespace
-
 TEventForm *GetEventForm()
 {
-    if (!EventForm) {
-        EventForm = new TEventForm();
-        qAddPostRoutine(DeleteEventForm);
-    }
-    return EventForm;
+    return CreateOnFirstUse<TEventForm, EventForm>();
 }
 
 bool ChooseEventLine(QString &Line, QWidget *parent)

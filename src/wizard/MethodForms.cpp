@@ -1,5 +1,6 @@
 #include "wizard/MethodForms.h"
 
+#include "shell/FirstUse.h"
 #include "shell/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/RuleFormUnit.h"
@@ -79,12 +80,6 @@ void TMethodForm::showEvent(QShowEvent *event)
 
 namespace {
 
-void DeleteMethodForm()
-{
-    delete MethodForm;
-    MethodForm = nullptr;
-}
-
 // Calls its handler when the watched widget gets the focus from inside its
 // window; the focus coming back with the window is no entering.
 class EnterWatcher : public QObject
@@ -119,11 +114,7 @@ private:
 
 TMethodForm *GetMethodForm()
 {
-    if (!MethodForm) {
-        MethodForm = new TMethodForm();
-        qAddPostRoutine(DeleteMethodForm);
-    }
-    return MethodForm;
+    return CreateOnFirstUse<TMethodForm, MethodForm>();
 }
 
 bool ChooseCheckMethod(QString &Text, QWidget *parent)

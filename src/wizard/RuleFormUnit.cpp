@@ -1,5 +1,6 @@
 #include "wizard/RuleFormUnit.h"
 
+#include "shell/FirstUse.h"
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RulesUnit.h"
@@ -449,23 +450,9 @@ void TRuleFactory::bsSkinButton3Click()
     rules->setPlainText(LinesText(lines));
 }
 
-namespace {
-
-void DeleteRuleFactory()
-{
-    delete RuleFactory;
-    RuleFactory = nullptr;
-}
-
-} // namespace
-
 TRuleFactory *GetRuleFactory()
 {
-    if (!RuleFactory) {
-        RuleFactory = new TRuleFactory();
-        qAddPostRoutine(DeleteRuleFactory);
-    }
-    return RuleFactory;
+    return CreateOnFirstUse<TRuleFactory, RuleFactory>();
 }
 
 bool EditFieldRule(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,

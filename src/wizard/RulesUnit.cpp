@@ -3,6 +3,7 @@
 #include "shell/Common.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
+#include "shell/FirstUse.h"
 #include "shell/Http.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
@@ -310,21 +311,7 @@ void TRulesChoose::AppendComparison()
                                                                 dialog->realName->currentText())));
 }
 
-namespace {
-
-void DeleteRulesChoose()
-{
-    delete RulesChoose;
-    RulesChoose = nullptr;
-}
-
-} // namespace
-
 TRulesChoose *GetRulesChoose()
 {
-    if (!RulesChoose) {
-        RulesChoose = new TRulesChoose();
-        qAddPostRoutine(DeleteRulesChoose);
-    }
-    return RulesChoose;
+    return CreateOnFirstUse<TRulesChoose, RulesChoose>();
 }

@@ -1,6 +1,7 @@
 #include "wizard/TypesUnit.h"
 
 #include "shell/Errors.h"
+#include "shell/FirstUse.h"
 #include "shell/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/RulesUnit.h"
@@ -90,21 +91,7 @@ void TTypesForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-namespace {
-
-void DeleteTypesForm()
-{
-    delete TypesForm;
-    TypesForm = nullptr;
-}
-
-} // namespace
-
 TTypesForm *GetTypesForm()
 {
-    if (!TypesForm) {
-        TypesForm = new TTypesForm();
-        qAddPostRoutine(DeleteTypesForm);
-    }
-    return TypesForm;
+    return CreateOnFirstUse<TTypesForm, TypesForm>();
 }

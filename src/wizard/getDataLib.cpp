@@ -1,6 +1,7 @@
 #include "wizard/getDataLib.h"
 
 #include "shell/Dialogs.h"
+#include "shell/FirstUse.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,12 +22,6 @@
 TGetData *GetData = nullptr;
 
 namespace {
-
-void DeleteGetData()
-{
-    delete GetData;
-    GetData = nullptr;
-}
 
 QComboBox *NewBox(const QString &name, QWidget *parent)
 {
@@ -59,11 +54,7 @@ void SetItemsKeepText(QComboBox *box, const QStringList &items)
 
 TGetData *GetGetData()
 {
-    if (!GetData) {
-        GetData = new TGetData();
-        qAddPostRoutine(DeleteGetData);
-    }
-    return GetData;
+    return CreateOnFirstUse<TGetData, GetData>();
 }
 
 TGetData::TGetData(QWidget *parent)
