@@ -1,3 +1,4 @@
+#include "ModelBuilders.h"
 #include "TestSupport.h"
 
 #include "generator/CodeMakerLib.h"
@@ -27,35 +28,7 @@ QString U(const char *s) { return QString::fromUtf8(s); }
 const QDate Day(2026, 3, 5);
 const QDateTime LogTime(QDate(2026, 3, 5), QTime(9, 30, 0));
 
-TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
-{
-    auto p = std::make_shared<TPrototype>();
-    p->Kind = "property";
-    p->Name = name;
-    p->JavaType = type;
-    p->Owner = owner;
-    p->Own = owner.isEmpty();
-    m.Prototypes.Put(name, p);
-    return p;
-}
-
-void AddFormField(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
-{
-    auto f = std::make_shared<TFormType>();
-    f->Field = name;
-    f->Prototype = Proto(m, name, type, owner);
-    m.FormTypes.Put(name, f);
-}
-
-void AddCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
-{
-    auto c = std::make_shared<TConditionType>();
-    c->Field = field;
-    c->Operator = op;
-    c->HqlAlias = alias;
-    m.ConditionTypes.Put(alias, c);
-    m.QueryConditionTypes.Put(alias, c);
-}
+using namespace ModelBuilders;
 
 // The notice module of a project in Project.
 std::unique_ptr<TModelCode> NoticeModel(const QString &Project, bool withConditions = true)

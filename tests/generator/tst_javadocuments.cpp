@@ -1,3 +1,4 @@
+#include "ModelBuilders.h"
 #include "TestSupport.h"
 
 #include "generator/JavaDocuments.h"
@@ -20,35 +21,7 @@ QString U(const char *s) { return QString::fromUtf8(s); }
 const QString H = U(R"({"pacname":"com.acme.oa.notice","modelChname":"通知公告","modelName":"notice","company":"艾克米","author":"张三")");
 const QString D = QStringLiteral(R"("date":"2026-03-05")");
 
-TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
-{
-    auto p = std::make_shared<TPrototype>();
-    p->Kind = "property";
-    p->Name = name;
-    p->JavaType = type;
-    p->Owner = owner;
-    p->Own = owner.isEmpty();
-    m.Prototypes.Put(name, p);
-    return p;
-}
-
-void AddFormField(TModelCode &m, const QString &name, const QString &type, const QString &owner = QString())
-{
-    auto f = std::make_shared<TFormType>();
-    f->Field = name;
-    f->Prototype = Proto(m, name, type, owner);
-    m.FormTypes.Put(name, f);
-}
-
-void AddCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
-{
-    auto c = std::make_shared<TConditionType>();
-    c->Field = field;
-    c->Operator = op;
-    c->HqlAlias = alias;
-    m.ConditionTypes.Put(alias, c);
-    m.QueryConditionTypes.Put(alias, c);
-}
+using namespace ModelBuilders;
 
 void AddFj(TModelCode &m, const QString &prefix, const QString &suffix)
 {

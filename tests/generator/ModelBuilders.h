@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/ModelLib.h"
+
+#include <memory>
+
+// Small builders of module descriptions for the generator's tests.
+namespace ModelBuilders {
+
+inline TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &type,
+                           const QString &owner = QString())
+{
+    auto p = std::make_shared<TPrototype>();
+    p->Kind = "property";
+    p->Name = name;
+    p->JavaType = type;
+    p->Owner = owner;
+    p->Own = owner.isEmpty();
+    m.Prototypes.Put(name, p);
+    return p;
+}
+
+inline void AddFormField(TModelCode &m, const QString &name, const QString &type,
+                         const QString &owner = QString())
+{
+    auto f = std::make_shared<TFormType>();
+    f->Field = name;
+    f->Prototype = Proto(m, name, type, owner);
+    m.FormTypes.Put(name, f);
+}
+
+inline void AddCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
+{
+    auto c = std::make_shared<TConditionType>();
+    c->Field = field;
+    c->Operator = op;
+    c->HqlAlias = alias;
+    m.ConditionTypes.Put(alias, c);
+    m.QueryConditionTypes.Put(alias, c);
+}
+
+} // namespace ModelBuilders
