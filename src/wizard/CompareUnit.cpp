@@ -60,22 +60,9 @@ TCompareForm::TCompareForm(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("比较对象真名："), realName);
     form->addRow(bsSkinStdLabel4);
 
-    bsSkinButton3 = new QPushButton(QStringLiteral("确定"), this);
-    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
-    bsSkinButton3->setAutoDefault(false);
-    bsSkinButton4 = new QPushButton(QStringLiteral("取消"), this);
-    bsSkinButton4->setObjectName(QStringLiteral("bsSkinButton4"));
-    bsSkinButton4->setAutoDefault(false);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bsSkinButton3);
-    buttons->addWidget(bsSkinButton4);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinGroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this, bsSkinButton3, bsSkinButton4));
 }
 
 void TCompareForm::FormShow()

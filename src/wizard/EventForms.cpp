@@ -170,6 +170,23 @@ QPushButton *DialogButton(const QString &name, const QString &text, QWidget *par
     return button;
 }
 
+} // namespace
+
+QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
+{
+    ok = DialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), dialog);
+    cancel = DialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+namespace {
+
 QComboBox *DropDownList(const QString &name, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -203,18 +220,9 @@ TEventForm::TEventForm(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("追加效果："), appName);
     form->addRow(QStringLiteral("事件："), events);
 
-    bsSkinButton3 = DialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), this);
-    bsSkinButton4 = DialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), this);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bsSkinButton3);
-    buttons->addWidget(bsSkinButton4);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinGroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this, bsSkinButton3, bsSkinButton4));
 
     FormCreate();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QGroupBox;
+class QHBoxLayout;
 class QListWidget;
 class QPushButton;
 class QStandardItemModel;
@@ -52,6 +53,9 @@ void UseDialogFrame(QDialog *dialog);
 // Centres a window on the main window, or on its screen when there is none.
 void CenterOnMainWindow(QWidget *window);
 void CenterOnScreen(QWidget *window);
+// The dialogs' "确定" (bsSkinButton3) and "取消" (bsSkinButton4) buttons in a row
+// at the right; they accept and reject the dialog.
+QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel);
 
 // ---- The event dialog "事件选择" --------------------------------------------
 // Offers the events, the check methods (plus "checkSelf") and the append effects

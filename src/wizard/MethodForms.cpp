@@ -36,22 +36,9 @@ TMethodForm::TMethodForm(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("CHECK主方法："), chkName);
     form->addRow(QStringLiteral("追加效果："), appName);
 
-    bsSkinButton3 = new QPushButton(QStringLiteral("确定"), this);
-    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
-    bsSkinButton3->setAutoDefault(false);
-    bsSkinButton4 = new QPushButton(QStringLiteral("取消"), this);
-    bsSkinButton4->setObjectName(QStringLiteral("bsSkinButton4"));
-    bsSkinButton4->setAutoDefault(false);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bsSkinButton3);
-    buttons->addWidget(bsSkinButton4);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinGroupBox1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this, bsSkinButton3, bsSkinButton4));
 
     FormCreate();
 }
