@@ -7,6 +7,7 @@
 #include "shell/Gbk.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
+#include "shell/XmlEncoding.h"
 #include "shell/main.h"
 
 #include <QAbstractItemView>
@@ -207,29 +208,6 @@ void WriteGbkLines(const QString &path, const QStringList &lines)
     Gbk::writeFileAtomically(path, bytes);
 }
 
-// The encoding an XML file declares on its first line; UTF-8 when it declares none.
-QByteArray DeclaredXmlEncoding(const QByteArray &bytes)
-{
-    static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
-    const QRegularExpressionMatch m = decl.match(QString::fromLatin1(bytes.left(200)));
-    return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray("UTF-8");
-}
-
-// Text in the encoding an XML file declares; what it cannot hold is an error.
-QByteArray EncodeForXml(const QString &text, const QByteArray &encoding)
-{
-    const QByteArray name = encoding.toLower();
-    if (name == "gbk" || name == "gb2312" || name == "cp936")
-        return EncodeStrict(text);
-    QStringEncoder encoder(encoding.constData());
-    if (!encoder.isValid())
-        throw CoderError(QStringLiteral("不支持的文件编码：") + QString::fromLatin1(encoding));
-    const QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError() || QStringDecoder(encoding.constData()).decode(bytes) != text)
-        throw CoderError(QStringLiteral("文本无法以") + QString::fromLatin1(encoding) + QStringLiteral("保存：") + text);
-    return bytes;
-}
-
 void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml)
 {
     QFile file(path);
@@ -246,9 +224,9 @@ void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, 
     if (raw.size() < needed)
         throw CoderError(path + QStringLiteral("不足%1行").arg(needed));
     // An XML file keeps the encoding it declares (an Android resource file is UTF-8).
-    const QByteArray encoding = asDeclaredXml && !raw.isEmpty() ? DeclaredXmlEncoding(raw.first()) : QByteArray();
+    const QString codec = asDeclaredXml && !raw.isEmpty() ? XmlEncoding::codecOf(raw.first()) : QString();
     for (const auto &line : lines)
-        raw[line.first - 1] = encoding.isEmpty() ? EncodeStrict(line.second) : EncodeForXml(line.second, encoding);
+        raw[line.first - 1] = codec.isEmpty() ? EncodeStrict(line.second) : XmlEncoding::encode(line.second, codec, line.second);
 
     QByteArray bytes;
     for (const QByteArray &line : raw) {

@@ -4,6 +4,7 @@
 #include "shell/Gbk.h"
 #include "shell/Http.h"
 #include "shell/ProgramDir.h"
+#include "shell/XmlEncoding.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -368,31 +369,6 @@ bool CheckMobileProject(const QString &Dir, QString &Msg)
 
 namespace {
 
-// Encoding names as the XML declaration gives them; "gb2312" files are GBK in practice.
-QString CodecName(const QString &declared)
-{
-    const QString lower = declared.trimmed().toLower();
-    if (lower.isEmpty())
-        return QStringLiteral("UTF-8");
-    if (lower == QLatin1String("gb2312") || lower == QLatin1String("gbk") || lower == QLatin1String("cp936")
-        || lower == QLatin1String("x-gbk") || lower == QLatin1String("windows-936"))
-        return QStringLiteral("GBK");
-    return declared.trimmed();
-}
-
-// The encoding named in the XML declaration at the start of the bytes, or empty.
-QString DeclaredEncoding(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return {};
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return {};
-    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*([\"'])([A-Za-z0-9._:-]+)\\1"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(bytes.left(end)));
-    return m.hasMatch() ? m.captured(2) : QString();
-}
-
 // The attributes of one start tag as they stand in the text.
 struct TagAttribute {
     qsizetype spaceStart; // the blanks before the name
@@ -501,7 +477,7 @@ public:
             body.remove(0, 2);
             m_codec = m_bom.at(0) == '\xFF' ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
         } else {
-            m_codec = CodecName(DeclaredEncoding(body));
+            m_codec = XmlEncoding::codecOf(body);
         }
         QStringDecoder decoder(m_codec.toLatin1().constData());
         if (!decoder.isValid())

@@ -7,6 +7,7 @@
 #include "shell/Http.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
+#include "shell/XmlEncoding.h"
 #include "shell/main.h"
 #include "wizard/CompareUnit.h"
 #include "wizard/EventForms.h"
@@ -40,11 +41,9 @@ QDomDocument LoadServerXml(const QString &Name)
     int column = 0;
     bool ok = false;
     // the declared encoding decides; without one the parser's own detection does
-    static const QRegularExpression declared(
-        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*([\"'])([A-Za-z0-9._:-]+)\\1"));
-    const QRegularExpressionMatch m = declared.match(QString::fromLatin1(body.left(200)));
-    QStringDecoder decoder(m.hasMatch() ? m.captured(2).toLatin1().constData() : "UTF-8");
-    if (m.hasMatch() && decoder.isValid()) {
+    const QString declared = XmlEncoding::declared(body);
+    QStringDecoder decoder(XmlEncoding::codecName(declared).toLatin1().constData());
+    if (!declared.isEmpty() && decoder.isValid()) {
         const QString text = decoder.decode(body);
         if (decoder.hasError())
             throw CoderError(Name + QStringLiteral("含有无效的字符！"));

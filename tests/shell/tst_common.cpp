@@ -3,6 +3,7 @@
 #include "shell/Common.h"
 #include "shell/Errors.h"
 #include "shell/Gbk.h"
+#include "shell/XmlEncoding.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,6 +112,45 @@ private slots:
         QFETCH(QString, delim);
         QFETCH(QStringList, parts);
         QCOMPARE(SplitString(text, delim), parts);
+    }
+
+    void declaredEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("none") << QByteArray("<a/>") << "" << "UTF-8";
+        QTest::newRow("declaration without encoding") << QByteArray("<?xml version=\"1.0\"?><a/>") << "" << "UTF-8";
+        QTest::newRow("gb2312 reads GBK") << QByteArray("<?xml version=\"1.0\" encoding=\"gb2312\"?>") << "gb2312" << "GBK";
+        QTest::newRow("cp936 single quotes") << QByteArray("<?xml version='1.0' encoding='CP936'?>") << "CP936" << "GBK";
+        QTest::newRow("after a byte order mark") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+                                                 << "UTF-8" << "UTF-8";
+        QTest::newRow("other names kept") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+                                          << "ISO-8859-1" << "ISO-8859-1";
+        QTest::newRow("encoding outside the declaration") << QByteArray("<?xml version=\"1.0\"?><a encoding=\"GBK\"/>")
+                                                          << "" << "UTF-8";
+    }
+
+    void declaredEncoding()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, declared);
+        QFETCH(QString, codec);
+        QCOMPARE(XmlEncoding::declared(head), declared);
+        QCOMPARE(XmlEncoding::codecOf(head), codec);
+    }
+
+    // "镕" is in GBK but not in GB2312: a gb2312 file holding it must still read.
+    void declaredEncodingIsStrict()
+    {
+        const QString text = U("镕基");
+        const QByteArray gbk = Gbk::encode(text);
+        QCOMPARE(XmlEncoding::decode(gbk, XmlEncoding::codecName("gb2312"), "f"), text);
+        QVERIFY_THROWS_EXCEPTION(CoderError, XmlEncoding::decode(QByteArray("\x81"), "GBK", "f"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, XmlEncoding::decode(QByteArray("\xC3"), "UTF-8", "f"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, XmlEncoding::encode(U("\u00e9\u4e2d"), "ISO-8859-1", "f"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, XmlEncoding::encode(U("\U0001F600"), "GBK", "f"));
+        QCOMPARE(XmlEncoding::encode(text, "UTF-8", "f"), text.toUtf8());
     }
 
     void boolText()
