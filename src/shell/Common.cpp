@@ -185,17 +185,25 @@ void ReplaceInFile(const QString &FileName, const QString &OldText, const QStrin
     const QByteArray before = file.readAll();
     file.close();
 
+    // A file that declares its encoding (an XML file) is read and written in
+    // it; any other text file is GBK.
+    const QString declared = XmlEncoding::declared(before);
+    const QString codec = declared.isEmpty() ? QStringLiteral("GBK") : XmlEncoding::codecName(declared);
+    const QByteArray bom("\xEF\xBB\xBF");
+
     QByteArray after;
+    bool first = true;
     for (const QByteArray &raw : RawLines(before)) {
         QByteArray bytes = raw;
-        const QString line = Gbk::decode(raw);
+        // The byte order mark stays in front of the first line.
+        const QByteArray lead = first && raw.startsWith(bom) ? bom : QByteArray();
+        first = false;
+        const QByteArray body = raw.mid(lead.size());
+        const QString line = declared.isEmpty() ? Gbk::decode(body) : XmlEncoding::decode(body, codec, FileName);
         if (!OldText.isEmpty() && line.contains(OldText, Qt::CaseSensitive)) {
             QString changed = line;
             changed.replace(OldText, NewText, Qt::CaseInsensitive);
-            bool ok = false;
-            bytes = Gbk::encode(changed, &ok);
-            if (!ok)
-                throw CoderError(QStringLiteral("文本无法以GBK保存：") + NewText);
+            bytes = lead + XmlEncoding::encode(changed, codec, NewText);
         }
         // Lines that are not changed keep their bytes exactly.
         after += bytes;

@@ -512,6 +512,43 @@ private slots:
         QVERIFY(!QFile::exists(temp));
         QCOMPARE(code.requests(), QStringList({"/coder/res/events.txt", "/coder/res/empty.txt", "/coder/res/missing.txt"}));
     }
+
+    // A file that declares its encoding gets the new text in that encoding;
+    // without a declaration the file is GBK.
+    void replaceInFileWritesTheDeclaredEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray utf8 = U("商城").toUtf8();
+        const QByteArray gbk = Gbk::encode(U("商城"));
+        const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        QTest::newRow("UTF-8 declared")
+            << decl + "\n<name>base</name>\n" << decl + "\r\n<name>" + utf8 + "</name>\r\n";
+        QTest::newRow("UTF-8 with byte order mark, on the declaration's line")
+            << QByteArray("\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><name>base</name>\n")
+            << "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><name>" + utf8 + "</name>\r\n";
+        QTest::newRow("UTF-8 text of other lines kept")
+            << decl + "\n<c>" + U("模板").toUtf8() + "</c>\n<name>base</name>\n"
+            << decl + "\r\n<c>" + U("模板").toUtf8() + "</c>\r\n<name>" + utf8 + "</name>\r\n";
+        QTest::newRow("gb2312 declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<name>base</name>\n")
+            << "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<name>" + gbk + "</name>\r\n";
+        QTest::newRow("no declaration") << QByteArray("name=base\n") << "name=" + gbk + "\r\n";
+        QTest::newRow("XML declaration without an encoding: GBK")
+            << QByteArray("<?xml version=\"1.0\"?>\n<name>base</name>\n")
+            << "<?xml version=\"1.0\"?>\r\n<name>" + gbk + "</name>\r\n";
+    }
+
+    void replaceInFileWritesTheDeclaredEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(".project");
+        WriteFile(file, before);
+        ReplaceInFile(file, "base", U("商城"));
+        QCOMPARE(ReadFile(file), after);
+    }
 };
 
 CODER_TEST_MAIN(TestCommon)
