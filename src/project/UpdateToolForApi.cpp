@@ -450,7 +450,7 @@ bool TDownTool::CopyToProject(const QString &source, const QString &target)
     return true;
 }
 
-void TDownTool::ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir)
+bool TDownTool::ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir)
 {
     const QString projectFile = projectPath + QLatin1Char('/') + path;
     const QString packageFile = updateDir + QLatin1Char('/') + path;
@@ -460,13 +460,17 @@ void TDownTool::ApplyEntry(int index, const QString &path, const QString &action
         const QFileInfo fi(projectFile);
         const bool gone = !(fi.exists() || fi.isSymLink()) || QFile::remove(projectFile);
         Log(QStringLiteral("删除") + path + (gone ? QString() : QStringLiteral("失败")));
-    } else if (action == QLatin1String("u")) {
+        return gone;
+    }
+    if (action == QLatin1String("u")) {
         const bool copied = CopyToProject(packageFile, projectFile);
         Log(path + (copied ? QStringLiteral("更新成功") : QStringLiteral("更新失败")));
-    } else if (action == QLatin1String("ed") || action == QLatin1String("es")) {
+        return copied;
+    }
+    if (action == QLatin1String("ed") || action == QLatin1String("es")) {
         if (!CopyToProject(packageFile, projectFile)) {
             Log(path + QStringLiteral("更新失败"));
-            return;
+            return false;
         }
         const bool remove = action == QLatin1String("ed");
         // The opener belongs to the user-interface thread; an "ed" file is
@@ -478,6 +482,7 @@ void TDownTool::ApplyEntry(int index, const QString &path, const QString &action
         });
         Log((remove ? QStringLiteral("执行并删除") : QStringLiteral("执行并保留")) + path);
     }
+    return true;
 }
 
 void TDownTool::Execute()
@@ -541,6 +546,7 @@ void TDownTool::Execute()
         if (isUpdate)
             RemoveExclusions(updateDir);
 
+        QStringList notApplied;
         for (int i = 0; i < files.size(); ++i) {
             CheckAbort();
             const QString path = Slashes(files.at(i).text());
@@ -550,8 +556,12 @@ void TDownTool::Execute()
             if (!packageFile.isFile() || packageFile.isSymLink())
                 continue;
             // A missing attribute reads as empty, which matches no action.
-            ApplyEntry(i + 1, path, files.at(i).attribute(QStringLiteral("action")), updateDir);
+            if (!ApplyEntry(i + 1, path, files.at(i).attribute(QStringLiteral("action")), updateDir))
+                notApplied << path;
         }
+        // A partly applied package is no success.
+        if (!notApplied.isEmpty())
+            throw CoderError(QStringLiteral("以下文件未能更新或删除：") + notApplied.join(QStringLiteral("，")));
         ok = true;
     } catch (const Aborted &) {
     } catch (const std::exception &e) {

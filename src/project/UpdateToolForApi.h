@@ -64,7 +64,8 @@ private:
     bool CallOnUi(std::function<void()> call);
     void Log(const QString &msg);
     void CheckAbort() const;
-    void ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir);
+    // False when the entry's file could not be copied or deleted.
+    bool ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir);
 
     std::unique_ptr<DownloadJobSlot> m_slot;
     QString m_signKey;

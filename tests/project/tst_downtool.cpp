@@ -552,7 +552,8 @@ private slots:
         Recorder rec;
         RunJob(rec, server.baseUrl() + "\\coder", project.path());
         QFile::setPermissions(project.path() + "/busy", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(rec.ok);
+        QVERIFY(!rec.ok); // a partly applied package is a failed job
+        QVERIFY(rec.events.contains("Log 发生错误..."));
         QVERIFY(rec.events.contains("Log dir.txt更新失败"));
         QVERIFY(!rec.events.contains("Log dir.txt更新成功"));
         QVERIFY(rec.events.contains("Log run.sh更新失败"));
