@@ -24,11 +24,6 @@
 
 namespace {
 
-QString HistoryFile(const QString &Name)
-{
-    return ProgramFile(QStringLiteral("res/box/") + Name);
-}
-
 // Shows list entries as dots, as the password field itself does.
 class MaskedDelegate : public QStyledItemDelegate
 {
@@ -39,27 +34,6 @@ public:
         return QString(value.toString().size(), QChar(0x25CF));
     }
 };
-
-QStringList Items(const QComboBox *Box)
-{
-    QStringList items;
-    for (int i = 0; i < Box->count(); ++i)
-        items << Box->itemText(i);
-    return items;
-}
-
-// The text becomes the list's last item unless it is empty or already there.
-void Remember(QComboBox *Box)
-{
-    const QString text = Box->currentText();
-    if (text.isEmpty())
-        return;
-    if (Items(Box).contains(text, Qt::CaseInsensitive))
-        return;
-    // Adding to an editable box's list must not change what it shows.
-    Box->addItem(text);
-    Box->setEditText(text);
-}
 
 // The unusable secret service is told once per run.
 bool g_toldNoSecrets = false;
@@ -110,7 +84,7 @@ QStringList ProjectConfigLines(const QString &dialect, const QString &url, const
 }
 
 TNewProForm::TNewProForm(QWidget *parent)
-    : QWidget(parent)
+    : TDownPage(parent)
 {
     setObjectName(QStringLiteral("NewProForm"));
     resize(812, 553);
@@ -118,57 +92,36 @@ TNewProForm::TNewProForm(QWidget *parent)
                 QStringLiteral("创建新的项目"));
     QWidget *panel = parts.bsSkinExPanel1;
 
-    auto label = [panel](const QString &text, int x, int y, int height) {
-        auto *l = new QLabel(text, panel);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(x - 114, y, 110, height);
-    };
-    auto box = [panel](const char *name) {
-        auto *b = new QComboBox(panel);
-        b->setObjectName(QLatin1String(name));
-        b->setEditable(true);
-        b->setInsertPolicy(QComboBox::NoInsert);
-        b->setDuplicatesEnabled(true);
-        b->setMaxVisibleItems(5);
-        b->view()->setWindowTitle(QStringLiteral("操作"));
-        return b;
-    };
-
     propath = new TDirectoryEdit(panel);
     propath->setObjectName(QStringLiteral("propath"));
     propath->setGeometry(118, 33, 263, 18);
-    label(QStringLiteral("项目目录："), 118, 33, 18);
+    NewFieldLabel(QStringLiteral("项目目录："), panel, propath->geometry());
 
     proname = new QLineEdit(panel);
     proname->setObjectName(QStringLiteral("proname"));
     proname->setGeometry(535, 33, 242, 21);
-    label(QStringLiteral("项目名称："), 535, 33, 21);
+    NewFieldLabel(QStringLiteral("项目名称："), panel, proname->geometry());
 
-    drivers = box("drivers");
-    drivers->setGeometry(118, 59, 263, 21);
-    label(QStringLiteral("数据库驱动："), 118, 59, 21);
-
-    url = box("url");
-    url->setGeometry(535, 61, 244, 21);
-    label(QStringLiteral("数据库连接语句："), 535, 61, 21);
-
-    username = box("username");
-    username->setGeometry(118, 89, 263, 21);
-    label(QStringLiteral("数据库账号："), 118, 89, 21);
-
-    password = box("password");
-    password->setGeometry(535, 90, 244, 21);
+    const struct
+    {
+        QComboBox *&box;
+        const char *name;
+        QRect geometry;
+        const char *label;
+    } boxes[] = {
+        {drivers, "drivers", {118, 59, 263, 21}, "数据库驱动："},
+        {url, "url", {535, 61, 244, 21}, "数据库连接语句："},
+        {username, "username", {118, 89, 263, 21}, "数据库账号："},
+        {password, "password", {535, 90, 244, 21}, "数据库密码："},
+        {dialect, "dialect", {535, 117, 244, 21}, "数据库方言："},
+        {webservice, "webservice", {119, 118, 263, 21}, "webservice："},
+    };
+    for (const auto &b : boxes) {
+        b.box = NewHistoryBox(QLatin1String(b.name), panel, b.geometry);
+        NewFieldLabel(QString::fromUtf8(b.label), panel, b.geometry);
+    }
     password->lineEdit()->setEchoMode(QLineEdit::Password);
     password->setItemDelegate(new MaskedDelegate(password));
-    label(QStringLiteral("数据库密码："), 535, 90, 21);
-
-    dialect = box("dialect");
-    dialect->setGeometry(535, 117, 244, 21);
-    label(QStringLiteral("数据库方言："), 535, 117, 21);
-
-    webservice = box("webservice");
-    webservice->setGeometry(119, 118, 263, 21);
-    label(QStringLiteral("webservice："), 119, 118, 21);
 
     QWidget *order[] = {propath, proname, drivers, url, username, password, dialect, webservice};
     for (int i = 0; i + 1 < int(std::size(order)); ++i)
@@ -179,6 +132,8 @@ TNewProForm::TNewProForm(QWidget *parent)
 
 void TNewProForm::LoadHistory()
 {
+    if (JobRunning())
+        return;
     LoadComboItems(drivers, HistoryFile(QStringLiteral("driver.txt")));
     LoadComboItems(url, HistoryFile(QStringLiteral("url.txt")));
     LoadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
@@ -211,21 +166,29 @@ void TNewProForm::LoadHistory()
     LoadComboItems(dialect, HistoryFile(QStringLiteral("dialect.txt")));
 }
 
+NewProSettings TNewProForm::ReadSettings() const
+{
+    return {propath->text(),           proname->text(),       drivers->currentText(),
+            url->currentText(),        username->currentText(), password->currentText(),
+            webservice->currentText(), dialect->currentText()};
+}
+
 void TNewProForm::updateProClick()
 {
+    const NewProSettings s = ReadSettings();
     struct Field
     {
         QString text;
         const char *message;
     };
     const Field fields[] = {
-        {propath->text(), "请输入项目目录！"},
-        {proname->text(), "请输入项目名称！"},
-        {drivers->currentText(), "请选择数据库驱动！"},
-        {url->currentText(), "请输入数据库连接语句！"},
-        {username->currentText(), "请输入数据库用户名！"},
-        {webservice->currentText(), "请输入webservice地址！"},
-        {dialect->currentText(), "请输入数据库方言！"},
+        {s.propath, "请输入项目目录！"},
+        {s.proname, "请输入项目名称！"},
+        {s.drivers, "请选择数据库驱动！"},
+        {s.url, "请输入数据库连接语句！"},
+        {s.username, "请输入数据库用户名！"},
+        {s.webservice, "请输入webservice地址！"},
+        {s.dialect, "请输入数据库方言！"},
     };
     for (const Field &f : fields) {
         if (f.text.isEmpty()) {
@@ -234,44 +197,33 @@ void TNewProForm::updateProClick()
             return;
         }
     }
+    // The name becomes a package and a folder below the project.
+    QString Msg;
+    if (!CheckProjectName(s.proname, Msg)) {
+        Dialogs::error(Msg, this);
+        return;
+    }
 
-    const QString project = propath->text();
-    if (!QFileInfo(project).isDir()
+    if (!QFileInfo(s.propath).isDir()
         && Dialogs::message(QStringLiteral("提示"), QStringLiteral("项目目录不存在，要创建吗？"),
                             Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok, this)
                == Dialogs::Ok)
-        MakeFolder(project);
+        MakeFolder(s.propath);
 
-    if (password->currentText().isEmpty()
+    if (s.password.isEmpty()
         && Dialogs::message(QStringLiteral("提示"), QStringLiteral("数据库密码未输入，继续吗？"),
                             Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok, this)
                != Dialogs::Ok)
         return;
 
     // Throws while another download job is alive; the click ends there.
-    auto *tool = new TDownTool;
-    tool->pakName = QStringLiteral("baseweb");
-    tool->projectPath = project;
-    tool->serverUrl = CoderPath;
-    tool->isUpdate = false;
-    connect(tool, &TDownTool::OnDownBegin, this, &TNewProForm::DownBegin);
-    connect(tool, &TDownTool::OnDownWork, this, &TNewProForm::DownWork);
-    connect(tool, &TDownTool::OnUnzipBegin, this, &TNewProForm::UnzipBegin);
-    connect(tool, &TDownTool::OnFileWork, this, &TNewProForm::FileWork);
-    connect(tool, &TDownTool::OnLog, this, &TNewProForm::AddLog);
-    connect(tool, &TDownTool::OnFinish, this, [this] {
-        // A failed step is shown; the page is ready for another try.
-        if (!RunGuarded([this] { ConfigProject(); }))
-            parts.updatePro->setEnabled(true);
-    });
-    parts.updatePro->setEnabled(false);
-    tool->Start();
+    StartJob(QStringLiteral("baseweb"), s.propath, false, [this, s](bool ok) { ConfigProject(ok, s); });
 }
 
 void TNewProForm::SavePasswords()
 {
     QStringList lines;
-    const QStringList items = Items(password);
+    const QStringList items = BoxItems(password);
     for (const QString &item : items) {
         QString sealed;
         if (!SecretBox::Seal(item, sealed)) {
@@ -284,44 +236,54 @@ void TNewProForm::SavePasswords()
     Gbk::writeLines(HistoryFile(QStringLiteral("password.txt")), lines + m_unopened);
 }
 
-void TNewProForm::ConfigProject()
+void TNewProForm::ConfigProject(bool ok, const NewProSettings &s)
 {
-    QComboBox *const boxes[] = {drivers, url, username, password, webservice, dialect};
-    for (QComboBox *b : boxes)
-        Remember(b);
-    Gbk::writeLines(HistoryFile(QStringLiteral("driver.txt")), Items(drivers));
-    Gbk::writeLines(HistoryFile(QStringLiteral("url.txt")), Items(url));
-    Gbk::writeLines(HistoryFile(QStringLiteral("username.txt")), Items(username));
+    RememberText(drivers, s.drivers);
+    RememberText(url, s.url);
+    RememberText(username, s.username);
+    RememberText(password, s.password);
+    RememberText(webservice, s.webservice);
+    RememberText(dialect, s.dialect);
+    Gbk::writeLines(HistoryFile(QStringLiteral("driver.txt")), BoxItems(drivers));
+    Gbk::writeLines(HistoryFile(QStringLiteral("url.txt")), BoxItems(url));
+    Gbk::writeLines(HistoryFile(QStringLiteral("username.txt")), BoxItems(username));
     SavePasswords();
-    Gbk::writeLines(HistoryFile(QStringLiteral("webservice.txt")), Items(webservice));
-    Gbk::writeLines(HistoryFile(QStringLiteral("dialect.txt")), Items(dialect));
+    Gbk::writeLines(HistoryFile(QStringLiteral("webservice.txt")), BoxItems(webservice));
+    Gbk::writeLines(HistoryFile(QStringLiteral("dialect.txt")), BoxItems(dialect));
 
-    const QString project = propath->text();
+    if (!ok) {
+        // The template never arrived whole: the folder, perhaps a real
+        // project, stays as it is.
+        parts.updatePro->setEnabled(true);
+        Dialogs::error(TemplateFailedText(QStringLiteral("项目未配置")), this);
+        return;
+    }
+
+    const QString &project = s.propath;
     AddLog(QStringLiteral("更新完毕，开始配置文件..."));
     const QString config = project + QStringLiteral("/src/config.properties");
     if (!QFileInfo::exists(config))
         AddLog(QStringLiteral("config.properties文件不存在..创建"));
     QByteArray bytes;
-    for (const QString &line : ProjectConfigLines(dialect->currentText(), url->currentText(),
-                                                  username->currentText(), password->currentText(),
-                                                  drivers->currentText(), webservice->currentText())) {
-        bool ok = false;
-        bytes += Gbk::encode(line, &ok);
-        if (!ok)
+    for (const QString &line :
+         ProjectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice)) {
+        bool encoded = false;
+        bytes += Gbk::encode(line, &encoded);
+        if (!encoded)
             throw CoderError(QStringLiteral("文本无法以GBK保存：") + line.section(QLatin1Char('='), 0, 0));
         bytes += "\r\n";
     }
     Gbk::writeFileAtomically(config, bytes);
     AddLog(QStringLiteral("config.properties修改完毕"));
 
-    ReplaceInFile(project + QStringLiteral("/.mymetadata"), QStringLiteral("base"), proname->text());
+    ReplaceInFile(project + QStringLiteral("/.mymetadata"), QStringLiteral("base"), XmlText(s.proname));
     AddLog(QStringLiteral(".mymetadata修改完毕"));
-    ReplaceInFile(project + QStringLiteral("/.project"), QStringLiteral("base"), proname->text());
+    ReplaceInFile(project + QStringLiteral("/.project"), QStringLiteral("base"), XmlText(s.proname));
     AddLog(QStringLiteral(".project修改完毕"));
 
     parts.updatePro->setEnabled(true);
 
-    const QString package = project + QStringLiteral("/src/com/tavrin/") + proname->text();
+    const QString package = project + QStringLiteral("/src/com/tavrin/") + s.proname;
     if (!QFileInfo(package).isDir()) {
         MakeFolder(package);
         AddLog(QStringLiteral("创建目录") + package);
@@ -335,33 +297,4 @@ void TNewProForm::ConfigProject()
     Dialogs::message(QStringLiteral("提示"), QStringLiteral("创建完成！"), Dialogs::Icon::Information,
                      Dialogs::Ok, Dialogs::Ok, this);
     OpenFolder(project);
-}
-
-void TNewProForm::DownBegin()
-{
-    parts.bsSkinGauge1->SetMaxValue(100);
-    parts.bsSkinGauge1->SetValue(0);
-    parts.bsSkinGauge1->SetProgressText(QStringLiteral("下载中..."));
-}
-
-void TNewProForm::DownWork(int count)
-{
-    parts.bsSkinGauge1->SetValue(count);
-}
-
-void TNewProForm::UnzipBegin(int count)
-{
-    parts.bsSkinGauge1->SetMaxValue(count);
-    parts.bsSkinGauge1->SetValue(0);
-    parts.bsSkinGauge1->SetProgressText(QStringLiteral("解压中..."));
-}
-
-void TNewProForm::FileWork(int index)
-{
-    parts.bsSkinGauge1->SetValue(index);
-}
-
-void TNewProForm::AddLog(const QString &msg)
-{
-    parts.AppendLog(msg);
 }

@@ -16,9 +16,15 @@ QString JdbcEncryptValue();
 QStringList ProjectConfigLines(const QString &dialect, const QString &url, const QString &username,
                                const QString &password, const QString &driver, const QString &webservice);
 
+// What the page's fields held at the click: the job finishes with these.
+struct NewProSettings
+{
+    QString propath, proname, drivers, url, username, password, webservice, dialect;
+};
+
 // The new web project page: fills a folder with the "baseweb" package, then
 // writes the project's settings and remembers what was typed.
-class TNewProForm : public QWidget
+class TNewProForm : public TDownPage
 {
     Q_OBJECT
 
@@ -33,19 +39,17 @@ public:
     QComboBox *password = nullptr;
     QComboBox *dialect = nullptr;
     QComboBox *webservice = nullptr;
-    TDownPageParts parts;
 
     // Fills the six boxes from their history files; remembered passwords are
-    // opened first.
+    // opened first. While the page's job runs the boxes keep what was typed.
     void LoadHistory();
 
+    NewProSettings ReadSettings() const;
+
     void updateProClick();
-    void ConfigProject();
-    void DownBegin();
-    void DownWork(int count);
-    void UnzipBegin(int count);
-    void FileWork(int index);
-    void AddLog(const QString &msg);
+    // The job's finish: remembers the values, and configures the project only
+    // after a job that worked.
+    void ConfigProject(bool ok, const NewProSettings &s);
 
 private:
     void SavePasswords();

@@ -115,13 +115,6 @@ QString ActivityName(const QString &name)
     return activity + QStringLiteral("Activity");
 }
 
-bool ValidName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0));
-}
-
 QStringList ActivityLines(const QString &name)
 {
     return {
@@ -240,19 +233,21 @@ void Configure(const Settings &s, const std::function<void(const QString &)> &lo
 {
     if (s.ProjectPath.isEmpty())
         throw CoderError(QStringLiteral("请输入项目目录！"));
-    if (!ValidName(s.Name))
-        throw CoderError(QStringLiteral("项目名称不是有效的目录名！"));
+    QString Msg;
+    if (!CheckProjectName(s.Name, Msg))
+        throw CoderError(Msg);
     const QString root = s.ProjectPath + QLatin1Char('/');
     const QString activity = ActivityName(s.Name);
 
     log(QStringLiteral("更新完毕，开始配置文件..."));
 
-    ReplaceInFile(root + QStringLiteral(".project"), QStringLiteral("basemobile"), s.Name);
+    ReplaceInFile(root + QStringLiteral(".project"), QStringLiteral("basemobile"), XmlText(s.Name));
     log(QStringLiteral(".project修改完毕"));
 
     const QString manifest = root + QStringLiteral("AndroidManifest.xml");
-    ReplaceInFile(manifest, QStringLiteral(".basemobile") + dq, QStringLiteral(".") + s.Name + dq);
-    ReplaceInFile(manifest, dq + QStringLiteral(".BasemobileActivity") + dq, dq + QStringLiteral(".") + activity + dq);
+    ReplaceInFile(manifest, QStringLiteral(".basemobile") + dq, QStringLiteral(".") + XmlText(s.Name) + dq);
+    ReplaceInFile(manifest, dq + QStringLiteral(".BasemobileActivity") + dq,
+                  dq + QStringLiteral(".") + XmlText(activity) + dq);
     log(QStringLiteral("AndroidManifest.xml修改完毕"));
 
     const QString source = root + QStringLiteral("src/com/tavrin/mobile/") + s.Name;
@@ -276,137 +271,52 @@ void Configure(const Settings &s, const std::function<void(const QString &)> &lo
     ReplaceLines(root + QStringLiteral("res/values/strings.xml"), {{6, StringsLine(s)}}, true);
 }
 
-int Gauge::percent() const
-{
-    if (maximum <= 0)
-        return 0;
-    return int(qint64(qBound(0, value, maximum)) * 100 / maximum);
-}
-
 } // namespace MobileProject
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-QString HistoryFile(const QString &name)
-{
-    return ProgramFile(QStringLiteral("res/box/") + name);
-}
-
-QLineEdit *NewEdit(const QString &name, QWidget *parent, const QRect &geometry)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(geometry);
-    return edit;
-}
-
-QComboBox *NewHistoryBox(const QString &name, QWidget *parent, const QRect &geometry)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(5);
-    box->view()->setWindowTitle(QStringLiteral("操作"));
-    box->setGeometry(geometry);
-    return box;
-}
-
-// The caption left of a field.
-void NewLabel(const QString &text, QWidget *parent, const QRect &field)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(field.x() - 114, field.y(), 110, qMax(field.height(), 21));
-}
-
-} // namespace
-
 TMobileFream::TMobileFream(QWidget *parent)
-    : QWidget(parent)
+    : TDownPage(parent)
 {
     setObjectName(QStringLiteral("MobileFream"));
     resize(898, 535);
+    parts.Build(this, QStringLiteral("新建项目"), QStringLiteral("配置"), QStringLiteral("开始"),
+                QStringLiteral("创建新的项目"));
+    QWidget *panel = parts.bsSkinExPanel1;
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("新建项目"), this);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    bsSkinExPanel1 = new QGroupBox(QStringLiteral("配置"), bsSkinGroupBox1);
-    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
-    bsSkinExPanel1->setFixedHeight(160);
+    auto edit = [panel](const char *name, const QRect &geometry, const char *label) {
+        auto *e = new QLineEdit(panel);
+        e->setObjectName(QLatin1String(name));
+        e->setGeometry(geometry);
+        NewFieldLabel(QString::fromUtf8(label), panel, geometry);
+        return e;
+    };
+    propath = new TDirectoryEdit(panel);
+    propath->setObjectName(QStringLiteral("propath"));
+    propath->setGeometry(118, 33, 263, 18);
+    NewFieldLabel(QStringLiteral("项目目录："), panel, propath->geometry());
+    proname = edit("proname", {535, 33, 242, 21}, "项目名称：");
+    auto *note = new QLabel(QStringLiteral("(小写)"), panel);
+    note->setGeometry(proname->geometry().right() + 5, 33, 50, 21);
+    loginUrlN = NewHistoryBox(QStringLiteral("loginUrlN"), panel, {535, 61, 244, 21});
+    NewFieldLabel(QStringLiteral("登录地址(内)："), panel, loginUrlN->geometry());
+    proChName = edit("proChName", {118, 59, 263, 21}, "项目中文名：");
+    appCode = edit("appCode", {118, 92, 263, 21}, "对应系统编码：");
+    modelCode = edit("modelCode", {118, 119, 263, 21}, "对应模块编码：");
+    loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
+    NewFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
 
-    const QRect pathRect(118, 33, 263, 18), nameRect(535, 33, 242, 21), urlNRect(535, 61, 244, 21),
-        chNameRect(118, 59, 263, 21), appCodeRect(118, 92, 263, 21), modelCodeRect(118, 119, 263, 21),
-        urlWRect(535, 95, 244, 21);
+    QWidget *order[] = {propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
-    propath = NewEdit(QStringLiteral("propath"), bsSkinExPanel1, pathRect);
-    QAction *choose = propath->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    choose->setObjectName(QStringLiteral("propathChoose"));
-    connect(choose, &QAction::triggered, this, [this] {
-        const QString dir = Dialogs::chooseFolder(QStringLiteral("选择目录"), propath->text(), this);
-        if (!dir.isEmpty())
-            propath->setText(QDir::toNativeSeparators(dir));
-    });
-    proname = NewEdit(QStringLiteral("proname"), bsSkinExPanel1, nameRect);
-    loginUrlN = NewHistoryBox(QStringLiteral("loginUrlN"), bsSkinExPanel1, urlNRect);
-    proChName = NewEdit(QStringLiteral("proChName"), bsSkinExPanel1, chNameRect);
-    appCode = NewEdit(QStringLiteral("appCode"), bsSkinExPanel1, appCodeRect);
-    modelCode = NewEdit(QStringLiteral("modelCode"), bsSkinExPanel1, modelCodeRect);
-    loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), bsSkinExPanel1, urlWRect);
-
-    NewLabel(QStringLiteral("项目目录："), bsSkinExPanel1, pathRect);
-    NewLabel(QStringLiteral("项目名称："), bsSkinExPanel1, nameRect);
-    auto *note = new QLabel(QStringLiteral("(小写)"), bsSkinExPanel1);
-    note->setGeometry(nameRect.right() + 5, nameRect.y(), 50, nameRect.height());
-    NewLabel(QStringLiteral("登录地址(内)："), bsSkinExPanel1, urlNRect);
-    NewLabel(QStringLiteral("项目中文名："), bsSkinExPanel1, chNameRect);
-    NewLabel(QStringLiteral("对应系统编码："), bsSkinExPanel1, appCodeRect);
-    NewLabel(QStringLiteral("对应模块编码："), bsSkinExPanel1, modelCodeRect);
-    NewLabel(QStringLiteral("登录地址(外)："), bsSkinExPanel1, urlWRect);
-
-    setTabOrder(propath, proname);
-    setTabOrder(proname, loginUrlN);
-    setTabOrder(loginUrlN, proChName);
-    setTabOrder(proChName, appCode);
-    setTabOrder(appCode, modelCode);
-    setTabOrder(modelCode, loginUrlW);
-
-    bsSkinExPanel4 = new QGroupBox(QStringLiteral("日志"), bsSkinGroupBox1);
-    bsSkinExPanel4->setObjectName(QStringLiteral("bsSkinExPanel4"));
-    TbsSkinMemo2 = new QPlainTextEdit(bsSkinExPanel4);
-    TbsSkinMemo2->setObjectName(QStringLiteral("TbsSkinMemo2"));
-    TbsSkinMemo2->setReadOnly(true);
-    TbsSkinMemo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TbsSkinMemo2->verticalScrollBar()->setObjectName(QStringLiteral("bsSkinScrollBar18"));
-    auto *logLayout = new QVBoxLayout(bsSkinExPanel4);
-    logLayout->addWidget(TbsSkinMemo2);
-
-    bsSkinGauge1 = new QProgressBar(bsSkinGroupBox1);
-    bsSkinGauge1->setObjectName(QStringLiteral("bsSkinGauge1"));
-    bsSkinGauge1->setFixedHeight(20);
-    bsSkinGauge1->setTextVisible(true);
-
-    auto *groupLayout = new QVBoxLayout(bsSkinGroupBox1);
-    groupLayout->addWidget(bsSkinExPanel1);
-    groupLayout->addWidget(bsSkinExPanel4, 1);
-    groupLayout->addWidget(bsSkinGauge1);
-
-    updatePro = new QPushButton(QStringLiteral("开始") + QLatin1Char('\n') + QStringLiteral("创建新的项目"), this);
-    updatePro->setObjectName(QStringLiteral("updatePro"));
-    updatePro->setToolTip(QStringLiteral("创建新的项目"));
-    updatePro->setFixedHeight(89);
-    connect(updatePro, &QPushButton::clicked, this, &TMobileFream::updateProClick);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(bsSkinGroupBox1, 1);
-    layout->addWidget(updatePro);
-
-    ShowGauge();
+    connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }
 
 void TMobileFream::LoadHistory()
 {
+    if (JobRunning())
+        return;
     LoadComboItems(loginUrlN, HistoryFile(QStringLiteral("loginUrlN.txt")));
     LoadComboItems(loginUrlW, HistoryFile(QStringLiteral("loginUrlW.txt")));
 }
@@ -426,17 +336,18 @@ MobileProject::Settings TMobileFream::ReadSettings() const
 
 void TMobileFream::updateProClick()
 {
+    const MobileProject::Settings s = ReadSettings();
     const struct
     {
         QString text;
         const char *message;
     } checks[] = {
-        {propath->text(), "请输入项目目录！"},
-        {proname->text(), "请输入项目名称！"},
-        {proChName->text(), "请输入项目中文名称！"},
-        {loginUrlN->currentText(), "请输入登录地址(内)！"},
-        {loginUrlW->currentText(), "请输入登录地址(外)！"},
-        {appCode->text(), "请输入对应系统编码！"},
+        {s.ProjectPath, "请输入项目目录！"},
+        {s.Name, "请输入项目名称！"},
+        {s.ChName, "请输入项目中文名称！"},
+        {s.LoginUrlN, "请输入登录地址(内)！"},
+        {s.LoginUrlW, "请输入登录地址(外)！"},
+        {s.AppCode, "请输入对应系统编码！"},
     };
     for (const auto &check : checks) {
         if (check.text.isEmpty()) {
@@ -444,65 +355,39 @@ void TMobileFream::updateProClick()
             return;
         }
     }
-    // The name becomes a folder of the project; it must not lead out of it.
-    if (!MobileProject::ValidName(proname->text())) {
-        Dialogs::error(QStringLiteral("项目名称不是有效的目录名！"), this);
+    // The name becomes a package and a folder below the project.
+    QString Msg;
+    if (!CheckProjectName(s.Name, Msg)) {
+        Dialogs::error(Msg, this);
         return;
     }
 
-    RunGuarded([this] {
-        auto *tool = new TDownTool; // refused while another job runs
-        tool->pakName = QStringLiteral("baseMobile");
-        tool->projectPath = propath->text();
-        tool->serverUrl = CoderPath;
-        tool->isUpdate = false;
-        connect(tool, &TDownTool::OnDownBegin, this, &TMobileFream::DownBegin);
-        connect(tool, &TDownTool::OnDownWork, this, &TMobileFream::DownWork);
-        connect(tool, &TDownTool::OnFileWork, this, &TMobileFream::FileWork);
-        connect(tool, &TDownTool::OnUnzipBegin, this, &TMobileFream::UnzipBegin);
-        connect(tool, &TDownTool::OnLog, this, &TMobileFream::AddLog);
-        connect(tool, &TDownTool::OnFinish, this, &TMobileFream::ConfigProject);
-        updatePro->setEnabled(false);
-        tool->Start();
-    });
+    // Throws while another download job is alive; the click ends there.
+    StartJob(QStringLiteral("baseMobile"), s.ProjectPath, false, [this, s](bool ok) { ConfigProject(ok, s); });
 }
 
-void TMobileFream::RememberAddresses()
+void TMobileFream::RememberAddresses(const MobileProject::Settings &s)
 {
     QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
-    const struct
-    {
-        QComboBox *box;
-        const char *file;
-    } histories[] = {{loginUrlN, "loginUrlN.txt"}, {loginUrlW, "loginUrlW.txt"}};
-    for (const auto &h : histories) {
-        const QString text = h.box->currentText();
-        if (!text.isEmpty() && h.box->findText(text, Qt::MatchFixedString) < 0) {
-            h.box->addItem(text);
-            h.box->setEditText(text);
-        }
-        QStringList items;
-        for (int i = 0; i < h.box->count(); ++i)
-            items << h.box->itemText(i);
-        Gbk::writeLines(HistoryFile(QString::fromLatin1(h.file)), items);
-    }
+    RememberText(loginUrlN, s.LoginUrlN);
+    RememberText(loginUrlW, s.LoginUrlW);
+    Gbk::writeLines(HistoryFile(QStringLiteral("loginUrlN.txt")), BoxItems(loginUrlN));
+    Gbk::writeLines(HistoryFile(QStringLiteral("loginUrlW.txt")), BoxItems(loginUrlW));
 }
 
-void TMobileFream::ConfigProject(bool ok)
+void TMobileFream::ConfigProject(bool ok, const MobileProject::Settings &s)
 {
-    // Runs inside the worker's notification: nothing may escape from here.
     QString failure;
     try {
-        RememberAddresses();
-        if (ok) {
-            MobileProject::Configure(ReadSettings(), [this](const QString &msg) { AddLog(msg); });
-        }
+        RememberAddresses(s);
+        if (ok)
+            MobileProject::Configure(s, [this](const QString &msg) { AddLog(msg); });
     } catch (const std::exception &e) {
         failure = ErrorText(e);
     } catch (...) {
         failure = QStringLiteral("未知错误");
     }
-    updatePro->setEnabled(true);
+    parts.updatePro->setEnabled(true);
 
     if (!failure.isEmpty()) {
         AddLog(QStringLiteral("配置项目失败：") + failure);
@@ -510,57 +395,11 @@ void TMobileFream::ConfigProject(bool ok)
         return;
     }
     if (!ok) {
-        // The template did not arrive: configuring the folder would only
-        // leave a half project behind, reported as made.
-        Dialogs::error(QStringLiteral("下载项目模板失败，项目未配置，详见日志！"), this);
+        // The template never arrived whole: configuring the folder would
+        // only leave a half project behind, reported as made.
+        Dialogs::error(TemplateFailedText(QStringLiteral("项目未配置")), this);
         return;
     }
     Dialogs::info(QStringLiteral("创建完成！"), this);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(propath->text()));
-}
-
-void TMobileFream::ShowGauge()
-{
-    const int maximum = qMax(m_gauge.maximum, 0);
-    if (maximum == 0) {
-        bsSkinGauge1->setRange(0, 1); // a range of zero would show a busy gauge
-        bsSkinGauge1->setValue(0);
-    } else {
-        bsSkinGauge1->setRange(0, maximum);
-        bsSkinGauge1->setValue(qBound(0, m_gauge.value, maximum));
-    }
-    bsSkinGauge1->setFormat(m_gauge.text + QString::number(m_gauge.percent()) + QLatin1Char('%'));
-}
-
-void TMobileFream::DownBegin()
-{
-    m_gauge.maximum = 100;
-    m_gauge.value = 0;
-    m_gauge.text = QStringLiteral("下载中...");
-    ShowGauge();
-}
-
-void TMobileFream::DownWork(int count)
-{
-    m_gauge.value = count;
-    ShowGauge();
-}
-
-void TMobileFream::UnzipBegin(int count)
-{
-    m_gauge.maximum = count;
-    m_gauge.value = 0;
-    m_gauge.text = QStringLiteral("解压中...");
-    ShowGauge();
-}
-
-void TMobileFream::FileWork(int index)
-{
-    m_gauge.value = index;
-    ShowGauge();
-}
-
-void TMobileFream::AddLog(const QString &msg)
-{
-    TbsSkinMemo2->appendPlainText(msg);
+    OpenFolder(s.ProjectPath);
 }

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "project/DownPage.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
 class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 
 // The configuration of a new Android project made from the "baseMobile"
 // template, kept apart from the page so it can be run on its own.
@@ -31,10 +27,6 @@ struct Settings
 
 // name with a leading a-z turned to upper case, followed by "Activity".
 QString ActivityName(const QString &name);
-
-// A project name becomes a folder below the project: it must be one plain
-// folder name.
-bool ValidName(const QString &name);
 
 // The generated Java classes, as lines (each file ends every line with CR LF).
 QStringList ActivityLines(const QString &name);
@@ -61,57 +53,36 @@ void WriteGbkLines(const QString &path, const QStringList &lines);
 // the highest line number, or the text does not fit its encoding.
 void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml = false);
 
-// The progress gauge of a download page: a value above the maximum shows a
-// full gauge; a gauge without range shows 0 per cent.
-struct Gauge
-{
-    int maximum = 100;
-    int value = 0;
-    QString text = QStringLiteral("进度...");
-    int percent() const;
-};
-
 } // namespace MobileProject
 
 // The page that creates a new mobile project.
-class TMobileFream : public QWidget
+class TMobileFream : public TDownPage
 {
     Q_OBJECT
 
 public:
     explicit TMobileFream(QWidget *parent = nullptr);
 
-    // Fills the two login address boxes from their history files.
+    // Fills the two login address boxes from their history files; while the
+    // page's job runs they keep what was typed.
     void LoadHistory();
 
-    QGroupBox *bsSkinGroupBox1 = nullptr;
-    QGroupBox *bsSkinExPanel1 = nullptr;
-    QGroupBox *bsSkinExPanel4 = nullptr;
-    QLineEdit *propath = nullptr;
+    TDirectoryEdit *propath = nullptr;
     QLineEdit *proname = nullptr;
     QComboBox *loginUrlN = nullptr;
     QLineEdit *proChName = nullptr;
     QLineEdit *appCode = nullptr;
     QLineEdit *modelCode = nullptr;
     QComboBox *loginUrlW = nullptr;
-    QPlainTextEdit *TbsSkinMemo2 = nullptr;
-    QProgressBar *bsSkinGauge1 = nullptr;
-    QPushButton *updatePro = nullptr;
 
-public slots:
+    // What the fields hold now; the job finishes with those of the click.
+    MobileProject::Settings ReadSettings() const;
+
     void updateProClick();
-    // The worker's OnFinish: the project is configured only after a job that worked.
-    void ConfigProject(bool ok);
-    void DownBegin();
-    void DownWork(int count);
-    void UnzipBegin(int count);
-    void FileWork(int index);
-    void AddLog(const QString &msg);
+    // The job's finish: remembers the addresses, and configures the project
+    // only after a job that worked.
+    void ConfigProject(bool ok, const MobileProject::Settings &s);
 
 private:
-    MobileProject::Settings ReadSettings() const;
-    void RememberAddresses();
-    void ShowGauge();
-
-    MobileProject::Gauge m_gauge;
+    void RememberAddresses(const MobileProject::Settings &s);
 };

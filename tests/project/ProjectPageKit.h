@@ -6,10 +6,13 @@
 #include "TestSupport.h"
 
 #include "project/UpdatePro.h"
+#include "shell/Gbk.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <memory>
 
 struct SamplePackages
 {
@@ -34,7 +37,35 @@ struct SamplePackages
     }
 
     QByteArray configIni() const { return "[server]\r\npath=\r\nsignkey=" + keyLine.toLatin1() + "\r\n"; }
+
+    // A code-server root of its own with the built packages, for a test that changes one.
+    std::unique_ptr<QTemporaryDir> copyRoot() const
+    {
+        auto copy = std::make_unique<QTemporaryDir>();
+        QProcess cp;
+        cp.start("cp", {"-a", root.path() + "/coder", copy->path() + "/coder"});
+        if (!cp.waitForFinished(30000) || cp.exitCode() != 0)
+            return nullptr;
+        return copy;
+    }
+
+    // Replaces a file below coder/ of such a root and signs it with the sample key.
+    bool replaceSigned(const QTemporaryDir &copy, const QString &name, const QByteArray &bytes) const
+    {
+        const QString file = copy.path() + "/coder/" + name;
+        WriteFile(file, bytes);
+        QFile::remove(file + ".minisig");
+        QProcess sign;
+        sign.start("minisign", {"-S", "-s", keys.path() + "/k/minisign.key", "-t", "changed sample", "-m", file});
+        return sign.waitForFinished(30000) && sign.exitCode() == 0;
+    }
 };
+
+// Today's log file beside the program, as text.
+inline QString DayLog(const ProgramFolder &program)
+{
+    return Gbk::decode(ReadFile(program.file("logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log")));
+}
 
 inline QStringList LogLines(const TDownPageParts &parts)
 {

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "project/UpdatePro.h"
 #include "project/UpdateToolForApi.h"
 #include "project/newMobile.h"
 #include "shell/Common.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -97,7 +99,7 @@ QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines, bool
 
 QStringList LogLines(const TMobileFream &page)
 {
-    return page.TbsSkinMemo2->toPlainText().split(QLatin1Char('\n'));
+    return page.parts.TbsSkinMemo2->toPlainText().split(QLatin1Char('\n'));
 }
 
 const char kActivity[] = "package com.tavrin.mobile.demo;\r\n"
@@ -143,6 +145,22 @@ const char kR[] = "package com.tavrin.mobile.demo;\r\n"
 
 } // namespace
 
+const QString kFailed = QStringLiteral("项目模板未能应用，项目未配置，详见logs目录中当天的日志！");
+const QString kBadName =
+    QStringLiteral("项目名称须能用作Java包名：以字母、下划线或$开头，其后只有字母、数字、下划线或$！");
+
+// Every file below a folder with its bytes.
+QMap<QString, QByteArray> Tree(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path), ReadFile(path));
+    }
+    return files;
+}
+
 class TestNewMobile : public QObject
 {
     Q_OBJECT
@@ -185,9 +203,9 @@ class TestNewMobile : public QObject
     // Clicks the start button and waits until the job is over and the page done.
     void RunPage(TMobileFream &page)
     {
-        page.updatePro->click();
-        QVERIFY(!page.updatePro->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(page.updatePro->isEnabled(), 60000);
+        page.parts.updatePro->click();
+        QVERIFY(!page.parts.updatePro->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
     }
 
@@ -371,9 +389,14 @@ private slots:
         // The table's order, not the tab order: loginUrlW is checked before appCode.
         QTest::newRow("appCode and loginUrlW") << "appCode,loginUrlW" << "请输入登录地址(外)！";
         QTest::newRow("all") << "propath,proname,proChName,loginUrlN,loginUrlW,appCode" << "请输入项目目录！";
-        QTest::newRow("name with a separator") << "name:../up" << "项目名称不是有效的目录名！";
-        QTest::newRow("name with a backslash") << "name:a\\b" << "项目名称不是有效的目录名！";
-        QTest::newRow("name dot-dot") << "name:.." << "项目名称不是有效的目录名！";
+        QTest::newRow("name with a separator") << "name:../up" << kBadName;
+        QTest::newRow("name with a backslash") << "name:a\\b" << kBadName;
+        QTest::newRow("name dot-dot") << "name:.." << kBadName;
+        QTest::newRow("name traversing") << "name:../../outside" << kBadName;
+        QTest::newRow("name of blanks") << "name: " << kBadName;
+        QTest::newRow("name with a digit first") << "name:1app" << kBadName;
+        QTest::newRow("name with a hyphen") << "name:my-app" << kBadName;
+        QTest::newRow("name a keyword") << "name:int" << QStringLiteral("项目名称不能是Java关键字：int");
     }
 
     void clickChecksFieldsInOrder()
@@ -399,17 +422,17 @@ private slots:
                     box->setEditText(QString());
             }
         }
-        page.updatePro->click();
+        page.parts.updatePro->click();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
         QCOMPARE(dialogs.asked[0].text, message);
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
         QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
-        QVERIFY(page.updatePro->isEnabled());
+        QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
         QTest::qWait(200);
         QVERIFY(server.requests().isEmpty());
-        QVERIFY(page.TbsSkinMemo2->toPlainText().isEmpty());
+        QVERIFY(page.parts.TbsSkinMemo2->toPlainText().isEmpty());
         QVERIFY(QDir(project.path()).isEmpty());
         QVERIFY(!QFile::exists(program.file("res/box/loginUrlN.txt")));
     }
@@ -421,6 +444,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("unreachable server") << "unreachable server";
         QTest::newRow("foreign signature") << "foreign signature";
+        QTest::newRow("file not deleted") << "file not deleted";
     }
 
     void failedJobConfiguresNothing()
@@ -435,6 +459,16 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(probe.serverPort());
             probe.close();
+        } else if (kind == "file not deleted") {
+            Prepare(program, m_keyLine);
+            QTemporaryDir lists;
+            WriteFile(lists.path() + "/baseMobile.xml",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<update><time>t</time><files>"
+                      "<file action=\"d\">assets\\www\\index.html</file></files></update>\n");
+            pkg = MakePackage(FixturePath("newmobile/tree"), lists.path() + "/baseMobile.xml");
+            QVERIFY(pkg);
+            server = std::make_unique<CodeServer>(pkg->path());
+            CoderPath = server->baseUrl() + "\\coder";
         } else {
             QTemporaryDir other;
             QVERIFY(Run("minisign", {"-G", "-W", "-p", other.path() + "/p", "-s", other.path() + "/s"}));
@@ -445,10 +479,12 @@ private slots:
             CoderPath = server->baseUrl() + "\\coder";
         }
         QTemporaryDir project;
+        if (kind == "file not deleted") // a folder where the package has a file
+            WriteFile(project.path() + "/assets/www/index.html/keep.txt", "kept");
+        const QMap<QString, QByteArray> before = Tree(project.path());
         DialogScript dialogs;
         TMobileFream page;
         Fill(page, project.path(), QString());
-        page.proname->setText(" ");
         page.proChName->setText(" ");
         page.appCode->setText(" ");
         page.loginUrlN->setEditText(" ");
@@ -459,9 +495,10 @@ private slots:
         QCOMPARE(log.last(), QStringLiteral("发生错误..."));
         QVERIFY(!log.contains("更新完毕，开始配置文件..."));
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, QStringLiteral("下载项目模板失败，项目未配置，详见日志！"));
+        QCOMPARE(dialogs.asked[0].text, kFailed);
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
-        QVERIFY(QDir(project.path()).isEmpty());
+        QCOMPARE(Tree(project.path()), before);
+        QVERIFY(!QFileInfo::exists(project.path() + "/src"));
         QVERIFY(m_folders.urls.isEmpty());
         QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")), QByteArray(" \r\n"));
         QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
@@ -586,7 +623,7 @@ private slots:
 
         page.loginUrlN->setEditText("HTTP://IN/login.DO"); // known in another letter case
         page.loginUrlW->setEditText("http://out2/login.do");
-        page.ConfigProject(false);
+        page.ConfigProject(false, page.ReadSettings());
         QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")),
                  QByteArray("http://in/Login.do\r\nhttp://in2/login.do\r\n"));
         QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")),
@@ -620,12 +657,12 @@ private slots:
         Fill(page, project.path());
         {
             TDownTool other; // alive, never started
-            page.updatePro->click();
+            page.parts.updatePro->click();
         }
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, DownloadBusyText());
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
-        QVERIFY(page.updatePro->isEnabled());
+        QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
         QTest::qWait(200);
         QVERIFY(server.requests().isEmpty());
@@ -638,13 +675,13 @@ private slots:
         TMobileFream page;
         page.propath->setText("/start");
         dialogs.push(Dialogs::Ok, dir.path());
-        page.findChild<QAction *>("propathChoose")->trigger();
+        page.findChild<QAction *>("browse")->trigger();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Folder);
         QCOMPARE(dialogs.asked[0].defaultText, QStringLiteral("/start"));
         QCOMPARE(page.propath->text(), dir.path());
         dialogs.push(Dialogs::Cancel, QString());
-        page.findChild<QAction *>("propathChoose")->trigger();
+        page.findChild<QAction *>("browse")->trigger();
         QCOMPARE(page.propath->text(), dir.path());
 
         QStringList chain;
@@ -692,9 +729,92 @@ private slots:
             else
                 page.FileWork(n);
         }
-        QCOMPARE(page.bsSkinGauge1->text(), text);
-        QCOMPARE(page.bsSkinGauge1->value(), value);
-        QCOMPARE(page.bsSkinGauge1->maximum(), maximum);
+        QCOMPARE(page.parts.bsSkinGauge1->text(), text);
+        QCOMPARE(page.parts.bsSkinGauge1->value(), value);
+        QCOMPARE(page.parts.bsSkinGauge1->maximum(), maximum);
+    }
+
+    // Showing the page again during its job keeps what was typed, and the job
+    // finishes with the values of the click, whatever is typed meanwhile.
+    void reshowDuringTheJobKeepsTheTypedValues()
+    {
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        WriteFile(program.file("res/box/loginUrlN.txt"), "http://remembered/in\r\n");
+        WriteFile(program.file("res/box/loginUrlW.txt"), "http://remembered/out\r\n");
+        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        QVERIFY(pkg);
+        CodeServer server(pkg->path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/demo";
+        DialogScript dialogs;
+        TMobileFream page;
+        page.LoadHistory();
+        Fill(page, project);
+        page.parts.updatePro->click();
+        QVERIFY(!page.parts.updatePro->isEnabled());
+        // The job's finish is delivered through the event loop: it cannot have run yet.
+        page.LoadHistory();
+        QCOMPARE(page.loginUrlN->currentText(), QStringLiteral("http://10.0.0.1/brudel/login.do?x=1"));
+        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("http://oa.example/brudel/login.do"));
+        page.proname->setText("later");
+        page.proChName->setText("later");
+        page.loginUrlN->setEditText("http://later/in");
+        page.propath->setText(dir.path() + "/later");
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QCOMPARE(ReadFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
+        QVERIFY(ReadFile(project + "/assets/www/index.html").contains("http://10.0.0.1/brudel/login.do?x=1&mobile=1"));
+        QVERIFY(ReadFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("移动办公"))));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/later"));
+        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")),
+                 QByteArray("http://remembered/in\r\nhttp://10.0.0.1/brudel/login.do?x=1\r\n"));
+        QCOMPARE(m_folders.urls, QList<QUrl>({QUrl::fromLocalFile(project)}));
+    }
+
+    // A Chinese project name is a valid package; the XML files carry it in the
+    // encoding that they declare, the Java sources in GBK.
+    void chineseNameMakesAReadableProject()
+    {
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        QVERIFY(pkg);
+        CodeServer server(pkg->path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript dialogs;
+        TMobileFream page;
+        Fill(page, project.path());
+        const QString name = QStringLiteral("移动");
+        page.proname->setText(name);
+        RunPage(page);
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QVERIFY(ReadFile(project.path() + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile." + name.toUtf8() + "\""));
+        QVERIFY(ReadFile(project.path() + "/AndroidManifest.xml").contains("android:name=\"." + name.toUtf8() + "Activity\""));
+        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>" + name.toUtf8() + "</name>"));
+        QVERIFY(ReadFile(project.path() + "/src/com/tavrin/mobile/" + name + "/" + name + "Activity.java")
+                    .startsWith(Gbk::encode("package com.tavrin.mobile." + name + ";\r\n")));
+    }
+
+    // The page sits in the main window as the other download pages do.
+    void placedLikeTheOtherPages()
+    {
+        TMobileFream mobile;
+        TUpdateProForm update;
+        for (QWidget *page : {static_cast<QWidget *>(&mobile), static_cast<QWidget *>(&update)}) {
+            page->resize(898, 535);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page));
+        }
+        auto *group = mobile.findChild<QWidget *>("bsSkinGroupBox1");
+        auto *button = mobile.findChild<QWidget *>("updatePro");
+        QCOMPARE(group->geometry(), update.parts.bsSkinGroupBox1->geometry());
+        QCOMPARE(button->geometry(), update.parts.updatePro->geometry());
     }
 };
 

@@ -3,11 +3,13 @@
 #include "project/SecretBox.h"
 #include "project/UpdateToolForApi.h"
 #include "project/newFrames.h"
+#include "shell/Common.h"
 #include "shell/Gbk.h"
 #include "shell/Http.h"
 #include "shell/main.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -76,6 +78,10 @@ QByteArray AllBytes(const QString &dir)
 }
 
 } // namespace
+
+const QString kFailed = QStringLiteral("项目模板未能应用，项目未配置，详见logs目录中当天的日志！");
+const QString kBadName =
+    QStringLiteral("项目名称须能用作Java包名：以字母、下划线或$开头，其后只有字母、数字、下划线或$！");
 
 class TestNewPro : public QObject
 {
@@ -218,7 +224,6 @@ private slots:
         script.push(Dialogs::Cancel); // "数据库密码未输入，继续吗？"
         TNewProForm page;
         Values v = Typical(dir);
-        v.proname = " ";
         v.dialect = "  ";
         Fill(page, v);
         page.parts.updatePro->click();
@@ -356,9 +361,9 @@ private slots:
         QCOMPARE(ReadFile(program.file("res/box/dialect.txt")), QByteArray("org.hibernate.dialect.Oracle9Dialect\r\n"));
     }
 
-    // After a failed job the settings file cannot be written: the user is told,
-    // nothing after that step runs, and the page can start again.
-    void failedJobStopsAtTheSettingsFile()
+    // A failed job on a new folder configures nothing and says why, instead of
+    // failing on the settings file; the page can start again.
+    void failedJobOnANewFolderIsReported()
     {
         ProgramFolder program;
         program.prepare(m_packages.configIni());
@@ -372,16 +377,13 @@ private slots:
         TNewProForm page;
         Fill(page, Typical(project.path()));
         RunCreate(page, script);
-        QCOMPARE(AskedTexts(script).size(), 2);
-        QCOMPARE(script.asked[0].text, QStringLiteral("数据库密码未输入，继续吗？"));
+        QCOMPARE(AskedTexts(script), QStringList({"数据库密码未输入，继续吗？", kFailed}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
-        QVERIFY2(script.asked[1].text.contains("config.properties"), qPrintable(script.asked[1].text));
-        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误...", "更新完毕，开始配置文件...",
-                                                    "config.properties文件不存在..创建"}));
-        QVERIFY(!QFileInfo::exists(project.path() + "/src"));
-        QVERIFY(!QFileInfo::exists(project.path() + "/WebRoot/pages"));
+        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
+        QVERIFY(QDir(project.path()).isEmpty());
         QVERIFY(m_opened.isEmpty());
-        // The history was saved before the failing step.
+        QVERIFY(DayLog(program).contains("下载任务失败："));
+        // What was typed is still remembered.
         QCOMPARE(ReadFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
     }
 
@@ -410,7 +412,7 @@ private slots:
             return Dialogs::Answer{Dialogs::Ok, QString()};
         });
         const bool secretsUsable = m_noSecrets.isEmpty();
-        page.ConfigProject();
+        page.ConfigProject(true, page.ReadSettings());
         Dialogs::setHandler(nullptr);
         QVERIFY(enabledAtBox);
         QCOMPARE(LogLines(page.parts), QStringList({"更新完毕，开始配置文件...", "config.properties修改完毕",
@@ -450,7 +452,7 @@ private slots:
         page.webservice->setEditText(QString());               // empty: nothing to remember
         page.password->setEditText(QString());
         DialogScript script;
-        page.ConfigProject();
+        page.ConfigProject(true, page.ReadSettings());
         QCOMPARE(ReadFile(program.file("res/box/username.txt")), Lines({"Scott", "用户甲"}));
         QCOMPARE(ReadFile(program.file("res/box/driver.txt")),
                  Lines({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver", "org.postgresql.Driver"}));
@@ -492,7 +494,7 @@ private slots:
         QCOMPARE(Items(page.password), QStringList{"legacyPw"});
         Fill(page, Typical(project.path()));
         page.password->setEditText(QStringLiteral("Geheim 密码"));
-        page.ConfigProject();
+        page.ConfigProject(true, page.ReadSettings());
         QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
 
         const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
@@ -514,7 +516,7 @@ private slots:
         // The same password typed again in another letter case is not added.
         again.propath->setText(project.path());
         again.password->setEditText(QStringLiteral("LEGACYPW"));
-        again.ConfigProject();
+        again.ConfigProject(true, again.ReadSettings());
         QCOMPARE(Gbk::readLines(program.file("res/box/password.txt")).size(), 3);
         for (const Dialogs::Request &r : script.asked)
             QVERIFY2(r.icon != Dialogs::Icon::Warning, qPrintable(r.text));
@@ -551,9 +553,9 @@ private slots:
         QCOMPARE(Items(page.password), QStringList{"legacyPw"});
         Fill(page, Typical(project.path()));
         page.password->setEditText(QStringLiteral("newSecret"));
-        page.ConfigProject();
+        page.ConfigProject(true, page.ReadSettings());
         page.password->setEditText(QStringLiteral("newSecret2"));
-        page.ConfigProject();
+        page.ConfigProject(true, page.ReadSettings());
 
         const QString told = QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。");
         QCOMPARE(AskedTexts(script), QStringList({told, "创建完成！", "创建完成！"}));
@@ -563,6 +565,233 @@ private slots:
         // The project still gets the password, and the other values are remembered.
         QVERIFY(ReadFile(project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
         QVERIFY(ReadFile(program.file("res/box/url.txt")).contains("jdbc:oracle:thin:@db:1521:orcl\r\n"));
+    }
+
+    // A job that fails on a folder holding a project leaves its settings and
+    // descriptions byte for byte as they were.
+    void failedJobLeavesTheProjectAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("unreachable server") << "unreachable";
+        QTest::newRow("foreign signature") << "signature";
+        QTest::newRow("broken archive") << "archive";
+        QTest::newRow("file not copied") << "copy";
+    }
+
+    void failedJobLeavesTheProjectAlone()
+    {
+        QFETCH(QString, kind);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        auto root = m_packages.copyRoot();
+        QVERIFY(root);
+        QTemporaryDir otherKey;
+        if (kind == "signature") {
+            QProcess gen;
+            gen.start("minisign", {"-G", "-W", "-p", otherKey.path() + "/p", "-s", otherKey.path() + "/s"});
+            QVERIFY(gen.waitForFinished(30000) && gen.exitCode() == 0);
+            program.prepare("[server]\r\npath=\r\nsignkey=" + ReadFile(otherKey.path() + "/p").split('\n').value(1).trimmed()
+                            + "\r\n");
+        } else if (kind == "archive") {
+            QVERIFY(m_packages.replaceSigned(*root, "baseweb.pak", "PK no archive at all"));
+        }
+        CodeServer server(root->path());
+        CoderPath = server.baseUrl() + "\\coder";
+        if (kind == "unreachable") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(closed.serverPort());
+        }
+        QTemporaryDir project;
+        const QString dir = project.path();
+        const QByteArray config = "jdbc.url=jdbc:oracle:thin:@real:1521:prod\r\njdbc.password=real\r\n";
+        const QByteArray description = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<projectDescription><name>base</name>\n";
+        const QByteArray metadata = "<project-module name=\"base\" context-root=\"/base\"/>\n";
+        WriteFile(dir + "/src/config.properties", config);
+        WriteFile(dir + "/.project", description);
+        WriteFile(dir + "/.mymetadata", metadata);
+        if (kind == "copy")
+            WriteFile(dir + "/WebRoot/index.jsp/keep.txt", "a folder where the package has a file");
+
+        DialogScript script;
+        TNewProForm page;
+        Values v = Typical(dir);
+        v.password = "pw";
+        Fill(page, v);
+        RunCreate(page, script);
+        QCOMPARE(AskedTexts(script), QStringList{kFailed});
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(m_opened.isEmpty());
+        if (kind == "copy") {
+            // What the package brought before and after the failed file stays
+            // as packed: the page does not configure it.
+            const QString tree = SourceDir() + "/packages/baseweb/tree";
+            for (const char *file : {"/src/config.properties", "/.project", "/.mymetadata"})
+                QCOMPARE(ReadFile(dir + file), ReadFile(tree + file));
+        } else {
+            QCOMPARE(ReadFile(dir + "/src/config.properties"), config);
+            QCOMPARE(ReadFile(dir + "/.project"), description);
+            QCOMPARE(ReadFile(dir + "/.mymetadata"), metadata);
+        }
+        QVERIFY(!QFileInfo::exists(dir + "/src/com"));
+        QVERIFY(!QFileInfo::exists(dir + "/WebRoot/pages"));
+        QCOMPARE(LogLines(page.parts).last(), QStringLiteral("发生错误..."));
+    }
+
+    // Showing the page again during its job keeps what was typed, and the job
+    // finishes with the values of the click, whatever is typed meanwhile.
+    void reshowDuringTheJobKeepsTheTypedValues()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CopyFixtureBox(program);
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript script;
+        TNewProForm page;
+        page.LoadHistory();
+        Values v = Typical(project.path());
+        v.url = "jdbc:mysql://typed/db";
+        v.username = "typedUser";
+        v.password = "typedPw";
+        Fill(page, v);
+        page.parts.updatePro->click();
+        QVERIFY(!page.parts.updatePro->isEnabled());
+        // The job's finish is delivered through the event loop: it cannot have run yet.
+        page.LoadHistory();
+        QCOMPARE(page.url->currentText(), v.url);
+        QCOMPARE(page.username->currentText(), v.username);
+        QCOMPARE(page.password->currentText(), v.password);
+        page.proname->setText("later");
+        page.username->setEditText("laterUser");
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+        QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
+        QCOMPARE(ReadFile(project.path() + "/src/config.properties"),
+                 Lines(ProjectConfigLines(v.dialect, v.url, v.username, v.password, v.driver, v.webservice)));
+        QVERIFY(QFileInfo(project.path() + "/src/com/tavrin/shop").isDir());
+        QVERIFY(!QFileInfo::exists(project.path() + "/src/com/tavrin/later"));
+        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>shop</name>"));
+        QCOMPARE(Gbk::readLines(program.file("res/box/username.txt")), QStringList({"Scott", "用户甲", "typedUser"}));
+        QCOMPARE(page.username->currentText(), QStringLiteral("laterUser"));
+    }
+
+    // The name becomes a Java package and a folder: a name that is neither is
+    // refused before anything is written or asked.
+    void projectNameIsChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("traversing") << "../../outside" << kBadName;
+        QTest::newRow("separator") << "a/b" << kBadName;
+        QTest::newRow("backslash") << "a\\b" << kBadName;
+        QTest::newRow("digit first") << "1shop" << kBadName;
+        QTest::newRow("hyphen") << "my-shop" << kBadName;
+        QTest::newRow("dot") << "a.b" << kBadName;
+        QTest::newRow("blank") << " " << kBadName;
+        QTest::newRow("inner blank") << "my shop" << kBadName;
+        QTest::newRow("keyword") << "class" << QStringLiteral("项目名称不能是Java关键字：class");
+        QTest::newRow("literal") << "null" << QStringLiteral("项目名称不能是Java关键字：null");
+    }
+
+    void projectNameIsChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir base;
+        const QString dir = base.path() + "/p/q";
+        DialogScript script;
+        TNewProForm page;
+        Values v = Typical(dir);
+        v.proname = name;
+        Fill(page, v);
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList{message});
+        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(!DownloadJobSlot::busy());
+        QVERIFY(QDir(base.path()).isEmpty());
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    // A Chinese project name is a valid package, and the project's XML files
+    // carry it in the encoding that they declare.
+    void chineseNameMakesAReadableProject()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        DialogScript script;
+        TNewProForm page;
+        Values v = Typical(project.path());
+        v.proname = QStringLiteral("商城");
+        v.password = "pw";
+        Fill(page, v);
+        RunCreate(page, script);
+        QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
+        const QByteArray name = QStringLiteral("商城").toUtf8();
+        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>" + name + "</name>"));
+        QVERIFY(ReadFile(project.path() + "/.mymetadata").contains("context-root=\"/" + name + "\""));
+        QVERIFY(QFileInfo(project.path() + QStringLiteral("/src/com/tavrin/商城")).isDir());
+    }
+
+    // Java identifier rules with letters of any script; no keyword.
+    void projectNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "shop" << true;
+        QTest::newRow("capital and digit") << "Shop1" << true;
+        QTest::newRow("underscore first") << "_shop" << true;
+        QTest::newRow("dollar first") << "$shop" << true;
+        QTest::newRow("Chinese") << QStringLiteral("商城") << true;
+        QTest::newRow("Chinese and digit") << QStringLiteral("移动办公2") << true;
+        QTest::newRow("accented") << QStringLiteral("café") << true;
+        QTest::newRow("contextual keyword") << "var" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("digit first") << "1a" << false;
+        QTest::newRow("full-width digit first") << QStringLiteral("１a") << false;
+        QTest::newRow("hyphen") << "a-b" << false;
+        QTest::newRow("dot") << "a.b" << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("zero-width space") << QStringLiteral("a\u200Bb") << false;
+        QTest::newRow("Chinese full stop") << QStringLiteral("商城。") << false;
+        QTest::newRow("emoji") << QString::fromUtf8("a\xF0\x9F\x98\x80") << false;
+        QTest::newRow("keyword") << "int" << false;
+        QTest::newRow("literal") << "true" << false;
+        QTest::newRow("underscore alone") << "_" << false;
+    }
+
+    void projectNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QString msg;
+        QCOMPARE(CheckProjectName(name, msg), accepted);
+        QCOMPARE(msg.isEmpty(), accepted);
+    }
+
+    // A value put into a project's XML file keeps the file well formed and reads back as typed.
+    void valuesInXmlFilesAreEscaped()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(".project");
+        WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p a=\"base\"><name>base</name></p>\n");
+        const QString value = QStringLiteral("a&b<c>\"d'e");
+        ReplaceInFile(file, "base", XmlText(value));
+        QDomDocument doc;
+        QVERIFY(doc.setContent(ReadFile(file)));
+        QCOMPARE(doc.documentElement().attribute("a"), value);
+        QCOMPARE(doc.documentElement().firstChildElement("name").text(), value);
     }
 };
 

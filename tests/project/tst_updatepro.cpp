@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
+const QString kFailed = QStringLiteral("项目模板未能应用，更新未完成，详见logs目录中当天的日志！");
+
 class TestUpdatePro : public QObject
 {
     Q_OBJECT
@@ -35,8 +37,10 @@ class TestUpdatePro : public QObject
     {
         QVERIFY(page.parts.updatePro->isEnabled());
         page.parts.updatePro->click();
-        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("更新完毕！")), 60000);
+        QVERIFY(!page.parts.updatePro->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+        Q_UNUSED(script);
     }
 
     static QStringList BackupFolders(const ProgramFolder &program)
@@ -170,7 +174,8 @@ private slots:
         QCOMPARE(ReadFile(copy + "/own.txt"), QByteArray("own file"));
     }
 
-    void unreachableServerStillFinishes()
+    // A failed job is never reported as done: the user is pointed to the day log.
+    void unreachableServerIsReported()
     {
         ProgramFolder program;
         program.prepare(m_packages.configIni());
@@ -188,10 +193,12 @@ private slots:
         page.firepath->setText(project.path());
         RunUpdate(page, script);
         QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", kFailed}));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
-        QCOMPARE(m_opened, QStringList{project.path()});
+        QVERIFY(m_opened.isEmpty());
         QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
+        QVERIFY2(DayLog(program).contains("下载任务失败："), qPrintable(DayLog(program)));
 
         // A later job's lines follow the earlier ones.
         script.push(Dialogs::Cancel);
@@ -274,6 +281,101 @@ private slots:
         page.AddLog("a");
         page.AddLog("b");
         QCOMPARE(LogLines(page.parts), QStringList({"a", "b"}));
+    }
+
+    // A file the job could not copy or delete makes the update a failure.
+    void partlyAppliedUpdateIsReported_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("not copied") << "u";
+        QTest::newRow("not deleted") << "d";
+    }
+
+    void partlyAppliedUpdateIsReported()
+    {
+        QFETCH(QString, action);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        auto root = m_packages.copyRoot();
+        QVERIFY(root);
+        if (action == "d") {
+            const QByteArray list = ReadFile(root->path() + "/coder/baseweb.xml")
+                                        .replace("<file action=\"u\">WebRoot\\index.jsp</file>",
+                                                 "<file action=\"d\">WebRoot\\index.jsp</file>");
+            QVERIFY(list.contains("action=\"d\""));
+            QVERIFY(m_packages.replaceSigned(*root, "baseweb.xml", list));
+        }
+        CodeServer server(root->path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        MakeProject(project.path());
+        // A folder where the package has a file: it can be neither replaced nor deleted.
+        QFile::remove(project.path() + "/WebRoot/index.jsp");
+        WriteFile(project.path() + "/WebRoot/index.jsp/keep.txt", "kept");
+
+        DialogScript script;
+        script.push(Dialogs::Cancel);
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        RunUpdate(page, script);
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", kFailed}));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(m_opened.isEmpty());
+        const QStringList log = LogLines(page.parts);
+        QVERIFY(log.contains(action == "u" ? "WebRoot/index.jsp更新失败" : "删除WebRoot/index.jsp失败"));
+        QCOMPARE(log.last(), QStringLiteral("发生错误..."));
+        // The other files were still applied, and the day log names the one that was not.
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/css/brudel/base.css"),
+                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/css/brudel/base.css"));
+        QVERIFY2(DayLog(program).contains("WebRoot/index.jsp"), qPrintable(DayLog(program)));
+        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp/keep.txt"), QByteArray("kept"));
+    }
+
+    // The backup holds the project's database password: only its user may read it.
+    void backupIsReadableByItsUserAlone()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        QTemporaryDir project;
+        MakeProject(project.path());
+        DownloadJobSlot other; // the backup is made, then the job is refused
+        DialogScript script;
+        script.push(Dialogs::Ok);
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        page.parts.updatePro->click();
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", DownloadBusyText()}));
+        const QStringList backups = BackupFolders(program);
+        QCOMPARE(backups.size(), 1);
+        const QFileInfo backup(program.file("bak/" + backups[0]));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QCOMPARE(int(backup.permissions() & others), 0);
+        QCOMPARE(int(backup.permissions() & owner), int(owner));
+        QCOMPARE(ReadFile(backup.filePath() + "/" + QFileInfo(project.path()).fileName() + "/src/config.properties"),
+                 QByteArray("jdbc.url=mine\r\n"));
+    }
+
+    // The finish opens the folder that was updated, whatever the field says by then.
+    void finishUsesTheFolderOfTheClick()
+    {
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        MakeProject(project.path());
+        DialogScript script;
+        script.push(Dialogs::Cancel);
+        TUpdateProForm page;
+        page.firepath->setText(project.path());
+        page.parts.updatePro->click();
+        page.firepath->setText("/typed/later"); // the job's finish cannot have run yet
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(m_opened, QStringList{project.path()});
     }
 };
 

@@ -1,0 +1,334 @@
+#include "project/DownPage.h"
+
+#include "project/UpdateToolForApi.h"
+#include "shell/Dialogs.h"
+#include "shell/ProgramDir.h"
+#include "shell/SafeCall.h"
+#include "shell/main.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// ---- gauge ----
+
+TbsSkinGauge::TbsSkinGauge(QWidget *parent)
+    : QProgressBar(parent)
+{
+    setTextVisible(true);
+    setAlignment(Qt::AlignCenter);
+    Show();
+}
+
+void TbsSkinGauge::SetMaxValue(int max)
+{
+    m_max = max;
+    Show();
+}
+
+void TbsSkinGauge::SetValue(int value)
+{
+    m_value = value;
+    Show();
+}
+
+void TbsSkinGauge::SetProgressText(const QString &text)
+{
+    m_text = text;
+    update();
+}
+
+int TbsSkinGauge::Percent() const
+{
+    if (m_max <= 0)
+        return 0;
+    const qint64 shown = qBound(0, m_value, m_max);
+    return int(shown * 100 / m_max);
+}
+
+QString TbsSkinGauge::text() const
+{
+    return m_text + QString::number(Percent()) + QLatin1Char('%');
+}
+
+void TbsSkinGauge::Show()
+{
+    // QProgressBar ignores values outside its range and animates an empty one.
+    const int max = m_max > 0 ? m_max : 1;
+    setRange(0, max);
+    setValue(m_max > 0 ? qBound(0, m_value, max) : 0);
+    update();
+}
+
+// ---- folder field ----
+
+TDirectoryEdit::TDirectoryEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    QAction *browse = addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    browse->setObjectName(QStringLiteral("browse"));
+    connect(browse, &QAction::triggered, this, [this] {
+        const QString folder = Dialogs::chooseFolder(QString(), text(), this);
+        if (!folder.isEmpty())
+            setText(folder);
+    });
+}
+
+namespace {
+
+FolderOpener &folderOpener()
+{
+    static FolderOpener o;
+    return o;
+}
+
+} // namespace
+
+void SetFolderOpener(FolderOpener opener)
+{
+    folderOpener() = std::move(opener);
+}
+
+void OpenFolder(const QString &folder)
+{
+    if (folderOpener()) {
+        folderOpener()(folder);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+// ---- page parts ----
+
+void TDownPageParts::Build(QWidget *page, const QString &groupCaption, const QString &panelCaption,
+                           const QString &buttonTitle, const QString &buttonHint)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    bsSkinGroupBox1 = new QGroupBox(groupCaption, page);
+    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    auto *group = new QVBoxLayout(bsSkinGroupBox1);
+
+    bsSkinExPanel1 = new QGroupBox(panelCaption, bsSkinGroupBox1);
+    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    bsSkinExPanel1->setFixedHeight(160);
+    group->addWidget(bsSkinExPanel1);
+
+    bsSkinExPanel4 = new QGroupBox(QStringLiteral("日志"), bsSkinGroupBox1);
+    bsSkinExPanel4->setObjectName(QStringLiteral("bsSkinExPanel4"));
+    auto *logLayout = new QVBoxLayout(bsSkinExPanel4);
+    TbsSkinMemo2 = new QPlainTextEdit(bsSkinExPanel4);
+    TbsSkinMemo2->setObjectName(QStringLiteral("TbsSkinMemo2"));
+    TbsSkinMemo2->setReadOnly(true);
+    TbsSkinMemo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TbsSkinMemo2->verticalScrollBar()->setObjectName(QStringLiteral("bsSkinScrollBar18"));
+    logLayout->addWidget(TbsSkinMemo2);
+    group->addWidget(bsSkinExPanel4, 1);
+
+    bsSkinGauge1 = new TbsSkinGauge(bsSkinGroupBox1);
+    bsSkinGauge1->setObjectName(QStringLiteral("bsSkinGauge1"));
+    bsSkinGauge1->setFixedHeight(20);
+    bsSkinGauge1->SetProgressText(QStringLiteral("进度..."));
+    group->addWidget(bsSkinGauge1);
+
+    layout->addWidget(bsSkinGroupBox1, 1);
+
+    updatePro = new QPushButton(buttonTitle + QLatin1Char('\n') + buttonHint, page);
+    updatePro->setObjectName(QStringLiteral("updatePro"));
+    updatePro->setToolTip(buttonHint);
+    updatePro->setFixedHeight(89);
+    layout->addWidget(updatePro);
+}
+
+void TDownPageParts::AppendLog(const QString &msg)
+{
+    TbsSkinMemo2->appendPlainText(msg);
+}
+
+// ---- fields and history ----
+
+void NewFieldLabel(const QString &text, QWidget *panel, const QRect &field)
+{
+    auto *label = new QLabel(text, panel);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(field.x() - 114, field.y(), 110, qMax(field.height(), 21));
+}
+
+QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geometry)
+{
+    auto *box = new QComboBox(panel);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setDuplicatesEnabled(true);
+    box->setMaxVisibleItems(5);
+    box->view()->setWindowTitle(QStringLiteral("操作"));
+    box->setGeometry(geometry);
+    return box;
+}
+
+QString HistoryFile(const QString &name)
+{
+    return ProgramFile(QStringLiteral("res/box/") + name);
+}
+
+QStringList BoxItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+void RememberText(QComboBox *box, const QString &text)
+{
+    if (text.isEmpty() || BoxItems(box).contains(text, Qt::CaseInsensitive))
+        return;
+    // Adding to an editable box's list must not change what it shows.
+    const QString shown = box->currentText();
+    box->addItem(text);
+    box->setEditText(shown);
+}
+
+// ---- project names ----
+
+namespace {
+
+bool IdentifierStart(uint c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_Letter:
+    case QChar::Symbol_Currency:
+    case QChar::Punctuation_Connector:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IdentifierPart(uint c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Number_DecimalDigit:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+        return true;
+    default:
+        return IdentifierStart(c);
+    }
+}
+
+} // namespace
+
+bool CheckProjectName(const QString &name, QString &Msg)
+{
+    static const QStringList keywords = {
+        "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const",
+        "continue", "default", "do", "double", "else", "enum", "extends", "final", "finally", "float",
+        "for", "goto", "if", "implements", "import", "instanceof", "int", "interface", "long", "native",
+        "new", "package", "private", "protected", "public", "return", "short", "static", "strictfp", "super",
+        "switch", "synchronized", "this", "throw", "throws", "transient", "try", "void", "volatile", "while",
+        "true", "false", "null", "_",
+    };
+    const QList<uint> chars = name.toUcs4();
+    bool valid = !chars.isEmpty() && IdentifierStart(chars.first());
+    for (qsizetype i = 1; valid && i < chars.size(); ++i)
+        valid = IdentifierPart(chars.at(i));
+    if (!valid) {
+        Msg = QStringLiteral("项目名称须能用作Java包名：以字母、下划线或$开头，其后只有字母、数字、下划线或$！");
+        return false;
+    }
+    if (keywords.contains(name)) {
+        Msg = QStringLiteral("项目名称不能是Java关键字：") + name;
+        return false;
+    }
+    return true;
+}
+
+QString XmlText(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped(); // & < > "
+    escaped.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+    return escaped;
+}
+
+QString TemplateFailedText(const QString &consequence)
+{
+    return QStringLiteral("项目模板未能应用，") + consequence + QStringLiteral("，详见logs目录中当天的日志！");
+}
+
+// ---- the page and its job ----
+
+TDownPage::TDownPage(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TDownPage::StartJob(const QString &pakName, const QString &projectPath, bool isUpdate,
+                         std::function<void(bool ok)> finish)
+{
+    auto *tool = new TDownTool;
+    tool->pakName = pakName;
+    tool->projectPath = projectPath;
+    tool->serverUrl = CoderPath;
+    tool->isUpdate = isUpdate;
+    connect(tool, &TDownTool::OnDownBegin, this, &TDownPage::DownBegin);
+    connect(tool, &TDownTool::OnDownWork, this, &TDownPage::DownWork);
+    connect(tool, &TDownTool::OnUnzipBegin, this, &TDownPage::UnzipBegin);
+    connect(tool, &TDownTool::OnFileWork, this, &TDownPage::FileWork);
+    connect(tool, &TDownTool::OnLog, this, &TDownPage::AddLog);
+    connect(tool, &TDownTool::OnFinish, this, [this, finish = std::move(finish)](bool ok) {
+        m_running = false;
+        // A failed step is shown; the page is ready for another try.
+        if (!RunGuarded([&] { finish(ok); }))
+            parts.updatePro->setEnabled(true);
+    });
+    m_running = true;
+    parts.updatePro->setEnabled(false);
+    tool->Start();
+}
+
+void TDownPage::DownBegin()
+{
+    parts.bsSkinGauge1->SetMaxValue(100);
+    parts.bsSkinGauge1->SetValue(0);
+    parts.bsSkinGauge1->SetProgressText(QStringLiteral("下载中..."));
+}
+
+void TDownPage::DownWork(int count)
+{
+    parts.bsSkinGauge1->SetValue(count);
+}
+
+void TDownPage::UnzipBegin(int count)
+{
+    parts.bsSkinGauge1->SetMaxValue(count);
+    parts.bsSkinGauge1->SetValue(0);
+    parts.bsSkinGauge1->SetProgressText(QStringLiteral("解压中..."));
+}
+
+void TDownPage::FileWork(int index)
+{
+    parts.bsSkinGauge1->SetValue(index);
+}
+
+void TDownPage::AddLog(const QString &msg)
+{
+    parts.AppendLog(msg);
+}
