@@ -2,6 +2,7 @@
 
 #include "project/UpdateToolForApi.h"
 #include "shell/Dialogs.h"
+#include "shell/Errors.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
 #include "shell/main.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -178,6 +180,12 @@ QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geome
     return box;
 }
 
+void MakeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw CoderError(QStringLiteral("无法创建目录：") + path);
+}
+
 QString HistoryFile(const QString &name)
 {
     return ProgramFile(QStringLiteral("res/box/") + name);
@@ -256,6 +264,23 @@ bool CheckProjectName(const QString &name, QString &Msg)
     }
     if (keywords.contains(name)) {
         Msg = QStringLiteral("项目名称不能是Java关键字：") + name;
+        return false;
+    }
+    return true;
+}
+
+bool CheckClickFields(std::initializer_list<TRequiredField> fields, const QString &projectName, QWidget *parent)
+{
+    for (const TRequiredField &f : fields) {
+        if (f.text.isEmpty()) {
+            Dialogs::error(QString::fromUtf8(f.message), parent);
+            return false;
+        }
+    }
+    // The name becomes a package and a folder below the project.
+    QString Msg;
+    if (!CheckProjectName(projectName, Msg)) {
+        Dialogs::error(Msg, parent);
         return false;
     }
     return true;

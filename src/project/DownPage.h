@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
 class QGroupBox;
@@ -77,6 +78,9 @@ void NewFieldLabel(const QString &text, QWidget *panel, const QRect &field);
 // An editable drop-down box of remembered values.
 QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geometry);
 
+// Makes a folder with its missing parents; throws CoderError when it cannot.
+void MakeFolder(const QString &path);
+
 // A history file in "res/box" beside the program.
 QString HistoryFile(const QString &name);
 
@@ -90,6 +94,17 @@ void RememberText(QComboBox *box, const QString &text);
 // Java identifier (letters of any script, digits, "_" and "$", no digit first)
 // and no Java keyword. False with Msg set.
 bool CheckProjectName(const QString &name, QString &Msg);
+
+// A field that must not be empty, with its message.
+struct TRequiredField
+{
+    QString text;
+    const char *message;
+};
+
+// Shows the message of the first empty field, or else of a project name that
+// CheckProjectName refuses; false when the click must stop there.
+bool CheckClickFields(std::initializer_list<TRequiredField> fields, const QString &projectName, QWidget *parent);
 
 // Text to stand inside an XML element or attribute.
 QString XmlText(const QString &text);

@@ -1,7 +1,6 @@
 #include "project/newFrames.h"
 
 #include "project/SecretBox.h"
-#include "project/UpdateToolForApi.h"
 #include "shell/Common.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
@@ -9,16 +8,11 @@
 #include "shell/Ini.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
-#include "shell/main.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
-#include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -46,12 +40,6 @@ void TellNoSecrets(QWidget *parent)
     Dialogs::message(QStringLiteral("提示"),
                      QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。"),
                      Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok, parent);
-}
-
-void MakeFolder(const QString &path)
-{
-    if (!QDir().mkpath(path))
-        throw CoderError(QStringLiteral("无法创建目录：") + path);
 }
 
 } // namespace
@@ -176,33 +164,15 @@ NewProSettings TNewProForm::ReadSettings() const
 void TNewProForm::updateProClick()
 {
     const NewProSettings s = ReadSettings();
-    struct Field
-    {
-        QString text;
-        const char *message;
-    };
-    const Field fields[] = {
-        {s.propath, "请输入项目目录！"},
-        {s.proname, "请输入项目名称！"},
-        {s.drivers, "请选择数据库驱动！"},
-        {s.url, "请输入数据库连接语句！"},
-        {s.username, "请输入数据库用户名！"},
-        {s.webservice, "请输入webservice地址！"},
-        {s.dialect, "请输入数据库方言！"},
-    };
-    for (const Field &f : fields) {
-        if (f.text.isEmpty()) {
-            Dialogs::message(QStringLiteral("提示"), QString::fromUtf8(f.message), Dialogs::Icon::Error,
-                             Dialogs::Ok, Dialogs::Ok, this);
-            return;
-        }
-    }
-    // The name becomes a package and a folder below the project.
-    QString Msg;
-    if (!CheckProjectName(s.proname, Msg)) {
-        Dialogs::error(Msg, this);
+    if (!CheckClickFields({{s.propath, "请输入项目目录！"},
+                           {s.proname, "请输入项目名称！"},
+                           {s.drivers, "请选择数据库驱动！"},
+                           {s.url, "请输入数据库连接语句！"},
+                           {s.username, "请输入数据库用户名！"},
+                           {s.webservice, "请输入webservice地址！"},
+                           {s.dialect, "请输入数据库方言！"}},
+                          s.proname, this))
         return;
-    }
 
     if (!QFileInfo(s.propath).isDir()
         && Dialogs::message(QStringLiteral("提示"), QStringLiteral("项目目录不存在，要创建吗？"),

@@ -1,6 +1,5 @@
 #include "project/newMobile.h"
 
-#include "project/UpdateToolForApi.h"
 #include "shell/Common.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
@@ -8,28 +7,14 @@
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
 #include "shell/XmlEncoding.h"
-#include "shell/main.h"
 
-#include <QAbstractItemView>
-#include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QUrl>
-#include <QVBoxLayout>
 
 namespace MobileProject {
 
@@ -94,12 +79,6 @@ QList<QByteArray> RawLines(const QByteArray &bytes)
     if (start < n)
         lines << bytes.mid(start);
     return lines;
-}
-
-void MakeFolder(const QString &path)
-{
-    if (!QDir().mkpath(path))
-        throw CoderError(QStringLiteral("无法创建目录：") + path);
 }
 
 } // namespace
@@ -337,30 +316,14 @@ MobileProject::Settings TMobileFream::ReadSettings() const
 void TMobileFream::updateProClick()
 {
     const MobileProject::Settings s = ReadSettings();
-    const struct
-    {
-        QString text;
-        const char *message;
-    } checks[] = {
-        {s.ProjectPath, "请输入项目目录！"},
-        {s.Name, "请输入项目名称！"},
-        {s.ChName, "请输入项目中文名称！"},
-        {s.LoginUrlN, "请输入登录地址(内)！"},
-        {s.LoginUrlW, "请输入登录地址(外)！"},
-        {s.AppCode, "请输入对应系统编码！"},
-    };
-    for (const auto &check : checks) {
-        if (check.text.isEmpty()) {
-            Dialogs::error(QString::fromUtf8(check.message), this);
-            return;
-        }
-    }
-    // The name becomes a package and a folder below the project.
-    QString Msg;
-    if (!CheckProjectName(s.Name, Msg)) {
-        Dialogs::error(Msg, this);
+    if (!CheckClickFields({{s.ProjectPath, "请输入项目目录！"},
+                           {s.Name, "请输入项目名称！"},
+                           {s.ChName, "请输入项目中文名称！"},
+                           {s.LoginUrlN, "请输入登录地址(内)！"},
+                           {s.LoginUrlW, "请输入登录地址(外)！"},
+                           {s.AppCode, "请输入对应系统编码！"}},
+                          s.Name, this))
         return;
-    }
 
     // Throws while another download job is alive; the click ends there.
     StartJob(QStringLiteral("baseMobile"), s.ProjectPath, false, [this, s](bool ok) { ConfigProject(ok, s); });
