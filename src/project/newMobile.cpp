@@ -9,9 +9,9 @@
 #include "shell/XmlEncoding.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

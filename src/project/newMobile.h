@@ -13,7 +13,7 @@ class QComboBox;
 // template, kept apart from the page so it can be run on its own.
 namespace MobileProject {
 
-// What the page's fields hold when the project is configured.
+// What the page's fields held at the click; the project is configured with these.
 struct Settings
 {
     QString ProjectPath; // propath

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 
-#include "project/UpdatePro.h"
+#include "project/DownPage.h"
 #include "shell/Gbk.h"
 
 #include <QPlainTextEdit>
