@@ -98,10 +98,13 @@ private:
     void FinishRun();
     void ExchangeFinished(bool ok, const QString &output, const QString &error);
     void AddLog(const QString &line, bool toLogFile);
+    // Logs "生成" + target + "失败.." and counts it for the end of the run.
+    void LogFailed(const QString &target);
     bool Ticked(int entry) const;
 
     TModelCode *m_model = nullptr;
     bool m_running = false;
+    int m_failed = 0; // entries of this run that failed
     // The next action of "全选/全不选": 1 ticks every entry, 0 clears them.
     int m_buttonTag = 0;
 };
