@@ -10,6 +10,7 @@
 #include "shell/Gbk.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
+#include "shell/XmlMarkup.h"
 #include "shell/main.h"
 #include "wizard/newModelUni.h"
 
@@ -77,9 +78,10 @@ QByteArray TrimBytes(const QByteArray &S)
 }
 
 // The Struts list as it stands in the file: the character data of the first
-// <param-value> (of a parameter named "config", or of no named parameter) whose
-// text holds the marker. Comments, the DOCTYPE, processing instructions and
-// markup are skipped, so a marker there does not count.
+// <param-value> whose text holds the marker, of a parameter named "config" or of
+// no named parameter, and not of the application's <context-param>. Comments, the
+// DOCTYPE, processing instructions and markup are skipped, so a marker there does
+// not count.
 struct StrutsList
 {
     QByteArray text;           // the character data, pieces joined
@@ -87,49 +89,21 @@ struct StrutsList
     qsizetype close = -1;      // offset of "</param-value>"
 };
 
-qsizetype SkipPast(const QByteArray &T, qsizetype from, const char *end)
-{
-    const qsizetype at = T.indexOf(end, from);
-    return at < 0 ? T.size() : at + qsizetype(qstrlen(end));
-}
-
-// A declaration ("<!DOCTYPE ...>"), with quoted texts, an internal subset and comments in it.
-qsizetype SkipDeclaration(const QByteArray &T, qsizetype i)
-{
-    const qsizetype n = T.size();
-    int depth = 0;
-    char quote = 0;
-    for (i += 2; i < n; ++i) {
-        const char c = T.at(i);
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']') {
-            --depth;
-        } else if (c == '<' && T.mid(i, 4) == "<!--") {
-            i = SkipPast(T, i + 4, "-->") - 1;
-        } else if (c == '>' && depth <= 0) {
-            return i + 1;
-        }
-    }
-    return n;
-}
-
 bool FindStrutsList(const QByteArray &T, StrutsList &found)
 {
     const qsizetype n = T.size();
-    // Per open element (and the document): the text of its <param-name> child, and whether it had one.
-    QList<QByteArray> names{QByteArray()};
-    QList<bool> named{false};
+    // One character per byte, so offsets agree; only ASCII markup is looked for.
+    const QString latin1 = QString::fromLatin1(T);
+    struct Open {
+        QByteArray tag;
+        bool named = false;    // a <param-name> child was read
+        QByteArray paramName;
+    };
+    QList<Open> open{Open()}; // the document, then each open element
     bool inValue = false;
     bool inName = false;
+    bool valueCounts = false;
     QByteArray nameText;
-    bool valueNamed = false;
-    QByteArray valueName;
     StrutsList current;
 
     auto addText = [&](qsizetype from, qsizetype to) {
@@ -153,72 +127,66 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
             i = next;
             continue;
         }
-        if (T.mid(i, 4) == "<!--") {
-            i = SkipPast(T, i + 4, "-->");
-        } else if (T.mid(i, 9) == "<![CDATA[") {
+        if (T.mid(i, 9) == "<![CDATA[") {
             const qsizetype end = T.indexOf("]]>", i + 9);
             addText(i + 9, end < 0 ? n : end);
             i = end < 0 ? n : end + 3;
-        } else if (T.mid(i, 2) == "<?") {
-            i = SkipPast(T, i + 2, "?>");
-        } else if (T.mid(i, 2) == "<!") {
-            i = SkipDeclaration(T, i);
-        } else {
-            const bool endTag = T.mid(i, 2) == "</";
-            qsizetype k = i + (endTag ? 2 : 1);
-            const qsizetype nameStart = k;
-            while (k < n && !IsBlankByte(T.at(k)) && T.at(k) != '>' && T.at(k) != '/')
-                ++k;
-            const QByteArray name = T.mid(nameStart, k - nameStart);
-            char quote = 0;
-            for (; k < n; ++k) {
-                const char c = T.at(k);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
+            continue;
+        }
+        if (const qsizetype end = SkipNonElement(latin1, i); end >= 0) {
+            i = end;
+            continue;
+        }
+        const bool endTag = T.mid(i, 2) == "</";
+        qsizetype k = i + (endTag ? 2 : 1);
+        const qsizetype nameStart = k;
+        while (k < n && !IsBlankByte(T.at(k)) && T.at(k) != '>' && T.at(k) != '/')
+            ++k;
+        const QByteArray tag = T.mid(nameStart, k - nameStart);
+        char quote = 0;
+        for (; k < n; ++k) {
+            const char c = T.at(k);
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
             }
-            if (k >= n)
-                return false;
-            const bool empty = !endTag && T.at(k - 1) == '/';
-            if (endTag) {
-                if (inValue && name == ParamValue) {
-                    current.close = i;
-                    const QByteArray paramName = TrimBytes(valueName);
-                    if (current.text.contains(StrutsMarker) && (!valueNamed || paramName == "config")) {
-                        found = current;
-                        return true;
-                    }
-                    inValue = false;
+        }
+        if (k >= n)
+            return false;
+        i = k + 1;
+        if (endTag) {
+            if (inValue && tag == ParamValue) {
+                current.close = nameStart - 2;
+                if (valueCounts && current.text.contains(StrutsMarker)) {
+                    found = current;
+                    return true;
                 }
-                if (names.size() > 1) {
-                    names.removeLast();
-                    named.removeLast();
-                }
-                // The name belongs to the element that holds the <param-name>.
-                if (inName && name == ParamName) {
-                    inName = false;
-                    names.last() = nameText;
-                    named.last() = true;
-                }
-            } else if (!empty) {
-                if (!inValue && name == ParamValue) {
-                    inValue = true;
-                    current = StrutsList();
-                    valueNamed = named.last();
-                    valueName = names.last();
-                } else if (!inValue && name == ParamName) {
-                    inName = true;
-                    nameText.clear();
-                }
-                names.append(QByteArray());
-                named.append(false);
+                inValue = false;
             }
-            i = k + 1;
+            if (open.size() > 1)
+                open.removeLast();
+            // The name belongs to the element that holds the <param-name>.
+            if (inName && tag == ParamName) {
+                inName = false;
+                open.last().named = true;
+                open.last().paramName = TrimBytes(nameText);
+            }
+        } else if (T.at(k - 1) != '/') {
+            if (!inValue && tag == ParamValue) {
+                const Open &parameter = open.last();
+                inValue = true;
+                current = StrutsList();
+                valueCounts = parameter.tag != "context-param"
+                              && (!parameter.named || parameter.paramName == "config");
+            } else if (!inValue && tag == ParamName) {
+                inName = true;
+                nameText.clear();
+            }
+            open.append(Open{tag});
         }
     }
     return false;

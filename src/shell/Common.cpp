@@ -5,6 +5,7 @@
 #include "shell/Http.h"
 #include "shell/ProgramDir.h"
 #include "shell/XmlEncoding.h"
+#include "shell/XmlMarkup.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -428,47 +429,6 @@ bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes,
         a.valueEnd = i;
         attributes << a;
     }
-}
-
-// The end of a comment, CDATA section, processing instruction or declaration (a
-// DOCTYPE with its internal subset) starting at text[i]; -1 when none starts there.
-qsizetype SkipNonElement(const QString &text, qsizetype i)
-{
-    const qsizetype n = text.size();
-    const QStringView rest = QStringView(text).mid(i);
-    auto past = [&](QLatin1String end, qsizetype from) {
-        const qsizetype at = text.indexOf(end, from);
-        return at < 0 ? n : at + end.size();
-    };
-    if (rest.startsWith(QLatin1String("<!--")))
-        return past(QLatin1String("-->"), i + 4);
-    if (rest.startsWith(QLatin1String("<![CDATA[")))
-        return past(QLatin1String("]]>"), i + 9);
-    if (rest.startsWith(QLatin1String("<?")))
-        return past(QLatin1String("?>"), i + 2);
-    if (!rest.startsWith(QLatin1String("<!")))
-        return -1;
-    int depth = 0;
-    QChar quote;
-    qsizetype end = i + 2;
-    for (; end < n; ++end) {
-        const QChar c = text.at(end);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            ++depth;
-        } else if (c == QLatin1Char(']')) {
-            --depth;
-        } else if (c == QLatin1Char('>') && depth <= 0) {
-            break;
-        } else if (c == QLatin1Char('<') && depth > 0 && QStringView(text).mid(end).startsWith(QLatin1String("<!--"))) {
-            end = past(QLatin1String("-->"), end + 4) - 1;
-        }
-    }
-    return qMin(end + 1, n);
 }
 
 // Entity references of a mapping file, checked before the file is parsed: every

@@ -92,6 +92,11 @@ private slots:
                "</param-value>\r\n</context-param>\r\n" + struts + strutsEnd
             << "<web-app>\r\n<context-param>\r\n<param-name>note</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
                "</param-value>\r\n</context-param>\r\n" + strutsHead + strutsAdded + strutsEnd;
+        QTest::newRow("marker in the application's own config parameter")
+            << "<web-app>\r\n<context-param>\r\n<param-name>config</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
+               "</param-value>\r\n</context-param>\r\n" + struts + strutsEnd
+            << "<web-app>\r\n<context-param>\r\n<param-name>config</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
+               "</param-value>\r\n</context-param>\r\n" + strutsHead + strutsAdded + strutsEnd;
         QTest::newRow("commented-out entry is not listed")
             << strutsHead + "      /WEB-INF/struts-config.xml\r\n      <!-- /WEB-INF/strutsconfig/struts-config-notice.xml, </param-value> -->\r\n" + strutsEnd
             << strutsHead + strutsAdded + "      <!-- /WEB-INF/strutsconfig/struts-config-notice.xml, </param-value> -->\r\n" + strutsEnd;
