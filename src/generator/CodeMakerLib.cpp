@@ -224,7 +224,11 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
             throw CoderError(QStringLiteral("web.xml中Struts Action配置没有结束"));
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
     }
-    // The marker and the end of the list on one line leave no line for the list.
+    for (const QByteArray &path : list.text.split(','))
+        if (TrimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
+            return Text;
+
+    // The marker and the end of the list on one line leave no line for the entry.
     const qsizetype marker = list.origin.at(list.text.indexOf(StrutsMarker));
     const qsizetype markerLineEnd = [&] {
         for (qsizetype k = marker; k < Text.size(); ++k)
@@ -234,10 +238,6 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
     }();
     if (list.close < markerLineEnd)
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
-
-    for (const QByteArray &path : list.text.split(','))
-        if (TrimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
-            return Text;
 
     // After the last byte of the list's text that is no blank, on its own line,
     // with the indentation of that line.

@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("commented-out entry is not listed")
             << strutsHead + "      /WEB-INF/struts-config.xml\r\n      <!-- /WEB-INF/strutsconfig/struts-config-notice.xml, </param-value> -->\r\n" + strutsEnd
             << strutsHead + strutsAdded + "      <!-- /WEB-INF/strutsconfig/struts-config-notice.xml, </param-value> -->\r\n" + strutsEnd;
+        QTest::newRow("entry listed on the marker's one line")
+            << QByteArray("<param-value>/WEB-INF/struts-config.xml,/WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n")
+            << QByteArray("<param-value>/WEB-INF/struts-config.xml,/WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n");
         QTest::newRow("entry listed before the marker")
             << QByteArray("<param-value>\n /WEB-INF/strutsconfig/struts-config-notice.xml,\n /WEB-INF/struts-config.xml\n</param-value>\n")
             << QByteArray("<param-value>\n /WEB-INF/strutsconfig/struts-config-notice.xml,\n /WEB-INF/struts-config.xml\n</param-value>\n");
