@@ -751,11 +751,13 @@ private:
                        qsizetype &nameEnd)
     {
         qsizetype at = locate(element, attributes, nameEnd);
-        if (m_edited.contains({at, name})) {
+        // A tag with changes still to make no longer matches its element: make them.
+        if (at < 0 || m_edited.contains({at, name})) {
             applyEdits();
-            attributes.clear();
             at = locate(element, attributes, nameEnd);
         }
+        if (at < 0)
+            throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
         m_edited.insert({at, name});
     }
 
@@ -799,7 +801,7 @@ private:
     }
 
     // Finds the start tag of an element in the text as read: the n-th element in
-    // document order is the n-th start tag.
+    // document order is the n-th start tag; -1 when that tag is not the element's.
     qsizetype locate(const QDomElement &element, QList<TagAttribute> &attributes, qsizetype &nameEnd)
     {
         if (!m_lastElement.isNull() && element == m_lastElement) {
@@ -846,7 +848,7 @@ private:
             }
             i = end;
         }
-        throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
+        return -1;
     }
 
     QString m_path;
