@@ -431,10 +431,11 @@ bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes,
     }
 }
 
-// Entity references of a mapping file, checked before the file is parsed: every
-// reference must be to an entity declared in the file itself with its text, and
-// all of them together may not expand to more than a few times the file's size.
-// So nothing outside the file is read, and no file can blow up memory.
+// Entity references and attribute defaults of a mapping file, checked before the
+// file is parsed: every reference must be to an entity declared in the file itself
+// with its text, and neither the references nor the defaults may expand to more
+// than a few times the file's size. So nothing outside the file is read, and no
+// file can blow up memory.
 void CheckEntities(const QString &text, const QString &path)
 {
     struct Declared {
@@ -523,6 +524,21 @@ void CheckEntities(const QString &text, const QString &path)
             i = semicolon + 1;
         } else {
             ++i;
+        }
+    }
+
+    // Attribute defaults of the DOCTYPE are copied into every element they apply to.
+    QXmlStreamReader content(text);
+    qint64 defaults = 0;
+    while (!content.atEnd()) {
+        if (content.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute &a : content.attributes()) {
+            if (a.isDefault())
+                defaults += a.value().size();
+            if (defaults > limit)
+                throw CoderError(QStringLiteral("映射文件中的属性默认值展开后过大（超过") + QString::number(limit)
+                                 + QStringLiteral("个字符）：") + path);
         }
     }
 }

@@ -610,6 +610,12 @@ private slots:
             laughs += "\">\n";
         }
         laughs += "]>\n";
+        QByteArray tags;
+        for (int i = 0; i < 100000; ++i)
+            tags += "<b/>";
+        QTest::newRow("attribute default copied 100000 times")
+            << "<!DOCTYPE hibernate-mapping [<!ATTLIST b x CDATA \"" + QByteArray(4000, 'x') + "\">]>\n" << tags
+            << QStringLiteral("属性默认值展开后过大");
         QTest::newRow("nested entities") << laughs << QByteArray("&l9;") << QStringLiteral("实体展开后过大");
         const QByteArray external = "<!DOCTYPE hibernate-mapping PUBLIC \"-//Hibernate/Hibernate Mapping DTD 3.0//EN\" "
                                     "\"http://hibernate.sourceforge.net/hibernate-mapping-3.0.dtd\">\n";
