@@ -18,8 +18,10 @@ class QPushButton;
 class TWebForm;
 
 // Adds Entry to the Struts list of web.xml given as bytes and returns the new
-// bytes; the file's own encoding passes through. Throws CoderError (bytes
-// untouched) when the list cannot be found.
+// bytes: a comma after the list's last path and the entry on a line of its own;
+// every other byte, and so the file's own encoding, passes through. An entry
+// already listed returns the bytes as they are. Throws CoderError (bytes
+// untouched) when the Struts servlet's config list cannot be found.
 QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry);
 
 // The generator window: lists the output files of the module, asks before
