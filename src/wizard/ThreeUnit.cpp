@@ -152,7 +152,8 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
         }
         const QString fullField = item->Field;
         item->Prototype = Model.Prototypes.Get(item->Field);
-        if (item->Prototype && item->Prototype->Kind == QLatin1String("id"))
+        // Only the module's own id is its primary key; a linked entity's id is not.
+        if (item->Prototype && item->Prototype->Kind == QLatin1String("id") && item->Prototype->Own)
             hasId = true;
         if (!item->Prototype || !item->Prototype->Own)
             item->Field = ShortField(item->Field);
