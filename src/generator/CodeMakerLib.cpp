@@ -10,6 +10,7 @@
 #include "shell/Gbk.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
+#include "shell/XmlMarkup.h"
 #include "shell/main.h"
 #include "wizard/newModelUni.h"
 
@@ -57,45 +58,155 @@ struct EntryPaths
 // ---- web.xml, as bytes ------------------------------------------------------
 
 const QByteArray StrutsMarker = "/WEB-INF/struts-config.xml";
-const QByteArray ListEnd = "</param-value>";
+const QByteArray ParamValue = "param-value";
+const QByteArray ParamName = "param-name";
 
-// Lines of an 8-bit text; a line ends at CR LF, LF or CR.
-QList<QByteArray> ByteLines(const QByteArray &Text)
+bool IsBlankByte(char c)
 {
-    QList<QByteArray> lines;
-    int start = 0;
-    const int n = Text.size();
-    for (int i = 0; i < n; ++i) {
-        const char c = Text.at(i);
-        if (c == '\n' || c == '\r') {
-            lines.append(Text.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && Text.at(i + 1) == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(Text.mid(start));
-    return lines;
+    return uchar(c) <= 0x20;
 }
 
-// Removes blanks and control characters from both ends.
 QByteArray TrimBytes(const QByteArray &S)
 {
     int b = 0;
     int e = S.size();
-    while (b < e && uchar(S.at(b)) <= 0x20)
+    while (b < e && IsBlankByte(S.at(b)))
         ++b;
-    while (e > b && uchar(S.at(e - 1)) <= 0x20)
+    while (e > b && IsBlankByte(S.at(e - 1)))
         --e;
     return S.mid(b, e - b);
 }
 
-bool SamePath(QByteArray Line, const QByteArray &Entry)
+// The Struts list as it stands in the file: the character data of the first
+// <param-value> whose text holds the marker, of a parameter named "config" or of
+// no named parameter, and not of the application's <context-param>. Comments, the
+// DOCTYPE, processing instructions and markup are skipped, so a marker there does
+// not count.
+struct StrutsList
 {
-    if (Line.endsWith(','))
-        Line.chop(1);
-    return Line.compare(Entry, Qt::CaseInsensitive) == 0;
+    QByteArray text;           // the character data, pieces joined
+    QList<qsizetype> origin;   // file offset of each byte of text
+    qsizetype close = -1;      // offset of "</param-value>"
+};
+
+bool FindStrutsList(const QByteArray &T, StrutsList &found)
+{
+    const qsizetype n = T.size();
+    // One character per byte, so offsets agree; only ASCII markup is looked for.
+    const QString latin1 = QString::fromLatin1(T);
+    struct Open {
+        QByteArray tag;
+        bool named = false;    // a <param-name> child was read
+        QByteArray paramName;
+    };
+    QList<Open> open{Open()}; // the document, then each open element
+    bool inValue = false;
+    bool inName = false;
+    bool valueCounts = false;
+    QByteArray nameText;
+    StrutsList current;
+
+    auto addText = [&](qsizetype from, qsizetype to) {
+        if (inValue) {
+            for (qsizetype k = from; k < to; ++k) {
+                current.text += T.at(k);
+                current.origin.append(k);
+            }
+        } else if (inName) {
+            nameText += T.mid(from, to - from);
+        }
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        if (T.at(i) != '<') {
+            qsizetype next = T.indexOf('<', i);
+            if (next < 0)
+                next = n;
+            addText(i, next);
+            i = next;
+            continue;
+        }
+        if (T.mid(i, 9) == "<![CDATA[") {
+            const qsizetype end = T.indexOf("]]>", i + 9);
+            addText(i + 9, end < 0 ? n : end);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        if (const qsizetype end = SkipNonElement(latin1, i); end >= 0) {
+            i = end;
+            continue;
+        }
+        const bool endTag = T.mid(i, 2) == "</";
+        qsizetype k = i + (endTag ? 2 : 1);
+        const qsizetype nameStart = k;
+        while (k < n && !IsBlankByte(T.at(k)) && T.at(k) != '>' && T.at(k) != '/')
+            ++k;
+        const QByteArray tag = T.mid(nameStart, k - nameStart);
+        char quote = 0;
+        for (; k < n; ++k) {
+            const char c = T.at(k);
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (k >= n)
+            return false;
+        i = k + 1;
+        if (endTag) {
+            if (inValue && tag == ParamValue) {
+                current.close = nameStart - 2;
+                if (valueCounts && current.text.contains(StrutsMarker)) {
+                    found = current;
+                    return true;
+                }
+                inValue = false;
+            }
+            if (open.size() > 1)
+                open.removeLast();
+            // The name belongs to the element that holds the <param-name>.
+            if (inName && tag == ParamName) {
+                inName = false;
+                open.last().named = true;
+                open.last().paramName = TrimBytes(nameText);
+            }
+        } else if (T.at(k - 1) != '/') {
+            if (!inValue && tag == ParamValue) {
+                const Open &parameter = open.last();
+                inValue = true;
+                current = StrutsList();
+                valueCounts = parameter.tag != "context-param"
+                              && (!parameter.named || parameter.paramName == "config");
+            } else if (!inValue && tag == ParamName) {
+                inName = true;
+                nameText.clear();
+            }
+            open.append(Open{tag});
+        }
+    }
+    return false;
+}
+
+// The line break after offset `at`, else the file's first, else CR LF.
+QByteArray LineBreakNear(const QByteArray &T, qsizetype at)
+{
+    auto breakAt = [&T](qsizetype k) -> QByteArray {
+        if (T.at(k) == '\r')
+            return k + 1 < T.size() && T.at(k + 1) == '\n' ? QByteArray("\r\n") : QByteArray("\r");
+        return QByteArray("\n");
+    };
+    for (qsizetype k = at; k < T.size(); ++k)
+        if (T.at(k) == '\r' || T.at(k) == '\n')
+            return breakAt(k);
+    for (qsizetype k = 0; k < T.size(); ++k)
+        if (T.at(k) == '\r' || T.at(k) == '\n')
+            return breakAt(k);
+    return QByteArray("\r\n");
 }
 
 } // namespace
@@ -107,69 +218,43 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
     if (!encoded)
         throw CoderError(QStringLiteral("web.xml无法写入") + Entry);
 
-    const QList<QByteArray> lines = ByteLines(Text);
-    int first = -1;
-    for (int i = 0; i < lines.size() && first < 0; ++i)
-        if (lines.at(i).contains(StrutsMarker))
-            first = i;
-    if (first < 0 || lines.at(first).contains(ListEnd))
+    StrutsList list;
+    if (!FindStrutsList(Text, list)) {
+        if (Text.contains(StrutsMarker) && !Text.contains("</param-value>"))
+            throw CoderError(QStringLiteral("web.xml中Struts Action配置没有结束"));
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
-    int end = -1;
-    for (int i = first + 1; i < lines.size() && end < 0; ++i)
-        if (lines.at(i).contains(ListEnd))
-            end = i;
-    // Without its end the region would swallow the rest of the file.
-    if (end < 0)
-        throw CoderError(QStringLiteral("web.xml中Struts Action配置没有结束"));
-
-    QList<QByteArray> list;
-    for (int i = first; i < end; ++i)
-        list.append(TrimBytes(lines.at(i)));
-
-    // A path standing on the closing line counts as listed too.
-    QByteArray closing = lines.at(end);
-    const int at = closing.indexOf(ListEnd);
-    const QByteArray closingPath = TrimBytes(closing.left(at));
-
-    bool listed = !closingPath.isEmpty() && SamePath(closingPath, entry);
-    for (const QByteArray &line : list)
-        listed = listed || SamePath(line, entry);
-
-    QList<QByteArray> closingLines{closing};
-    if (!listed) {
-        if (!closingPath.isEmpty()) {
-            int lead = 0;
-            while (lead < closing.size() && uchar(closing.at(lead)) <= 0x20)
-                ++lead;
-            QByteArray path = closingPath;
-            if (!path.endsWith(','))
-                path += ',';
-            // The path joins the list; the closing line keeps its indentation.
-            list.append(path);
-            closingLines = {closing.left(lead) + entry + closing.mid(at)};
-        } else {
-            int last = list.size() - 1;
-            while (last > 0 && list.at(last).isEmpty())
-                --last;
-            if (!list[last].endsWith(','))
-                list[last] += ',';
-            list.append(entry);
-        }
     }
+    for (const QByteArray &path : list.text.split(','))
+        if (TrimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
+            return Text;
 
-    QByteArray out;
-    auto put = [&out](const QByteArray &line) {
-        out += line;
-        out += "\r\n";
-    };
-    for (int i = 0; i < first; ++i)
-        put(lines.at(i));
-    for (const QByteArray &line : list)
-        put(line);
-    for (const QByteArray &line : closingLines)
-        put(line);
-    for (int i = end + 1; i < lines.size(); ++i)
-        put(lines.at(i));
+    // The marker and the end of the list on one line leave no line for the entry.
+    const qsizetype marker = list.origin.at(list.text.indexOf(StrutsMarker));
+    const qsizetype markerLineEnd = [&] {
+        for (qsizetype k = marker; k < Text.size(); ++k)
+            if (Text.at(k) == '\r' || Text.at(k) == '\n')
+                return k;
+        return Text.size();
+    }();
+    if (list.close < markerLineEnd)
+        throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
+
+    // After the last byte of the list's text that is no blank, on its own line,
+    // with the indentation of that line.
+    int last = list.text.size() - 1;
+    while (last >= 0 && IsBlankByte(list.text.at(last)))
+        --last;
+    const qsizetype at = list.origin.at(last) + 1;
+    qsizetype lineStart = at - 1;
+    while (lineStart > 0 && Text.at(lineStart - 1) != '\n' && Text.at(lineStart - 1) != '\r')
+        --lineStart;
+    qsizetype indentEnd = lineStart;
+    while (indentEnd < at && (Text.at(indentEnd) == ' ' || Text.at(indentEnd) == '\t'))
+        ++indentEnd;
+    QByteArray added = list.text.at(last) == ',' ? QByteArray() : QByteArray(",");
+    added += LineBreakNear(Text, at) + Text.mid(lineStart, indentEnd - lineStart) + entry;
+    QByteArray out = Text;
+    out.insert(at, added);
     return out;
 }
 
@@ -180,7 +265,9 @@ void TCodeMaker::AddStrutsConfigToWebXml(const QString &Entry, const QString &We
         throw CoderError(QStringLiteral("无法读取") + WebXml);
     const QByteArray text = f.readAll();
     f.close();
-    Gbk::writeFileAtomically(WebXml, AddStrutsConfigToWebXmlText(text, Entry));
+    const QByteArray updated = AddStrutsConfigToWebXmlText(text, Entry);
+    if (updated != text)
+        Gbk::writeFileAtomically(WebXml, updated);
 }
 
 // ---- output entries -----------------------------------------------------------
@@ -395,6 +482,7 @@ void TCodeMaker::reject()
 void TCodeMaker::FormShow()
 {
     FileIndex = 0;
+    m_failed = 0;
     m_running = false;
     bsSkinButton1->setEnabled(true);
     goBtn->setEnabled(true);
@@ -425,6 +513,12 @@ void TCodeMaker::goBtnClick()
 {
     if (!m_running)
         QDialog::reject();
+}
+
+void TCodeMaker::LogFailed(const QString &target)
+{
+    ++m_failed;
+    AddLog(QStringLiteral("生成") + target + QStringLiteral("失败.."), true);
 }
 
 bool TCodeMaker::Ticked(int entry) const
@@ -529,7 +623,7 @@ void TCodeMaker::RunDriver(bool fromButton)
             Overwriting = true;
             // No overwrite without its backup.
             if (!BackupFile(target, BackupFolder(*M) + RelativeFiles.value(i))) {
-                AddLog(QStringLiteral("生成") + target + QStringLiteral("失败.."), true);
+                LogFailed(target);
                 continue;
             }
         }
@@ -551,18 +645,27 @@ void TCodeMaker::FinishRun()
     goBtn->setEnabled(true);
     WebForm->Close();
     TModelCode *M = Model();
-    try {
-        AddStrutsConfigToWebXml(QStringLiteral("/WEB-INF/strutsconfig/struts-config-") + M->ModelName
-                                    + QStringLiteral(".xml"),
-                                M->ProjectPath + QStringLiteral("/WebRoot/WEB-INF/web.xml"));
-    } catch (...) {
-        Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"), this);
+    // A web.xml that lists a Struts file which is not there keeps the application from starting.
+    if (QFileInfo(TargetPath(*M, 10)).isFile()) {
+        try {
+            AddStrutsConfigToWebXml(QStringLiteral("/WEB-INF/strutsconfig/struts-config-") + M->ModelName
+                                        + QStringLiteral(".xml"),
+                                    M->ProjectPath + QStringLiteral("/WebRoot/WEB-INF/web.xml"));
+        } catch (...) {
+            Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"), this);
+        }
     }
     QGuiApplication::clipboard()->setText(QStringLiteral("/") + M->ModelName
                                           + QStringLiteral("LoadAction.do?action=showList"));
-    if (Dialogs::confirm(QStringLiteral("生成完毕！菜单地址已经复制到了剪贴板\r\n"
-                                        "是否调用webserveice将此地址配置到平台？"),
-                         Dialogs::Icon::Information, this))
+    const QString question = QStringLiteral("菜单地址已经复制到了剪贴板\r\n是否调用webserveice将此地址配置到平台？");
+    const bool wantsMenu =
+        m_failed == 0
+            ? Dialogs::confirm(QStringLiteral("生成完毕！") + question, Dialogs::Icon::Information, this)
+            : Dialogs::confirm(QStringLiteral("生成完毕，但有%1个文件生成失败，详见日志面板和logs目录中当天的日志文件！\r\n")
+                                       .arg(m_failed)
+                                   + question,
+                               Dialogs::Icon::Warning, this);
+    if (wantsMenu)
         ShowWebServiceForm(M);
 }
 
@@ -626,7 +729,7 @@ void TCodeMaker::ExchangeFinished(bool ok, const QString &output, const QString 
                    + QStringLiteral("完毕.."),
                true);
     else
-        AddLog(QStringLiteral("生成") + target + QStringLiteral("失败.."), true);
+        LogFailed(target);
     Continue();
 }
 

@@ -18,8 +18,10 @@ class QPushButton;
 class TWebForm;
 
 // Adds Entry to the Struts list of web.xml given as bytes and returns the new
-// bytes; the file's own encoding passes through. Throws CoderError (bytes
-// untouched) when the list cannot be found.
+// bytes: a comma after the list's last path and the entry on a line of its own;
+// every other byte, and so the file's own encoding, passes through. An entry
+// already listed returns the bytes as they are. Throws CoderError (bytes
+// untouched) when the Struts servlet's config list cannot be found.
 QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry);
 
 // The generator window: lists the output files of the module, asks before
@@ -98,10 +100,13 @@ private:
     void FinishRun();
     void ExchangeFinished(bool ok, const QString &output, const QString &error);
     void AddLog(const QString &line, bool toLogFile);
+    // Logs "生成" + target + "失败.." and counts it for the end of the run.
+    void LogFailed(const QString &target);
     bool Ticked(int entry) const;
 
     TModelCode *m_model = nullptr;
     bool m_running = false;
+    int m_failed = 0; // entries of this run that failed
     // The next action of "全选/全不选": 1 ticks every entry, 0 clears them.
     int m_buttonTag = 0;
 };

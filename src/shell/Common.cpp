@@ -5,6 +5,7 @@
 #include "shell/Http.h"
 #include "shell/ProgramDir.h"
 #include "shell/XmlEncoding.h"
+#include "shell/XmlMarkup.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +18,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -432,6 +439,150 @@ bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes,
     }
 }
 
+// Entity references and attribute defaults of a mapping file, checked before the
+// file is parsed: every reference must be to an entity declared in the file itself
+// with its text, and neither the references nor the defaults may expand to more
+// than a few times the file's size. So nothing outside the file is read, and no
+// file can blow up memory.
+void CheckEntities(const QString &text, const QString &path)
+{
+    struct Declared {
+        bool external = false;
+        QString value;
+    };
+    QHash<QString, Declared> declared;
+    {
+        QXmlStreamReader prolog(text);
+        while (!prolog.atEnd()) {
+            const QXmlStreamReader::TokenType token = prolog.readNext();
+            if (token == QXmlStreamReader::DTD) {
+                for (const QXmlStreamEntityDeclaration &d : prolog.entityDeclarations()) {
+                    Declared &e = declared[d.name().toString()];
+                    // A name declared twice counts at its worst.
+                    e.external = e.external || !d.systemId().isEmpty() || !d.publicId().isEmpty()
+                                 || !d.notationName().isEmpty();
+                    if (d.value().size() > e.value.size())
+                        e.value = d.value().toString();
+                }
+            }
+            if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::DTD)
+                break;
+        }
+    }
+
+    const qint64 limit = 4 * qint64(text.size()) + 65536;
+    auto tooBig = [&] {
+        return CoderError(QStringLiteral("映射文件中的实体展开后过大（超过") + QString::number(limit)
+                          + QStringLiteral("个字符）：") + path);
+    };
+    QHash<QString, qint64> lengths;
+    QSet<QString> open;
+    std::function<qint64(QStringView)> expanded;
+    auto lengthOf = [&](const QString &name) -> qint64 {
+        static const QStringList predefined{QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
+                                            QStringLiteral("quot"), QStringLiteral("apos")};
+        if (name.startsWith(QLatin1Char('#')) || predefined.contains(name))
+            return 1;
+        const auto it = declared.constFind(name);
+        if (it == declared.constEnd())
+            throw CoderError(QStringLiteral("映射文件引用了未定义的实体“") + name + QStringLiteral("”：") + path);
+        if (it->external)
+            throw CoderError(QStringLiteral("映射文件引用了外部实体“") + name + QStringLiteral("”，不会读取：") + path);
+        const auto known = lengths.constFind(name);
+        if (known != lengths.constEnd())
+            return *known;
+        if (open.contains(name))
+            throw CoderError(QStringLiteral("映射文件中的实体“") + name + QStringLiteral("”引用了自身：") + path);
+        open.insert(name);
+        const qint64 length = expanded(it->value);
+        open.remove(name);
+        lengths.insert(name, length);
+        return length;
+    };
+    // Characters of a text with its references expanded, stopping past the limit.
+    expanded = [&](QStringView value) -> qint64 {
+        qint64 length = 0;
+        for (qsizetype i = 0; i < value.size() && length <= limit; ++i) {
+            const qsizetype semicolon = value.at(i) == QLatin1Char('&') ? value.indexOf(QLatin1Char(';'), i) : -1;
+            if (semicolon < 0) {
+                ++length;
+                continue;
+            }
+            length += lengthOf(value.mid(i + 1, semicolon - i - 1).toString());
+            i = semicolon;
+        }
+        return length;
+    };
+
+    // The document outside comments, CDATA, processing instructions and the DOCTYPE.
+    qint64 total = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('<')) {
+            const qsizetype end = SkipNonElement(text, i);
+            i = end < 0 ? i + 1 : end;
+        } else if (c == QLatin1Char('&')) {
+            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+            if (semicolon < 0)
+                break; // not well-formed: the parser says so
+            total += lengthOf(text.mid(i + 1, semicolon - i - 1));
+            if (total > limit)
+                throw tooBig();
+            i = semicolon + 1;
+        } else {
+            ++i;
+        }
+    }
+
+    // Attribute defaults of the DOCTYPE are copied into every element they apply to.
+    QXmlStreamReader content(text);
+    qint64 defaults = 0;
+    while (!content.atEnd()) {
+        if (content.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute &a : content.attributes()) {
+            if (a.isDefault())
+                defaults += a.value().size();
+            if (defaults > limit)
+                throw CoderError(QStringLiteral("映射文件中的属性默认值展开后过大（超过") + QString::number(limit)
+                                 + QStringLiteral("个字符）：") + path);
+        }
+    }
+}
+
+// The file's mode and owner, to decide about a rewrite and to keep the mode.
+struct FileMode {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileMode ModeOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        throw CoderError(QStringLiteral("无法读取文件属性：") + path);
+    return {st.st_mode, st.st_uid, st.st_gid};
+}
+
+// Whether the mode bits let this user write the file. Root counts as the owner, so a
+// file its owner may not write stays read-only for root too.
+bool ModeAllowsWriting(const FileMode &m)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0 || user == m.owner)
+        return m.mode & S_IWUSR;
+    bool inGroup = ::getegid() == m.group;
+    if (!inGroup) {
+        const int count = ::getgroups(0, nullptr);
+        QList<gid_t> groups(qMax(count, 0));
+        if (count > 0 && ::getgroups(count, groups.data()) == count)
+            inGroup = groups.contains(m.group);
+    }
+    return m.mode & (inGroup ? S_IWGRP : S_IWOTH);
+}
+
 // The tag found in the text carries the same attribute names as the element read.
 bool SameNames(const QList<TagAttribute> &attributes, const QDomElement &element)
 {
@@ -495,6 +646,7 @@ public:
         if (decoder.hasError() || encode(m_text) != body)
             throw CoderError(QStringLiteral("文件含有无效的字符：") + path);
 
+        CheckEntities(m_text, path);
         QString message;
         int line = 0;
         int column = 0;
@@ -506,11 +658,13 @@ public:
     QDomDocument &doc() { return m_doc; }
 
     // Writes the file back when something was changed; equal content leaves it alone.
+    // The mode bits decide, not the open(): root may open any file.
     void save()
     {
         if (!m_changed)
             return;
         m_changed = false;
+        applyEdits();
         const QByteArray body = encode(m_text);
         QStringDecoder check(m_codec.toLatin1().constData());
         if (check.decode(body) != m_text)
@@ -518,7 +672,13 @@ public:
         const QByteArray bytes = m_bom + body;
         if (bytes == m_bytes)
             return;
+        const FileMode mode = ModeOf(m_path);
+        if (!ModeAllowsWriting(mode))
+            throw CoderError(QStringLiteral("映射文件是只读的，无法保存修改：") + m_path);
         Gbk::writeFileAtomically(m_path, bytes);
+        // The new file gets the bits as the user may use them, not as they were.
+        if (::chmod(QFile::encodeName(m_path).constData(), mode.mode & 07777) != 0)
+            throw CoderError(QStringLiteral("无法保持映射文件的权限：") + m_path);
         m_bytes = bytes;
     }
 
@@ -531,19 +691,20 @@ public:
             throw CoderError(QStringLiteral("无效的属性名：") + name);
         QList<TagAttribute> attributes;
         qsizetype nameEnd = 0;
-        const qsizetype at = locate(element, attributes, nameEnd);
-        Q_UNUSED(at);
+        locateForEdit(element, name, attributes, nameEnd);
         const QString written = name + QStringLiteral("=\"") + EscapeAttribute(value) + QLatin1Char('"');
         bool replaced = false;
         for (const TagAttribute &a : attributes) {
             if (a.name == name) {
-                m_text.replace(a.nameStart, a.valueEnd - a.nameStart, written);
+                m_edits.append({a.nameStart, a.valueEnd, written});
                 replaced = true;
                 break;
             }
         }
-        if (!replaced)
-            m_text.insert(attributes.isEmpty() ? nameEnd : attributes.last().valueEnd, QLatin1Char(' ') + written);
+        if (!replaced) {
+            const qsizetype at = attributes.isEmpty() ? nameEnd : attributes.last().valueEnd;
+            m_edits.append({at, at, QLatin1Char(' ') + written});
+        }
         element.setAttribute(name, value);
         m_changed = true;
     }
@@ -554,10 +715,10 @@ public:
             return;
         QList<TagAttribute> attributes;
         qsizetype nameEnd = 0;
-        locate(element, attributes, nameEnd);
+        locateForEdit(element, name, attributes, nameEnd);
         for (const TagAttribute &a : attributes) {
             if (a.name == name) {
-                m_text.remove(a.spaceStart, a.valueEnd - a.spaceStart);
+                m_edits.append({a.spaceStart, a.valueEnd, QString()});
                 break;
             }
         }
@@ -566,6 +727,13 @@ public:
     }
 
 private:
+    // One change of the text as read: [start, end) becomes text.
+    struct Edit {
+        qsizetype start;
+        qsizetype end;
+        QString text;
+    };
+
     QByteArray encode(const QString &text) const
     {
         QStringEncoder encoder(m_codec.toLatin1().constData());
@@ -575,97 +743,154 @@ private:
         return bytes;
     }
 
-    // Finds the start tag of an element in the current text: the n-th element in
-    // document order is the n-th start tag.
-    qsizetype locate(const QDomElement &element, QList<TagAttribute> &attributes, qsizetype &nameEnd)
+    // Makes the collected changes in one pass; edits of one place keep their order.
+    void applyEdits()
     {
-        int wanted = -1;
-        int count = 0;
-        std::function<bool(const QDomNode &)> walk = [&](const QDomNode &node) {
-            for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (m_edits.isEmpty())
+            return;
+        std::stable_sort(m_edits.begin(), m_edits.end(),
+                         [](const Edit &a, const Edit &b) { return a.start < b.start; });
+        QString out;
+        out.reserve(m_text.size() + 64 * m_edits.size());
+        qsizetype from = 0;
+        for (const Edit &e : std::as_const(m_edits)) {
+            if (e.start < from)
+                throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
+            out += QStringView(m_text).mid(from, e.start - from);
+            out += e.text;
+            from = e.end;
+        }
+        out += QStringView(m_text).mid(from);
+        m_text = out;
+        m_edits.clear();
+        m_edited.clear();
+        m_lastElement = QDomElement();
+        m_scanAt = 0;
+        m_scanSeen = 0;
+    }
+
+    // The start tag of an element for a change of one attribute; a second change of
+    // the same attribute first makes the earlier ones, so edits never overlap.
+    void locateForEdit(const QDomElement &element, const QString &name, QList<TagAttribute> &attributes,
+                       qsizetype &nameEnd)
+    {
+        qsizetype at = locate(element, attributes, nameEnd);
+        // A tag with changes still to make no longer matches its element: make them.
+        if (at < 0 || m_edited.contains({at, name})) {
+            applyEdits();
+            at = locate(element, attributes, nameEnd);
+        }
+        if (at < 0)
+            throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
+        m_edited.insert({at, name});
+    }
+
+    // The element after `node` in document order.
+    static QDomNode NextInOrder(QDomNode node)
+    {
+        if (node.hasChildNodes())
+            return node.firstChild();
+        while (!node.isNull()) {
+            if (!node.nextSibling().isNull())
+                return node.nextSibling();
+            node = node.parentNode();
+        }
+        return {};
+    }
+
+    // Number of the element in document order, going on from the last one found:
+    // the children are changed in order, so each search is short.
+    int elementNumber(const QDomElement &element)
+    {
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1 || m_walkNode.isNull()) {
+                m_walkNode = m_doc;
+                m_walkNumber = -1;
+            }
+            int number = m_walkNumber;
+            for (QDomNode n = NextInOrder(m_walkNode); !n.isNull(); n = NextInOrder(n)) {
                 if (!n.isElement())
                     continue;
+                ++number;
                 if (n == element) {
-                    wanted = count;
-                    return true;
+                    m_walkNode = n;
+                    m_walkNumber = number;
+                    return number;
                 }
-                ++count;
-                if (walk(n))
-                    return true;
             }
-            return false;
-        };
-        walk(m_doc);
+            if (m_walkNumber < 0)
+                break;
+        }
+        throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
+    }
+
+    // Finds the start tag of an element in the text as read: the n-th element in
+    // document order is the n-th start tag; -1 when that tag is not the element's.
+    qsizetype locate(const QDomElement &element, QList<TagAttribute> &attributes, qsizetype &nameEnd)
+    {
+        if (!m_lastElement.isNull() && element == m_lastElement) {
+            attributes.clear();
+            ScanTag(m_text, m_lastAt, attributes, nameEnd);
+            return m_lastAt;
+        }
+        const int wanted = elementNumber(element);
 
         // A small scan over well-formed text: skip comments, CDATA, processing
         // instructions, declarations and end tags; count the start tags.
         int seen = 0;
         qsizetype i = 0;
+        if (wanted >= m_scanSeen) {
+            seen = m_scanSeen;
+            i = m_scanAt;
+        }
         const qsizetype n = m_text.size();
-        while (wanted >= 0 && (i = m_text.indexOf(QLatin1Char('<'), i)) >= 0) {
-            const QStringView rest = QStringView(m_text).mid(i);
-            qsizetype end = -1;
-            if (rest.startsWith(QLatin1String("<!--"))) {
-                end = m_text.indexOf(QLatin1String("-->"), i + 4);
-                end = end < 0 ? n : end + 3;
-            } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
-                end = m_text.indexOf(QLatin1String("]]>"), i + 9);
-                end = end < 0 ? n : end + 3;
-            } else if (rest.startsWith(QLatin1String("<?"))) {
-                end = m_text.indexOf(QLatin1String("?>"), i + 2);
-                end = end < 0 ? n : end + 2;
-            } else if (rest.startsWith(QLatin1String("<!"))) {
-                // A declaration such as DOCTYPE, perhaps with an internal subset.
-                int depth = 0;
-                QChar quote;
-                end = i + 2;
-                for (; end < n; ++end) {
-                    const QChar c = m_text.at(end);
-                    if (!quote.isNull()) {
-                        if (c == quote)
-                            quote = QChar();
-                    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                        quote = c;
-                    } else if (c == QLatin1Char('[')) {
-                        ++depth;
-                    } else if (c == QLatin1Char(']')) {
-                        --depth;
-                    } else if (c == QLatin1Char('>') && depth <= 0) {
-                        break;
-                    } else if (c == QLatin1Char('<') && depth > 0 && QStringView(m_text).mid(end).startsWith(QLatin1String("<!--"))) {
-                        const qsizetype close = m_text.indexOf(QLatin1String("-->"), end + 4);
-                        end = close < 0 ? n : close + 2;
-                    }
-                }
-                ++end;
-            } else if (rest.startsWith(QLatin1String("</"))) {
+        while ((i = m_text.indexOf(QLatin1Char('<'), i)) >= 0) {
+            qsizetype end = SkipNonElement(m_text, i);
+            if (end >= 0) {
+                // nothing to count
+            } else if (QStringView(m_text).mid(i).startsWith(QLatin1String("</"))) {
                 end = m_text.indexOf(QLatin1Char('>'), i);
                 end = end < 0 ? n : end + 1;
             } else {
                 attributes.clear();
                 if (!ScanTag(m_text, i, attributes, nameEnd))
                     break;
-                if (seen++ == wanted) {
-                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName() && SameNames(attributes, element))
+                if (seen == wanted) {
+                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName() && SameNames(attributes, element)) {
+                        m_scanAt = i;
+                        m_scanSeen = seen;
+                        m_lastElement = element;
+                        m_lastAt = i;
                         return i;
+                    }
                     break;
                 }
+                ++seen;
                 end = (attributes.isEmpty() ? nameEnd : attributes.last().valueEnd);
                 end = m_text.indexOf(QLatin1Char('>'), end);
                 end = end < 0 ? n : end + 1;
             }
             i = end;
         }
-        throw CoderError(QStringLiteral("无法修改映射文件：") + m_path);
+        return -1;
     }
 
     QString m_path;
     QByteArray m_bytes; // the file's content as last read or written
     QByteArray m_bom;
     QString m_codec;
-    QString m_text;     // the content after the byte order mark, with the changes made so far
+    QString m_text;     // the content after the byte order mark, as read or last saved
     bool m_changed = false;
     QDomDocument m_doc;
+    QList<Edit> m_edits;                     // changes of m_text not yet made
+    QSet<QPair<qsizetype, QString>> m_edited; // (tag, attribute) of those changes
+    // Where the searches go on: the last element found, its number and its start tag.
+    QDomNode m_walkNode;
+    int m_walkNumber = -1;
+    int m_scanSeen = 0;
+    qsizetype m_scanAt = 0;
+    QDomElement m_lastElement;
+    qsizetype m_lastAt = 0;
 };
 
 QString Where(const QDomNode &node, const QString &path)
@@ -777,6 +1002,9 @@ QString FolderPath(const QString &dir)
     return d;
 }
 
+void ReadClassChildren(XmlFile &file, const QDomElement &cls, const QString &path, const QString &Prefix,
+                       TModelCode &Model, const QString &Owner);
+
 } // namespace
 
 void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner)
@@ -796,6 +1024,25 @@ void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &
         }
     }
 
+    try {
+        ReadClassChildren(file, cls, path, Prefix, Model, Owner);
+    } catch (...) {
+        // The changes of the children handled before the error are kept.
+        try {
+            file.save();
+        } catch (const CoderError &) {
+            // the first error is the one to report
+        }
+        throw;
+    }
+    file.save();
+}
+
+namespace {
+
+void ReadClassChildren(XmlFile &file, const QDomElement &cls, const QString &path, const QString &Prefix,
+                       TModelCode &Model, const QString &Owner)
+{
     for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const QString kind = child.isElement() ? child.nodeName() : QString();
         if (kind == QLatin1String("id")) {
@@ -825,9 +1072,10 @@ void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &
             if (Prefix.isEmpty())
                 ApplyStrategy(file, child, Model.OneToMany);
         }
-        file.save();
     }
 }
+
+} // namespace
 
 void ReadModelPrototypes(TModel &Model)
 {

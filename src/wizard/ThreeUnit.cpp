@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -132,6 +133,8 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
     }
 
     TFormTypes fields;
+    // Row and full field name behind each key, to tell a repeated row from a clash.
+    QHash<QString, QPair<int, QString>> takenBy;
     bool hasId = false;
     for (int r = 1; r <= Page.Rows.size(); ++r) {
         LastRow = r;
@@ -147,8 +150,10 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
             Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行对应字段没有定义！");
             return false;
         }
+        const QString fullField = item->Field;
         item->Prototype = Model.Prototypes.Get(item->Field);
-        if (item->Prototype && item->Prototype->Kind == QLatin1String("id"))
+        // Only the module's own id is its primary key; a linked entity's id is not.
+        if (item->Prototype && item->Prototype->Kind == QLatin1String("id") && item->Prototype->Own)
             hasId = true;
         if (!item->Prototype || !item->Prototype->Own)
             item->Field = ShortField(item->Field);
@@ -218,6 +223,18 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
                 return false;
             }
         }
+        // The same field twice is one item; two fields on one key (dept.id beside id) would
+        // silently replace one of them in the generated form.
+        const QString key = item->Field.toLower();
+        const auto taken = takenBy.constFind(key);
+        if (taken != takenBy.constEnd() && taken->second.compare(fullField, Qt::CaseInsensitive) != 0) {
+            Msg = QStringLiteral("第") + RowText(taken->first) + QStringLiteral("行对应字段") + taken->second
+                  + QStringLiteral("与第") + RowText(r) + QStringLiteral("行对应字段") + fullField
+                  + QStringLiteral("在表单中同名（") + item->Field + QStringLiteral("）！");
+            return false;
+        }
+        if (taken == takenBy.constEnd())
+            takenBy.insert(key, {r, fullField});
         fields.Put(item->Field, item);
     }
     if (!hasId) {

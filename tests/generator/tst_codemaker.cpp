@@ -233,8 +233,8 @@ private slots:
                                      "/coder/template/strutsconfig/struts.html"}));
         QCOMPARE(ReadFile(project.filePath("WebRoot/WEB-INF/web.xml")),
                  QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<web-app>\r\n  <init-param>\r\n"
-                            "    <param-value>\r\n/WEB-INF/struts-config.xml,\r\n"
-                            "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n"
+                            "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
+                            "      /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n"
                             "  </init-param>\r\n</web-app>\r\n"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
         QCOMPARE(dialogs.asked.size(), 1);
@@ -507,11 +507,62 @@ private slots:
         QGuiApplication::clipboard()->clear();
         TCodeMaker w;
         w.SetModel(model.get());
-        Run(w, {9});
+        Run(w, {10}); // the module's Struts file is made, so web.xml is wanted
         QCOMPARE(dialogs.asked.size(), 2);
         QCOMPARE(dialogs.asked.at(0).text, U("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"));
         QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Error);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
+    }
+
+    // web.xml lists the module only when its Struts file exists after the run, and
+    // failed entries are counted in the closing question.
+    void endOfRunReportsWhatFailed_data()
+    {
+        QTest::addColumn<QList<int>>("entries");
+        QTest::addColumn<bool>("strutsBefore"); // the Struts file exists from an earlier run
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("failed");
+        QTest::newRow("Struts page fails") << QList<int>{8, 10} << false << false << 1;
+        QTest::newRow("Struts file never made") << QList<int>{8} << false << false << 0;
+        QTest::newRow("Struts file from an earlier run") << QList<int>{8} << true << true << 0;
+        QTest::newRow("two pages fail") << QList<int>{0, 1, 8} << true << true << 2;
+    }
+
+    void endOfRunReportsWhatFailed()
+    {
+        QFETCH(QList<int>, entries);
+        QFETCH(bool, strutsBefore);
+        QFETCH(bool, listed);
+        QFETCH(int, failed);
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        const QString struts = TCodeMaker::TargetPath(*model, 10);
+        if (strutsBefore)
+            WriteFile(struts, "<struts-config/>");
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_broken);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, entries);
+        QCOMPARE(QFile::exists(struts), strutsBefore);
+        const QByteArray webXml = ReadFile(project.filePath("WebRoot/WEB-INF/web.xml"));
+        QCOMPARE(webXml.contains("struts-config-notice.xml"), listed);
+        if (!listed)
+            QCOMPARE(webXml, WebXml);
+        QCOMPARE(dialogs.asked.size(), 1);
+        const Dialogs::Request &closing = dialogs.asked.at(0);
+        const QString question = U("菜单地址已经复制到了剪贴板\r\n是否调用webserveice将此地址配置到平台？");
+        if (failed == 0) {
+            QCOMPARE(closing.text, U("生成完毕！") + question);
+            QCOMPARE(closing.icon, Dialogs::Icon::Information);
+        } else {
+            QCOMPARE(closing.text, U("生成完毕，但有%1个文件生成失败，详见日志面板和logs目录中当天的日志文件！\r\n")
+                                       .arg(failed) + question);
+            QCOMPARE(closing.icon, Dialogs::Icon::Warning);
+        }
+        QCOMPARE(closing.buttons, int(Dialogs::Ok | Dialogs::Cancel));
     }
 };
 

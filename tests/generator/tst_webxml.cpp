@@ -22,32 +22,34 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
 
+        // Every byte stays; only the comma after the last path and the entry's line are added,
+        // in the list's own indentation and line ending.
         QTest::newRow("indented list gains the entry")
             << Head + "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
                       "      /WEB-INF/strutsconfig/struts-config-dept.xml\r\n    </param-value>\r\n" + Tail
-            << Head + "    <param-value>\r\n/WEB-INF/struts-config.xml,\r\n"
-                      "/WEB-INF/strutsconfig/struts-config-dept.xml,\r\n"
-                      "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + Tail;
+            << Head + "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
+                      "      /WEB-INF/strutsconfig/struts-config-dept.xml,\r\n"
+                      "      /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + Tail;
         QTest::newRow("marker on the param-value line")
             << Head + "    <param-value>/WEB-INF/struts-config.xml\r\n    </param-value>\r\n" + Tail
-            << Head + "<param-value>/WEB-INF/struts-config.xml,\r\n"
-                      "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + Tail;
+            << Head + "    <param-value>/WEB-INF/struts-config.xml,\r\n"
+                      "    /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + Tail;
         QTest::newRow("already listed in another letter case")
             << Head + "<param-value>\r\n  /WEB-INF/struts-config.xml,\r\n  /web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + Tail
-            << Head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + Tail;
+            << Head + "<param-value>\r\n  /WEB-INF/struts-config.xml,\r\n  /web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + Tail;
         QTest::newRow("already listed with its comma")
             << Head + "<param-value>\r\n /WEB-INF/struts-config.xml,\r\n /WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
                       " /WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + Tail
-            << Head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
-                      "/WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + Tail;
+            << Head + "<param-value>\r\n /WEB-INF/struts-config.xml,\r\n /WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
+                      " /WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + Tail;
         QTest::newRow("last line already ends in a comma")
             << Head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n</param-value>\r\n" + Tail
             << Head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n"
                       "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n</param-value>\r\n" + Tail;
-        QTest::newRow("LF only becomes CR LF")
+        QTest::newRow("LF only stays LF")
             << QByteArray("<web-app>\n<param-value>\n  /WEB-INF/struts-config.xml\n  </param-value>\n</web-app>")
-            << QByteArray("<web-app>\r\n<param-value>\r\n/WEB-INF/struts-config.xml,\r\n"
-                          "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n  </param-value>\r\n</web-app>\r\n");
+            << QByteArray("<web-app>\n<param-value>\n  /WEB-INF/struts-config.xml,\n"
+                          "  /WEB-INF/strutsconfig/struts-config-notice.xml\n  </param-value>\n</web-app>");
         QTest::newRow("GBK bytes pass through")
             << QByteArray("<!-- \xd6\xd0\xce\xc4 -->\r\n<param-value>\r\n/WEB-INF/struts-config.xml, \xb1\xb8\r\n</param-value> \xd7\xa2\r\n")
             << QByteArray("<!-- \xd6\xd0\xce\xc4 -->\r\n<param-value>\r\n/WEB-INF/struts-config.xml, \xb1\xb8,\r\n"
@@ -59,11 +61,51 @@ private slots:
                           "<param-value>\r\n   /WEB-INF/struts-config.xml\r\n   /x.xml\r\n</param-value>\r\n");
         QTest::newRow("last path on the closing line")
             << QByteArray("<param-value>/WEB-INF/struts-config.xml,\r\n    /WEB-INF/strutsconfig/struts-config-a.xml</param-value>\r\n")
-            << QByteArray("<param-value>/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n"
+            << QByteArray("<param-value>/WEB-INF/struts-config.xml,\r\n    /WEB-INF/strutsconfig/struts-config-a.xml,\r\n"
                           "    /WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n");
         QTest::newRow("entry on the closing line already")
             << QByteArray("<param-value>/WEB-INF/struts-config.xml,\r\n  /WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n")
             << QByteArray("<param-value>/WEB-INF/struts-config.xml,\r\n  /WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n");
+
+        // Only the text of the Struts servlet's config parameter counts: not a comment,
+        // not the DOCTYPE, not another parameter's value.
+        const QByteArray struts = "<servlet>\r\n  <servlet-name>action</servlet-name>\r\n  <init-param>\r\n"
+                                  "    <param-name>config</param-name>\r\n    <param-value>\r\n"
+                                  "      /WEB-INF/struts-config.xml\r\n";
+        const QByteArray strutsAdded = "      /WEB-INF/struts-config.xml,\r\n"
+                                       "      /WEB-INF/strutsconfig/struts-config-notice.xml\r\n";
+        const QByteArray strutsEnd = "    </param-value>\r\n  </init-param>\r\n</servlet>\r\n</web-app>\r\n";
+        const QByteArray spring = "<context-param>\r\n  <param-name>contextConfigLocation</param-name>\r\n"
+                                  "  <param-value>\r\n    /WEB-INF/classes/applicationContext.xml\r\n  </param-value>\r\n"
+                                  "</context-param>\r\n";
+        const QByteArray strutsHead = struts.left(struts.indexOf("      /WEB-INF/struts-config.xml"));
+        QTest::newRow("marker in a comment before Spring's list")
+            << "<web-app>\r\n<!-- Struts reads /WEB-INF/struts-config.xml -->\r\n" + spring + struts + strutsEnd
+            << "<web-app>\r\n<!-- Struts reads /WEB-INF/struts-config.xml -->\r\n" + spring + strutsHead + strutsAdded + strutsEnd;
+        QTest::newRow("marker in the DOCTYPE")
+            << "<!DOCTYPE web-app [\r\n<!ENTITY s \"/WEB-INF/struts-config.xml\">\r\n<!-- </param-value> -->\r\n]>\r\n<web-app>\r\n"
+                   + spring + struts + strutsEnd
+            << "<!DOCTYPE web-app [\r\n<!ENTITY s \"/WEB-INF/struts-config.xml\">\r\n<!-- </param-value> -->\r\n]>\r\n<web-app>\r\n"
+                   + spring + strutsHead + strutsAdded + strutsEnd;
+        QTest::newRow("marker in another parameter's value")
+            << "<web-app>\r\n<context-param>\r\n<param-name>note</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
+               "</param-value>\r\n</context-param>\r\n" + struts + strutsEnd
+            << "<web-app>\r\n<context-param>\r\n<param-name>note</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
+               "</param-value>\r\n</context-param>\r\n" + strutsHead + strutsAdded + strutsEnd;
+        QTest::newRow("marker in the application's own config parameter")
+            << "<web-app>\r\n<context-param>\r\n<param-name>config</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
+               "</param-value>\r\n</context-param>\r\n" + struts + strutsEnd
+            << "<web-app>\r\n<context-param>\r\n<param-name>config</param-name>\r\n<param-value>/WEB-INF/struts-config.xml\r\n"
+               "</param-value>\r\n</context-param>\r\n" + strutsHead + strutsAdded + strutsEnd;
+        QTest::newRow("commented-out entry is not listed")
+            << strutsHead + "      /WEB-INF/struts-config.xml\r\n      <!-- /WEB-INF/strutsconfig/struts-config-notice.xml, </param-value> -->\r\n" + strutsEnd
+            << strutsHead + strutsAdded + "      <!-- /WEB-INF/strutsconfig/struts-config-notice.xml, </param-value> -->\r\n" + strutsEnd;
+        QTest::newRow("entry listed on the marker's one line")
+            << QByteArray("<param-value>/WEB-INF/struts-config.xml,/WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n")
+            << QByteArray("<param-value>/WEB-INF/struts-config.xml,/WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n");
+        QTest::newRow("entry listed before the marker")
+            << QByteArray("<param-value>\n /WEB-INF/strutsconfig/struts-config-notice.xml,\n /WEB-INF/struts-config.xml\n</param-value>\n")
+            << QByteArray("<param-value>\n /WEB-INF/strutsconfig/struts-config-notice.xml,\n /WEB-INF/struts-config.xml\n</param-value>\n");
     }
 
 
@@ -85,6 +127,15 @@ private slots:
         QTest::newRow("marker without end")
             << QByteArray("<param-value>\r\n/WEB-INF/struts-config.xml\r\n<!-- \xd6\xd0 -->\r\n</web-app>\n");
         QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("marker only in a comment")
+            << QByteArray("<web-app>\r\n<!--\r\n<param-value>\r\n/WEB-INF/struts-config.xml\r\n</param-value>\r\n-->\r\n"
+                          "<context-param>\r\n<param-name>contextConfigLocation</param-name>\r\n<param-value>\r\n"
+                          "/WEB-INF/classes/applicationContext.xml\r\n</param-value>\r\n</context-param>\r\n</web-app>\r\n");
+        QTest::newRow("marker only in the DOCTYPE")
+            << QByteArray("<!DOCTYPE web-app SYSTEM \"/WEB-INF/struts-config.xml\">\r\n<web-app>\r\n<param-value>\r\n"
+                          "/x.xml\r\n</param-value>\r\n</web-app>\r\n");
+        QTest::newRow("list never closed outside a comment")
+            << QByteArray("<param-value>\r\n/WEB-INF/struts-config.xml\r\n<!-- </param-value> -->\r\n</web-app>\r\n");
     }
 
     void errorsLeaveFileUnchanged()
@@ -111,9 +162,27 @@ private slots:
         const QString file = dir.filePath("web.xml");
         WriteFile(file, "<param-value>\n/WEB-INF/struts-config.xml\n</param-value>\n");
         TCodeMaker::AddStrutsConfigToWebXml(Entry, file);
-        QCOMPARE(ReadFile(file), QByteArray("<param-value>\r\n/WEB-INF/struts-config.xml,\r\n"
-                                            "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n</param-value>\r\n"));
+        QCOMPARE(ReadFile(file), QByteArray("<param-value>\n/WEB-INF/struts-config.xml,\n"
+                                            "/WEB-INF/strutsconfig/struts-config-notice.xml\n</param-value>\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"web.xml"});
+    }
+
+    // A listed entry is no reason to write the file at all.
+    void listedEntryLeavesFileAlone()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("web.xml");
+        const QByteArray text = "<param-value>\n  /WEB-INF/struts-config.xml,\n  /WEB-INF/strutsconfig/struts-config-notice.xml\n</param-value>\n";
+        WriteFile(file, text);
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        TCodeMaker::AddStrutsConfigToWebXml(Entry, file);
+        QCOMPARE(ReadFile(file), text);
+        QCOMPARE(QFileInfo(file).lastModified().toUTC(), old);
     }
 };
 

@@ -7,9 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +95,66 @@ QDomElement Child(const QDomElement &cls, const QString &tag, const QString &nam
         if (e.attribute(QStringLiteral("name")) == name)
             return e;
     return {};
+}
+
+// Counts the times a file in a folder is replaced or written and closed.
+class WriteCounter
+{
+public:
+    WriteCounter(const QString &dir, const QString &name) : m_name(name.toLocal8Bit())
+    {
+        m_fd = inotify_init1(IN_NONBLOCK);
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~WriteCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // Writes so far; -1 when the events overflowed or cannot be watched.
+    int writes()
+    {
+        if (m_fd < 0)
+            return -1;
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return m_count;
+            for (ssize_t at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (e->mask & IN_Q_OVERFLOW)
+                    m_count = -100000;
+                else if (e->len > 0 && m_name == e->name)
+                    ++m_count;
+                at += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    QByteArray m_name;
+    int m_count = 0;
+};
+
+// The process's peak resident memory so far, in MB.
+long PeakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+uint ModeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? uint(st.st_mode & 07777) : 0;
 }
 
 const QStringList NoticeFields = {"id", "title", "content", "dept.id", "dept.name", "dept.org.id", "dept.org.name",
@@ -523,6 +588,197 @@ private slots:
         QFETCH(QString, full);
         QFETCH(QString, part);
         QCOMPARE(ShortClassName(full), part);
+    }
+
+    // Entities are expanded within bounds, and nothing outside the file is read.
+    void hostileEntities_data()
+    {
+        QTest::addColumn<QByteArray>("prolog"); // DOCTYPE and the like
+        QTest::addColumn<QByteArray>("label");  // the comment of the one property
+        QTest::addColumn<QString>("named");     // what the error must name besides the file
+
+        const QByteArray big = "<!DOCTYPE hibernate-mapping [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n";
+        QByteArray refs;
+        for (int i = 0; i < 100000; ++i)
+            refs += "&e;";
+        QTest::newRow("one entity referenced 100000 times") << big << refs << QStringLiteral("实体展开后过大");
+        QByteArray laughs = "<!DOCTYPE hibernate-mapping [\n<!ENTITY l0 \"ha\">\n";
+        for (int level = 1; level <= 9; ++level) {
+            laughs += "<!ENTITY l" + QByteArray::number(level) + " \"";
+            for (int k = 0; k < 10; ++k)
+                laughs += "&l" + QByteArray::number(level - 1) + ";";
+            laughs += "\">\n";
+        }
+        laughs += "]>\n";
+        QByteArray tags;
+        for (int i = 0; i < 100000; ++i)
+            tags += "<b/>";
+        QTest::newRow("attribute default copied 100000 times")
+            << "<!DOCTYPE hibernate-mapping [<!ATTLIST b x CDATA \"" + QByteArray(4000, 'x') + "\">]>\n" << tags
+            << QStringLiteral("属性默认值展开后过大");
+        QTest::newRow("nested entities") << laughs << QByteArray("&l9;") << QStringLiteral("实体展开后过大");
+        const QByteArray external = "<!DOCTYPE hibernate-mapping PUBLIC \"-//Hibernate/Hibernate Mapping DTD 3.0//EN\" "
+                                    "\"http://hibernate.sourceforge.net/hibernate-mapping-3.0.dtd\">\n";
+        QTest::newRow("undefined, external DTD") << external << QByteArray("a&nothere;b") << QStringLiteral("“nothere”");
+        QTest::newRow("undefined, no DOCTYPE") << QByteArray() << QByteArray("&nothere;") << QStringLiteral("“nothere”");
+        QTest::newRow("external file") << QByteArray("<!DOCTYPE hibernate-mapping [<!ENTITY secret SYSTEM \"file://@SECRET@\">]>\n")
+                                       << QByteArray("&secret;") << QStringLiteral("“secret”");
+        QTest::newRow("external, public id") << QByteArray("<!DOCTYPE m [<!ENTITY secret PUBLIC \"-//x//EN\" \"@SECRET@\">]>\n")
+                                             << QByteArray("&secret;") << QStringLiteral("“secret”");
+        QTest::newRow("undefined inside an entity") << QByteArray("<!DOCTYPE m [<!ENTITY a \"x&nothere;\">]>\n")
+                                                    << QByteArray("&a;") << QStringLiteral("“nothere”");
+        QTest::newRow("external inside an entity")
+            << QByteArray("<!DOCTYPE m [<!ENTITY secret SYSTEM \"@SECRET@\"><!ENTITY a \"x&secret;\">]>\n")
+            << QByteArray("&a;") << QStringLiteral("“secret”");
+        QTest::newRow("entity referring to itself") << QByteArray("<!DOCTYPE m [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n")
+                                                    << QByteArray("&a;") << QStringLiteral("“a”");
+    }
+
+    void hostileEntities()
+    {
+        QFETCH(QByteArray, prolog);
+        QFETCH(QByteArray, label);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString secret = dir.filePath("secret.txt");
+        WriteFile(secret, "TOP SECRET");
+        prolog.replace("@SECRET@", QFile::encodeName(secret));
+        const QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + prolog
+                                + "<hibernate-mapping><class name=\"com.a.M\"><id name=\"id\" type=\"long\"/>"
+                                  "<property name=\"a\" type=\"t\"><column name=\"A\"><comment>" + label
+                                + "</comment></column></property></class></hibernate-mapping>\n";
+        const QString file = dir.filePath("M.hbm.xml");
+        WriteFile(file, body);
+
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = file;
+        model.Dynamic = true;
+        try {
+            ReadHbmMapping(QString(), QString(), model, QString());
+        } catch (const CoderError &e) {
+            error = e.message();
+        }
+        qInfo("%s: %lld ms, peak memory %ld MB", QTest::currentDataTag(), clock.elapsed(), PeakMemoryMb());
+        QVERIFY2(error.contains(file), qPrintable(error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY(!model.Prototypes.Contains("a"));
+        QCOMPARE(ReadFile(file), body);
+
+        // The other readers refuse the file the same way.
+        TModel entity;
+        entity.HbmFile = file;
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadModelPrototypes(entity));
+        QString name;
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmClassName(file, name));
+        QVERIFY(name.isEmpty());
+    }
+
+    void smallEntitiesAreRead()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("M.hbm.xml");
+        WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE m [<!ENTITY co \"\xe5\x85\xac&amp;\xe5\x8f\xb8\">]>\n"
+                        "<m><class name=\"com.a.M\"><property name=\"a\" type=\"t\"><column name=\"A\">"
+                        "<comment>&co;&#x540d;&lt;&co;</comment></column></property></class></m>\n");
+        TModelCode model;
+        model.HibernateFileName = file;
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.Prototypes.Get("a")->Label, Gbk8("公&司名<公&司"));
+    }
+
+    // All changes to a file are written at once, however many children change.
+    void oneWritePerRead_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::newRow("5 links") << 5;
+        QTest::newRow("10000 links") << 10000;
+    }
+
+    void oneWritePerRead()
+    {
+        QFETCH(int, links);
+        QTemporaryDir dir;
+        QByteArray body = "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<hibernate-mapping>\r\n  <class name=\"com.a.M\" catalog=\"c\">\r\n"
+                          "    <id name=\"id\" type=\"long\"/>\r\n";
+        for (int i = 0; i < links; ++i)
+            body += "    <many-to-one name=\"d" + QByteArray::number(i) + "\" class=\"com.a.D\"/>\r\n";
+        body += "  </class>\r\n</hibernate-mapping>\r\n";
+        WriteFile(dir.filePath("M.hbm.xml"), body);
+        WriteFile(dir.filePath("D.hbm.xml"), "<m><class name=\"com.a.D\"><id name=\"id\" type=\"long\"/></class></m>");
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = dir.filePath("M.hbm.xml");
+        model.ChangeHibernate = model.Dynamic = true;
+        model.ManyToOne = "lazy=false";
+        WriteCounter counter(dir.path(), "M.hbm.xml");
+        QElapsedTimer clock;
+        clock.start();
+        ReadHbmMapping(QString(), QString(), model, QString());
+        qInfo("%d links: %lld ms, peak memory %ld MB", links, clock.elapsed(), PeakMemoryMb());
+        QCOMPARE(counter.writes(), 1);
+        QCOMPARE(model.FieldNames, QStringList({"id", "d0.id"})); // the class is followed once
+        QByteArray expected = body;
+        expected.replace(" catalog=\"c\">", " dynamic-insert=\"true\" dynamic-update=\"true\">");
+        expected.replace("class=\"com.a.D\"/>", "class=\"com.a.D\" lazy=\"false\"/>");
+        QCOMPARE(ReadFile(dir.filePath("M.hbm.xml")), expected);
+    }
+
+    // A file nobody may write is not rewritten, by root neither; a rewrite keeps the mode.
+    void fileModes_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("rootOnly"); // the owner could not read it otherwise
+        QTest::newRow("0444") << 0444u << false << false;
+        QTest::newRow("0400") << 0400u << false << false;
+        QTest::newRow("0466, owner may not write") << 0466u << false << false;
+        QTest::newRow("0644") << 0644u << true << false;
+        QTest::newRow("0600") << 0600u << true << false;
+        QTest::newRow("0660") << 0660u << true << false;
+        QTest::newRow("0604") << 0604u << true << false;
+        QTest::newRow("0200, write only") << 0200u << true << true;
+        QTest::newRow("0220") << 0220u << true << true;
+    }
+
+    void fileModes()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, writable);
+        QFETCH(bool, rootOnly);
+        if (rootOnly && geteuid() != 0)
+            QSKIP("only root reads a file its owner may not read");
+        MappingFolder folder;
+        const QString file = folder.hbm("Notice");
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode) == 0);
+        {
+            // Reading alone never needs to write.
+            TModelCode model;
+            folder.prepare(model, "Notice");
+            ReadHbmMapping(QString(), QString(), model, QString());
+            checkNoticeModel(model);
+        }
+        TModelCode model;
+        folder.prepare(model, "Notice");
+        model.ManyToOne = "lazy=false";
+        if (writable) {
+            ReadHbmMapping(QString(), QString(), model, QString());
+            QVERIFY(ReadFile(file).contains("lazy=\"false\""));
+        } else {
+            QString error;
+            try {
+                ReadHbmMapping(QString(), QString(), model, QString());
+            } catch (const CoderError &e) {
+                error = e.message();
+            }
+            QVERIFY2(error.contains(file) && error.contains(Gbk8("只读")), qPrintable(error));
+            QCOMPARE(ReadFile(file), folder.original("Notice"));
+            QVERIFY(MappingFolder::untouched(file));
+        }
+        QCOMPARE(QString::number(ModeOf(file), 8), QString::number(mode, 8));
     }
 };
 

@@ -248,6 +248,12 @@ private slots:
         QTest::newRow("dictionary with code") << "r2:type=下拉框,r2:mode=2,r2:code" << "" << 4;
         QTest::newRow("tree without fetching") << "r3:type=树形菜单文本框" << "第3行必须定义取数！" << 3;
         QTest::newRow("no id field") << "r1:field=title" << "没有主键？" << 4;
+        // a linked field must not take the place of another row's field in the form
+        QTest::newRow("linked field on the module's id") << "r4:field=dept.id"
+                                                         << "第1行对应字段id与第4行对应字段dept.id在表单中同名（id）！" << 4;
+        QTest::newRow("a linked entity's id is no primary key") << "r1:field=dept.id" << "没有主键？" << 4;
+        QTest::newRow("module's id after a linked one") << "r1:field=dept.id,r2:field=id"
+                                                        << "第1行对应字段dept.id与第2行对应字段id在表单中同名（id）！" << 2;
     }
 
     void checkFailures()
