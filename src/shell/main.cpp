@@ -281,7 +281,7 @@ void TMainForm::goIndexClick()
     }
     HideAllFrames();
     IndexFrame->setVisible(true);
-    IndexFrame->WebBrowser->setUrl(QUrl(ToUrlText(CoderPath + QStringLiteral("/doc/index.html"))));
+    IndexFrame->WebBrowser->setUrl(ToUrl(CoderPath + QStringLiteral("/doc/index.html")));
 }
 
 void TMainForm::updateProClick()
