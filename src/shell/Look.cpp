@@ -1,5 +1,7 @@
 #include "shell/Look.h"
 
+#include "shell/ButtonKeys.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -180,4 +182,5 @@ void SetUpApplication()
     QCoreApplication::setApplicationName(QStringLiteral("代码生成器"));
     Look::loadQtTranslations();
     Look::apply();
+    PressButtonsWithEnter();
 }
