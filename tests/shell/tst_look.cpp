@@ -141,7 +141,7 @@ bool HasChinese(const QString &text)
 }
 
 // The buttons of the next modal dialog, which is then closed.
-QStringList ButtonsOfNextDialog(const std::function<void()> &open)
+QStringList ButtonsOfNextDialog(const QString &name, const std::function<void()> &open)
 {
     QStringList texts;
     QTimer poll;
@@ -151,6 +151,7 @@ QStringList ButtonsOfNextDialog(const std::function<void()> &open)
         if (!dialog || !dialog->isVisible())
             return;
         texts = ButtonTexts(dialog);
+        Keep(dialog, name);
         poll.stop();
         dialog->reject();
     });
@@ -240,12 +241,16 @@ private slots:
     void qtDialogsSpeakChinese()
     {
         Dialogs::setHandler(nullptr);
-        const QStringList input = ButtonsOfNextDialog([] {
+        const QStringList box = ButtonsOfNextDialog(QStringLiteral("messagebox"), [] {
+            Dialogs::confirm(QStringLiteral("确定删除？"));
+        });
+        QCOMPARE(box, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
+        const QStringList input = ButtonsOfNextDialog(QStringLiteral("inputbox"), [] {
             Dialogs::input(QStringLiteral("请输入服务器路径！"), QStringLiteral("路径："), QString());
         });
         QCOMPARE(input, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
         QTemporaryDir start;
-        const QStringList folder = ButtonsOfNextDialog([&] {
+        const QStringList folder = ButtonsOfNextDialog(QStringLiteral("folderchooser"), [&] {
             Dialogs::chooseFolder(QStringLiteral("选择目录"), start.path());
         });
         QVERIFY(!folder.isEmpty());
@@ -281,6 +286,11 @@ private slots:
                               .arg(w.minimumSizeHint().width()).arg(w.minimumSizeHint().height());
             for (const QString &text : Unreadable(&w))
                 faults << name + QStringLiteral(": ") + text;
+            for (QGroupBox *box : w.findChildren<QGroupBox *>()) {
+                const QRect title(box->mapTo(&w, TextRect(box).topLeft()), TextRect(box).size());
+                if (box->isVisibleTo(&w) && (title.left() < 6 || title.top() < 4))
+                    faults << QStringLiteral("%1: the title \"%2\" touches the window's edge").arg(name, box->title());
+            }
             Keep(&w, name);
         };
         look(QStringLiteral("home"));
@@ -308,12 +318,14 @@ private slots:
         // the wizard's dialogs and the generator over the filled module
         TModelCode *model = w.NewModelFrame->ModelCode.get();
         GetCodeMaker()->SetModel(model);
-        GetRuleFactory();
+        TWebServiceForm webService;
+        webService.SetModel(model);
         const QList<QPair<QDialog *, QString>> dialogs = {
             {GetGetData(), QStringLiteral("getdata")},     {GetRuleFactory(), QStringLiteral("ruleform")},
             {GetRulesChoose(), QStringLiteral("ruleschoose")}, {GetTypesForm(), QStringLiteral("types")},
             {GetCompareForm(), QStringLiteral("compare")},  {GetEventForm(), QStringLiteral("events")},
             {GetMethodForm(), QStringLiteral("methods")},   {GetCodeMaker(), QStringLiteral("codemaker")},
+            {&webService, QStringLiteral("webservice")},
         };
         for (const auto &d : dialogs) {
             d.first->show();
