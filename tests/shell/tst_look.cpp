@@ -294,6 +294,12 @@ private slots:
             Keep(&w, name);
         };
         look(QStringLiteral("home"));
+        w.bsSkinImagesMenu1->popup(w.mapToGlobal(QPoint(0, 200)));
+        QVERIFY(QTest::qWaitForWindowExposed(w.bsSkinImagesMenu1));
+        for (const QString &text : Unreadable(w.bsSkinImagesMenu1))
+            faults << QStringLiteral("menu: ") + text;
+        Keep(w.bsSkinImagesMenu1, QStringLiteral("menu"));
+        w.bsSkinImagesMenu1->close();
         const struct
         {
             const char *caption, *name;
