@@ -23,6 +23,8 @@ const QColor Field(0xff, 0xff, 0xff);       // edits, lists, grids
 const QColor FieldAlt(0xf3, 0xf6, 0xf9);    // alternate grid rows
 const QColor ButtonFace(0xe2, 0xe8, 0xef);
 const QColor Muted(0x56, 0x61, 0x6d);       // disabled texts, place holders
+// disabled button texts: the style draws a disabled button greyer (#c5c8cb)
+const QColor MutedOnButton(0x43, 0x4d, 0x58);
 const QColor Selection(0x1d, 0x5f, 0xa8);
 const QColor OnSelection(0xff, 0xff, 0xff);
 const QColor Hint(0xff, 0xff, 0xdc);
@@ -75,7 +77,8 @@ QList<ColourPair> pairs()
         {QStringLiteral("disabled edit, list"), Muted, Field},
         {QStringLiteral("disabled edit on the page"), Muted, Surface},
         {QStringLiteral("button"), Ink, ButtonFace},
-        {QStringLiteral("disabled button"), Muted, ButtonFace},
+        {QStringLiteral("disabled button"), MutedOnButton, ButtonFace},
+        {QStringLiteral("disabled button as the style greys it"), MutedOnButton, QColor(0xc5, 0xc8, 0xcb)},
         {QStringLiteral("selection"), OnSelection, Selection},
         {QStringLiteral("tool tip"), Ink, Hint},
         {QStringLiteral("warning"), Warning, Surface},
@@ -161,7 +164,7 @@ void apply()
     both(QPalette::AlternateBase, FieldAlt, FieldAlt);
     both(QPalette::Text, Ink, Muted);
     both(QPalette::Button, ButtonFace, ButtonFace);
-    both(QPalette::ButtonText, Ink, Muted);
+    both(QPalette::ButtonText, Ink, MutedOnButton);
     both(QPalette::BrightText, OnSelection, OnSelection);
     both(QPalette::Highlight, Selection, Selection);
     both(QPalette::HighlightedText, OnSelection, OnSelection);

@@ -74,7 +74,7 @@ QString TextOf(QWidget *w)
         return box->title();
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->pixmap().isNull() ? label->text() : QString();
-    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QPushButton *>(w))
         return static_cast<QAbstractButton *>(w)->text();
     return QString();
 }
@@ -100,8 +100,8 @@ double SeenContrast(const QImage &picture, const QRect &area)
     return best;
 }
 
-// Every label, group title, check box and option button shown in the window,
-// as drawn, with a contrast below 4.5:1.
+// Every label, group title, check box, option button and push button shown in
+// the window, enabled or not, as drawn, with a contrast below 4.5:1.
 QStringList Unreadable(QWidget *window)
 {
     QStringList out;
