@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
 QString ProgramDir()
 {
@@ -25,4 +26,16 @@ QString ToUrlText(const QString &address)
     QString s = address;
     s.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return s;
+}
+
+QUrl ToUrl(const QString &address)
+{
+    // "host:port/..." has no scheme of its own; "localhost:8741" would
+    // otherwise read as the scheme "localhost"
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9\\[]"));
+    const QString text = ToUrlText(address);
+    if (!scheme.match(text).hasMatch() && host.match(text).hasMatch())
+        return QUrl(QStringLiteral("http://") + text);
+    return QUrl(text);
 }

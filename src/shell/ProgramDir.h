@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The folder "beside the program": the executable's folder, unless the
 // environment variable BRUDEL_CODER_HOME names another one (used by tests).
@@ -11,3 +12,7 @@ QString ProgramFile(const QString &relative);
 
 // Turns a code-server address as the tool builds it (with "\") into a URL text.
 QString ToUrlText(const QString &address);
+
+// The browser address of a code-server address: ToUrlText, with http when the
+// address begins with a host and names no scheme ("127.0.0.1:8741\coder").
+QUrl ToUrl(const QString &address);

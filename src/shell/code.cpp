@@ -1,6 +1,7 @@
 // Program entry: one main window and the message loop.
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
+#include "shell/Look.h"
 #include "shell/main.h"
 
 #include <QApplication>
@@ -34,8 +35,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TCoderApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("代码生成器"));
-    QApplication::setApplicationDisplayName(QStringLiteral("代码生成器"));
+    SetUpApplication();
 
     // Before the window exists, so that its first settings read can log.
     PrepareProgramFolders();

@@ -8,6 +8,7 @@
 #include "shell/Errors.h"
 #include "shell/Gbk.h"
 #include "shell/Ini.h"
+#include "shell/Look.h"
 #include "shell/MainPictures.h"
 #include "shell/ProgramDir.h"
 #include "shell/SafeCall.h"
@@ -101,35 +102,6 @@ QString TSkinInputDialog::InputBox(const QString &caption, const QString &prompt
 
 // ---- TMainForm ----
 
-namespace {
-
-const char kStyle[] = R"(
-#bg { background: #12365f; }
-QStatusBar#bsSkinStatusBar1 {
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a4756, stop:1 #1f2832);
-    color: #e6edf3; border-top: 1px solid #56657a;
-}
-QStatusBar#bsSkinStatusBar1::item { border: none; }
-QToolButton#bsSkinMenuSpeedButton1 {
-    color: white; font-weight: bold; padding: 0 12px 0 6px; border: none;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f9e5a, stop:1 #1d7440);
-}
-QToolButton#bsSkinMenuSpeedButton1:hover {
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3cbf6f, stop:1 #238a4c);
-}
-QToolButton#bsSkinMenuSpeedButton1::menu-indicator { image: none; width: 0; }
-QLabel#versi { color: #c9d6e3; padding: 0 10px; }
-TImagesMenu { background: #f7f9fc; border: 1px solid #8a9bb0; padding: 0; }
-QLabel#ImagesMenuHeader {
-    color: white; font-weight: bold; padding: 7px 12px;
-    background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d5fa8, stop:1 #2f8fc4);
-}
-#ImagesMenuPanel QToolButton { color: #203040; border-radius: 6px; padding-top: 6px; }
-#ImagesMenuPanel QToolButton:hover { background: #dde9f7; border: 1px solid #a9c4e6; }
-)";
-
-} // namespace
-
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -139,7 +111,7 @@ TMainForm::TMainForm(QWidget *parent)
     setWindowTitle(QStringLiteral("代码生成器"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(Look::mainWindowStyle());
 
     bsPngImageList = MenuPictures();
 
@@ -289,6 +261,8 @@ void TMainForm::TimerTimer()
 
 void TMainForm::addFrame(QWidget *frame)
 {
+    // A margin inside the page, so its group titles keep off the window's edge.
+    frame->setContentsMargins(8, 6, 8, 4);
     static_cast<QGridLayout *>(bg->layout())->addWidget(frame, 0, 0);
     FrameList << frame;
 }
@@ -307,7 +281,7 @@ void TMainForm::goIndexClick()
     }
     HideAllFrames();
     IndexFrame->setVisible(true);
-    IndexFrame->WebBrowser->setUrl(QUrl(ToUrlText(CoderPath + QStringLiteral("/doc/index.html"))));
+    IndexFrame->WebBrowser->setUrl(ToUrl(CoderPath + QStringLiteral("/doc/index.html")));
 }
 
 void TMainForm::updateProClick()

@@ -1,6 +1,7 @@
 #include "wizard/RuleFormUnit.h"
 
 #include "shell/FirstUse.h"
+#include "shell/Look.h"
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RulesUnit.h"
@@ -230,7 +231,7 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     bsSkinStdLabel2->setObjectName(QStringLiteral("bsSkinStdLabel2"));
     bsSkinStdLabel2->setGeometry(ShapeWidth + 10, 7, 260, ShapeHeight - 8);
     QPalette red = bsSkinStdLabel2->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::WindowText, Look::warningText());
     bsSkinStdLabel2->setPalette(red);
     Shape = new TAttentionShape(top);
     Shape->setObjectName(QStringLiteral("Shape"));

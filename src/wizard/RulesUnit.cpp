@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 QStringList RuleNames;
@@ -35,22 +34,13 @@ QString ChosenRuleName;
 QDomDocument LoadServerXml(const QString &Name)
 {
     const QByteArray body = Http::get(ToUrlText(CoderPath + QStringLiteral("/res/") + Name));
+    // in the encoding the document declares, with the GBK aliases
+    const QString text = XmlEncoding::decode(body, XmlEncoding::codecOf(body), Name);
     QDomDocument doc;
     QString message;
     int line = 0;
     int column = 0;
-    bool ok = false;
-    // the declared encoding decides; without one the parser's own detection does
-    const QString declared = XmlEncoding::declared(body);
-    QStringDecoder decoder(XmlEncoding::codecName(declared).toLatin1().constData());
-    if (!declared.isEmpty() && decoder.isValid()) {
-        const QString text = decoder.decode(body);
-        if (decoder.hasError())
-            throw CoderError(Name + QStringLiteral("含有无效的字符！"));
-        ok = doc.setContent(text, &message, &line, &column);
-    } else {
-        ok = doc.setContent(body, &message, &line, &column);
-    }
+    const bool ok = doc.setContent(text, &message, &line, &column);
     if (!ok)
         throw CoderError(Name + QStringLiteral("格式错误（第") + QString::number(line) + QStringLiteral("行第")
                          + QString::number(column) + QStringLiteral("列）：") + message);

@@ -158,21 +158,30 @@ TTwoModel::TTwoModel(TModelCode *model, QWidget *parent)
     treenode->setEnabled(false);
     mobileTitle = NewList(QStringLiteral("mobileTitle"), bsSkinPanel2);
     mobileTitle->setEnabled(false);
-    auto *tools = new QHBoxLayout(bsSkinPanel2);
+    // two rows, so the tool bar fits the window: the buttons and check boxes,
+    // then the three lists with their labels
+    auto *tools = new QVBoxLayout(bsSkinPanel2);
     tools->setContentsMargins(0, 0, 0, 0);
+    auto *actions = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(bsSkinButton8), static_cast<QWidget *>(bsSkinButton1),
                        static_cast<QWidget *>(bsSkinButton5), static_cast<QWidget *>(bsSkinButton6),
                        static_cast<QWidget *>(bsSkinButton7), static_cast<QWidget *>(showExcept),
                        static_cast<QWidget *>(checkbox), static_cast<QWidget *>(num),
                        static_cast<QWidget *>(showAsTree)})
-        tools->addWidget(w);
-    tools->addWidget(new QLabel(QStringLiteral("父类ID："), bsSkinPanel2));
-    tools->addWidget(parents);
-    tools->addWidget(new QLabel(QStringLiteral("树形节点："), bsSkinPanel2));
-    tools->addWidget(treenode);
-    tools->addWidget(new QLabel(QStringLiteral("移动端显示字段："), bsSkinPanel2));
-    tools->addWidget(mobileTitle);
-    tools->addStretch();
+        actions->addWidget(w);
+    actions->addStretch();
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(new QLabel(QStringLiteral("父类ID："), bsSkinPanel2));
+    lists->addWidget(parents, 1);
+    lists->addSpacing(12);
+    lists->addWidget(new QLabel(QStringLiteral("树形节点："), bsSkinPanel2));
+    lists->addWidget(treenode, 1);
+    lists->addSpacing(12);
+    lists->addWidget(new QLabel(QStringLiteral("移动端显示字段："), bsSkinPanel2));
+    lists->addWidget(mobileTitle, 1);
+    lists->addStretch(1);
+    tools->addLayout(actions);
+    tools->addLayout(lists);
     sgrid = NewGrid(QStringLiteral("sgrid"), {87, 288, 244, 220, 87}, bsSkinExPanel1);
     auto *listLayout = new QVBoxLayout(bsSkinExPanel1);
     listLayout->addWidget(bsSkinPanel2);

@@ -1,6 +1,5 @@
 #include "wizard/TypesUnit.h"
 
-#include "shell/Errors.h"
 #include "shell/FirstUse.h"
 #include "shell/SafeCall.h"
 #include "wizard/EventForms.h"
@@ -61,10 +60,7 @@ void TTypesForm::FormCreate()
         TypeMessages.clear();
         const QDomDocument doc = LoadServerXml(QStringLiteral("types.xml"));
         for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            // both attributes are needed; a type without one ends the reading
-            if (!e.hasAttribute(QStringLiteral("name")) || !e.hasAttribute(QStringLiteral("value")))
-                throw CoderError(QStringLiteral("types.xml中的类型") + e.tagName()
-                                 + QStringLiteral("缺少name或value属性！"));
+            // a missing attribute reads as an empty text, as in "rules.xml"
             const QDomNode first = e.firstChild();
             QString text;
             if (first.isCharacterData())

@@ -296,6 +296,10 @@ int TWizardGrid::AddRow(const QStringList &cells)
         SetCell(c, row, c == 0 ? QString::number(row) : cells.value(c - 1));
     for (TRowArray *array : std::as_const(m_arrays))
         array->AppendNew();
+    // The header is fixed now and cannot stay current: the first data row
+    // becomes current, so the buttons act on it without a click.
+    if (Table->currentRow() < 0)
+        Table->setCurrentCell(0, qMin(qMax(1, Table->currentColumn()), ColCount() - 1));
     m_quiet = wasQuiet;
     return row;
 }

@@ -174,7 +174,8 @@ public:
 
     // Appends a data row: its number in column 0, cells in columns 1.. ,
     // and one new element in every array. Returns the new row. The current
-    // cell does not move.
+    // cell does not move, except from the header: a grid whose header was
+    // current gets its first data row current, as a fixed header cannot be.
     int AddRow(const QStringList &cells);
     // "删除": asks "确定删除？" and removes the current data row and its elements.
     void DeleteRow();

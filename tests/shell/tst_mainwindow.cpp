@@ -500,6 +500,41 @@ private slots:
         QVERIFY(w.Timer->isActive());
         QCOMPARE(dialogs.asked.size(), 1);
     }
+
+    // An address typed without a scheme is taken as http, as for the lists.
+    void homeWithoutScheme()
+    {
+        ProgramFolder folder;
+        const QString bare = server->baseUrl().mid(QStringLiteral("http://").size());
+        folder.prepare(CurrentConfig(bare));
+        DialogScript dialogs;
+        TMainForm w;
+        server->clearRequests();
+        w.TimerTimer();
+        QVERIFY(w.IndexFrame);
+        QCOMPARE(w.IndexFrame->WebBrowser->url(), QUrl(server->baseUrl() + kHomePath));
+        QTRY_COMPARE_WITH_TIMEOUT(w.IndexFrame->WebBrowser->title(), QString::fromUtf8("代码生成器 - 首页"), 30000);
+        QCOMPARE(ServerPath, bare);
+        QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    void addressesWithoutScheme_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("address and port") << "127.0.0.1:8741\\coder/doc/index.html" << "http://127.0.0.1:8741/coder/doc/index.html";
+        QTest::newRow("host name and port") << "localhost:8741\\coder" << "http://localhost:8741/coder";
+        QTest::newRow("host name") << "codeserver\\coder" << "http://codeserver/coder";
+        QTest::newRow("http") << "http://127.0.0.1:8741\\coder" << "http://127.0.0.1:8741/coder";
+        QTest::newRow("https") << "https://codeserver.example/base\\coder" << "https://codeserver.example/base/coder";
+    }
+
+    void addressesWithoutScheme()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, url);
+        QCOMPARE(ToUrl(address), QUrl(url));
+    }
 };
 
 CODER_TEST_MAIN(TestMainWindow)

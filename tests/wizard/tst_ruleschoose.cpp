@@ -436,11 +436,12 @@ private slots:
         ServedLists odd(FixturePath(QStringLiteral("dialogs/odd")));
         DialogScript dialogs;
         TTypesForm t;
-        QCOMPARE(dialogs.asked.size(), 1); // the type without a caption
-        QCOMPARE(dialogs.asked.first().icon, Dialogs::Icon::Error);
-        QCOMPARE(TypeNames, QStringList({"int", "email"}));
-        QCOMPARE(TypeMessages, QStringList({QStringLiteral("：请输入整数！"), QString()}));
-        QCOMPARE(Entries(t.types), QStringList({QStringLiteral("整数"), QStringLiteral("电子邮件")}));
+        QVERIFY(dialogs.asked.isEmpty()); // the type without a caption reads as an empty one
+        QCOMPARE(TypeNames, QStringList({"int", "email", "zip", "url"}));
+        QCOMPARE(TypeMessages, QStringList({QStringLiteral("：请输入整数！"), QString(), QStringLiteral("：请输入邮编！"),
+                                            QStringLiteral("：请输入网址！")}));
+        QCOMPARE(Entries(t.types), QStringList({QStringLiteral("整数"), QStringLiteral("电子邮件"), QString(),
+                                                QStringLiteral("网址")}));
         QCOMPARE(t.types->currentIndex(), -1);
     }
 

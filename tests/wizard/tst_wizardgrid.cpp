@@ -101,7 +101,7 @@ void TestWizardGrid::addFixesHeaderAndKeepsCurrent()
     QCOMPARE(h.grid->Titles(), QStringList({"序号", "描述", "对应字段"}));
     QCOMPARE(h.grid->AddRow({QStringLiteral("a"), QStringLiteral("code")}), 1);
     QCOMPARE(h.grid->FixedRows(), 1);
-    QCOMPARE(h.grid->Row(), 0);
+    QCOMPARE(h.grid->Row(), 1); // the fixed header cannot stay current
     h.grid->SetCurrent(1, 1);
     h.grid->AddRow({QStringLiteral("b")});
     QCOMPARE(h.grid->Row(), 1);
