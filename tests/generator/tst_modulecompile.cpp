@@ -1,0 +1,307 @@
+#include "TestSupport.h"
+
+#include "generator/CodeMakerLib.h"
+#include "services/WebService.h"
+#include "shell/Common.h"
+#include "shell/Gbk.h"
+#include "shell/main.h"
+
+#include <QDirIterator>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A module read from the mapping fixtures is generated through the sample
+// template pages, then its Java files are compiled against small stubs of the
+// framework, and every property its pages post or read is looked up on the
+// compiled beans.
+namespace {
+
+QString U(const char *s) { return QString::fromUtf8(s); }
+
+// Text from the module that must be escaped wherever it lands.
+const QString Hostile = U("通知*/公告<b>&amp;");
+
+template <typename Row>
+std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &showType, int fetch = FetchNone)
+{
+    auto r = std::make_shared<Row>();
+    r->Field = field;
+    r->Prototype = m.Prototypes.Get(field);
+    r->Description = r->Prototype ? r->Prototype->Label : field;
+    r->ShowType = showType;
+    r->FetchMode = fetch;
+    return r;
+}
+
+// The notice module of the mapping fixtures: its own fields, a field of the
+// linked department and one of the department's organisation.
+void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
+{
+    const QString maps = project + "/src/hibernatemap/";
+    for (const QString &entity : {"Notice", "Dept", "Org"})
+        WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/hibernatemap/" + entity + ".hbm.xml")));
+    m.HibernatePath = maps;
+    m.HibernateFileName = maps + "Notice.hbm.xml";
+    ReadHbmMapping(QString(), QString(), m, QString());
+    QVERIFY(m.IdPrototype);
+    QVERIFY(m.Prototypes.Get("dept.org.id"));
+    m.Prototypes.Get("title")->Label = Hostile;
+
+    m.ProjectPath = project;
+    m.ModelPack = "com.a.b";
+    m.ModelPath = project + "/src/com/a/b";
+    m.ModelName = "notice";
+    m.ModelLargeName = "Notice";
+    m.ModelJava = "Notice.java";
+    m.ModelCNName = Hostile;
+    m.Author = U("张三 */");
+    m.Company = U("艾克米 <&>");
+    m.Mobile = true;
+    m.MobilePath = mobile;
+    m.MobileTitle = "title";
+    for (const auto &[name, cls] : {std::pair{"Dept", "com.a.domain.Dept"}, {"Org", "com.a.domain.Org"},
+                                    {"Notice", "com.a.b.domain.Notice"}}) {
+        auto e = std::make_shared<TModel>();
+        e->Name = name;
+        e->ClassName = cls;
+        m.Models.Put(name, e);
+    }
+    auto pairs = std::make_shared<TStringArr>();
+    pairs->Put("1", U("总部<&>"));
+    pairs->Put("2", U("分部"));
+
+    auto id = Use<TFormType>(m, "id", U("隐藏域"));
+    auto title = Use<TFormType>(m, "title", U("普通文本框"));
+    title->Rule->Settings.Put("realName", Hostile + "'</script>");
+    title->Rule->Rules << U("must:{message:'请填写'}");
+    auto content = Use<TFormType>(m, "content", U("文本域"));
+    auto dept = Use<TFormType>(m, "dept.id", U("下拉框"), FetchDynamic);
+    dept->Service->Service = "Dept";
+    dept->Service->KeyField = "id";
+    dept->Service->ValueField = "name";
+    auto org = Use<TFormType>(m, "dept.org.id", U("下拉框"), FetchStatic);
+    org->StaticData = pairs;
+    for (const auto &f : {id, title, content, dept, org})
+        m.FormTypes.Put(f->Field, f);
+    m.FormRule.Settings.Put("onCheck", "check>");
+
+    auto byTitle = Use<TConditionType>(m, "title", U("普通文本框"));
+    byTitle->HqlAlias = "n.title";
+    byTitle->Operator = "LIKE";
+    auto byDept = Use<TConditionType>(m, "dept.id", U("下拉框"), FetchStatic);
+    byDept->HqlAlias = "n.dept.id";
+    byDept->Operator = "EQ";
+    byDept->StaticData = pairs;
+    for (const auto &c : {byTitle, byDept}) {
+        m.ConditionTypes.Put(c->Field, c);
+        m.QueryConditionTypes.Put(c->Field, c);
+    }
+
+    for (const QString &field : {"title", "dept.name", "dept.org.name"}) {
+        auto l = Use<TListType>(m, field, QString());
+        l->Width = 30;
+        m.ListTypes.Put(field, l);
+    }
+    m.CheckBox = true;
+    for (const QString &field : {"title", "content", "dept.name", "dept.org.id"})
+        m.ViewTypes.Put(field, Use<TViewType>(m, field, QString()));
+    m.ViewTypes.Get("dept.org.id")->FetchMode = FetchStatic;
+    m.ViewTypes.Get("dept.org.id")->StaticData = pairs;
+
+    TFj fj;
+    fj.FileType = "doc";
+    fj.Prefix = "notice";
+    fj.Suffix = "_f";
+    fj.ShowAsImg = "0";
+    fj.MaxCount = 2;
+    fj.Description = Hostile;
+    m.Fjs << fj;
+}
+
+QStringList Matches(const QString &text, const QString &pattern)
+{
+    QStringList r;
+    auto it = QRegularExpression(pattern).globalMatch(text);
+    while (it.hasNext())
+        r << it.next().captured(1);
+    r.removeDuplicates();
+    return r;
+}
+
+QStringList JavaFiles(const QString &dir)
+{
+    QStringList r;
+    QDirIterator it(dir, {"*.java"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    return r;
+}
+
+// Runs a program to its end; its exit code, or -1 when it did not finish.
+int RunTool(const QString &program, const QStringList &args, QString &output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    const bool finished = p.waitForStarted(30000) && p.waitForFinished(300000);
+    output = QString::fromLocal8Bit(p.readAll());
+    return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The body of one method of a Java source, up to the next method.
+QString MethodBody(const QString &source, const QString &method)
+{
+    const int at = source.indexOf("public ActionForward " + method + "(");
+    if (at < 0)
+        return QString();
+    const int next = source.indexOf("public ActionForward ", at + 1);
+    return source.mid(at, next < 0 ? -1 : next - at);
+}
+
+} // namespace
+
+class TestModuleCompile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
+        SetWebServiceFormShower([](TWebServiceForm &) {});
+    }
+    void cleanupTestCase()
+    {
+        TCodeMaker::SetDocumentDate(nullptr);
+        SetWebServiceFormShower(nullptr);
+    }
+
+    void generatedModuleWorks_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("stubs");
+        QTest::newRow("1.x") << 0 << "template";
+        QTest::newRow("0.9x") << 1 << "template09x";
+    }
+
+    void generatedModuleWorks()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, stubs);
+        const QString javac = QStandardPaths::findExecutable("javac");
+        const QString java = QStandardPaths::findExecutable("java");
+        QVERIFY2(!javac.isEmpty() && !java.isEmpty(), "javac and java come with default-jdk-headless");
+
+        ProgramFolder folder;
+        folder.prepare();
+        CodeServer server(SourceDir() + "/codeserver");
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir work;
+        const QString project = work.filePath("web");
+        WriteFile(project + "/WebRoot/WEB-INF/web.xml",
+                  "<web-app>\r\n<param-value>/WEB-INF/struts-config.xml\r\n</param-value>\r\n</web-app>\r\n");
+        TModelCode m;
+        FillNotice(m, project, work.filePath("mobile"));
+        if (QTest::currentTestFailed())
+            return;
+
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Cancel); // no menu registration
+        TCodeMaker maker;
+        maker.SetModel(&m);
+        maker.SetTemBanIndex(version);
+        maker.show();
+        QCOMPARE(maker.fileList->count(), 16);
+        maker.bsSkinButton1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!maker.Running(), 300000);
+        const QString log = maker.logMemo->toPlainText();
+        QVERIFY2(!log.contains(U("失败")), qPrintable(log));
+
+        auto text = [&](int entry) { return Gbk::decode(ReadFile(TCodeMaker::TargetPath(m, entry))); };
+
+        // Every Java file compiles against the framework's stubs and the entities.
+        const QString fixtures = FixturePath("modulecompile");
+        QStringList sources = JavaFiles(fixtures + "/common") + JavaFiles(fixtures + "/" + stubs) +
+                              JavaFiles(fixtures + "/domain") + QStringList{fixtures + "/PropertyCheck.java"};
+        for (int entry = 0; entry <= 8; ++entry)
+            sources << TCodeMaker::TargetPath(m, entry);
+        const QString classes = work.filePath("classes");
+        QString out;
+        QVERIFY2(RunTool(javac, QStringList{"-nowarn", "-encoding", "GBK", "-d", classes} + sources, out) == 0,
+                 qPrintable(out));
+
+        // What the pages post and read exists on the beans they use.
+        const QString form = text(11), list = text(12), view = text(13), mobile = text(14);
+        QString mobileForm = mobile.mid(mobile.indexOf("<form "));
+        mobileForm = mobileForm.left(mobileForm.indexOf("</form>"));
+        const QStringList posted = Matches(form, "property=\"([^\"]+)\"");
+        const QStringList mobilePosted = Matches(mobileForm, "\\bname=\"([^\"]+)\"");
+        const QStringList queried = Matches(list, "property=\"([^\"]+)\"");
+        const QStringList rows = Matches(list, "\\$\\{row\\.([\\w.]+)");
+        const QStringList shown = Matches(view, "\\$\\{obj\\.([\\w.]+)");
+        QVERIFY(posted.size() >= 5 && mobilePosted.size() >= 5 && queried.size() == 2 && rows.size() >= 3 &&
+                shown.size() >= 4);
+        const QString viewBean = Matches(view, "<c:set var=\"obj\" value=\"\\$\\{(?:requestScope\\.)?(\\w+)\\}\"").value(0);
+        const QMap<QString, QString> beans{{"noticeForm", "com.a.b.form.NoticeForm"},
+                                           {"notice", "com.a.b.domain.Notice"}};
+        QVERIFY2(beans.contains(viewBean), qPrintable(viewBean));
+        const QStringList checks{
+            "write:com.a.b.form.NoticeForm=" + posted.join(','),
+            "write:com.a.b.form.NoticeForm=" + mobilePosted.join(','),
+            "write:com.a.b.form.NoticeConditionForm=" + queried.join(','),
+            "read:com.a.b.domain.Notice=" + rows.join(','),
+            "read:" + beans.value(viewBean) + "=" + shown.join(','),
+        };
+        QVERIFY2(RunTool(java, QStringList{"-cp", classes, "PropertyCheck"} + checks, out) == 0, qPrintable(out));
+
+        // The mobile page writes its hidden id once.
+        QCOMPARE(mobileForm.count("name=\"id\""), 1);
+
+        // The list page iterates what the list action stores.
+        const QString show = text(2);
+        const QString stored = Matches(MethodBody(show, "showList"), "request\\.setAttribute\\(\"(\\w+)\\\", list\\)").value(0);
+        QVERIFY(!stored.isEmpty());
+        QVERIFY2(list.contains("items=\"${" + stored + "}\""), qPrintable(stored));
+
+        // Add and view go to a mapping whose action class has the method and
+        // whose forwards hold the one the method returns.
+        const QString struts = text(10);
+        const QStringList links = Matches(list, "/(notice\\w+\\.do\\?action=\\w+)");
+        QVERIFY2(links.size() >= 3, qPrintable(links.join(' ')));
+        for (const QString &link : links) {
+            const QString path = link.section(".do", 0, 0);
+            const QString method = link.section("action=", 1);
+            const QRegularExpressionMatch a = QRegularExpression(
+                "<action path=\"/" + path + "\" type=\"com\\.a\\.b\\.action\\.Notice(\\w+)\"[^>]*>(.*?)</action>",
+                QRegularExpression::DotMatchesEverythingOption).match(struts);
+            QVERIFY2(a.hasMatch(), qPrintable(link));
+            QCOMPARE(a.captured(1), QString("ShowAction"));
+            const QString forward = Matches(MethodBody(show, method), "findForward\\(\"(\\w+)\"\\)").value(0);
+            QVERIFY2(!forward.isEmpty(), qPrintable(link));
+            QVERIFY2(a.captured(2).contains("<forward name=\"" + forward + "\""), qPrintable(link));
+        }
+
+        // Module text is escaped where it lands.
+        const QString escaped = U("通知*/公告&lt;b&gt;&amp;amp;");
+        for (const int entry : {11, 12, 13, 14}) {
+            const QString page = text(entry);
+            QVERIFY2(!page.contains(U("公告<b>")), qPrintable(TCodeMaker::TargetPath(m, entry)));
+            QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::TargetPath(m, entry)));
+        }
+        QVERIFY(form.contains("<th>" + escaped));
+        QVERIFY(!form.contains("'</script>"));
+        QVERIFY(!list.contains(U("总部<&>")) && list.contains(U("总部&lt;&amp;&gt;")));
+        const QString script = text(15);
+        QCOMPARE(script.count("*/"), 1);
+        QVERIFY(!text(0).contains(U("公告*/")));
+    }
+};
+
+CODER_TEST_MAIN(TestModuleCompile)
+#include "tst_modulecompile.moc"
