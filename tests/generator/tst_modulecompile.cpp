@@ -290,7 +290,9 @@ private slots:
         // Module text is escaped where it lands.
         const QString escaped = U("通知*/公告&lt;b&gt;&amp;amp;");
         for (const int entry : {11, 12, 13, 14}) {
-            const QString page = text(entry);
+            // Comments may hold the text as it is; the rendered parts may not.
+            QString page = text(entry);
+            page.remove(QRegularExpression("<%--.*?--%>|<!--.*?-->", QRegularExpression::DotMatchesEverythingOption));
             QVERIFY2(!page.contains(U("公告<b>")), qPrintable(TCodeMaker::TargetPath(m, entry)));
             QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::TargetPath(m, entry)));
         }

@@ -26,11 +26,17 @@ function javaName(n) {
 }
 function id(name) { return String(name).replace(/\./g, "_"); }
 
+// The accessor suffix a bean property is found by: "aBc" keeps its case
+// (getaBc), as the bean introspector reads it back.
+function accessor(n) {
+    n = javaName(n);
+    return /^.[A-Z]/.test(n) ? n : large(n);
+}
 function getter(n) {
-    return "get" + large(javaName(n));
+    return "get" + accessor(n);
 }
 function setter(n) {
-    return "set" + large(javaName(n));
+    return "set" + accessor(n);
 }
 function shortName(c) {
     var i = c.lastIndexOf(".");
@@ -40,10 +46,10 @@ function shortName(c) {
 // v: the page's version settings (v.mark is the version written in comments).
 function classComment(d, what, v) {
     return ["/**",
-        " * " + d.modelChname + what,
+        " * " + comment(d.modelChname) + what,
         " *",
-        " * @author " + d.author,
-        " * @company " + d.company,
+        " * @author " + comment(d.author),
+        " * @company " + comment(d.company),
         " * @date " + d.date,
         " * @version " + v.mark,
         " */"];
@@ -54,9 +60,40 @@ function attr(s) {
         .replace(/</g, "&lt;").replace(/>/g, "&gt;");
 }
 
+// Text shown in a page (JSP or HTML): markup characters and the expression
+// openers "${" and "#{" that a JSP would evaluate.
+function text(s) {
+    return attr(s).replace(/\$\{/g, "&#36;{").replace(/#\{/g, "&#35;{");
+}
+
+// The content of a script string in single quotes, also safe inside an inline
+// script of a page ("</script>") and of a JSP ("${").
 function js(s) {
     return String(s == null ? "" : s).replace(/\\/g, "\\\\").replace(/'/g, "\\'")
+        .replace(/\r/g, "\\r").replace(/\n/g, "\\n").replace(/</g, "\\x3C")
+        .replace(/\$\{/g, "\\x24{").replace(/#\{/g, "\\x23{");
+}
+
+// The content of a Java string literal.
+function javaString(s) {
+    return String(s == null ? "" : s).replace(/\\/g, "\\\\").replace(/"/g, "\\\"")
         .replace(/\r/g, "\\r").replace(/\n/g, "\\n");
+}
+
+// Text inside a Java or script block comment: "*/" would end it, and Java
+// reads \u escapes even in comments.
+function comment(s) {
+    return String(s == null ? "" : s).replace(/\\/g, "\\\\").replace(/\*\//g, "*\\/");
+}
+
+// Text inside a JSP comment, which only "--%>" ends.
+function jspComment(s) {
+    return String(s == null ? "" : s).replace(/--%>/g, "--%\\>");
+}
+
+// Text inside an HTML comment, which must not hold "--".
+function htmlComment(s) {
+    return String(s == null ? "" : s).replace(/--/g, "- -");
 }
 
 // The display type of a field element is its only member whose key is none of the known ones.

@@ -122,6 +122,22 @@ function serviceImpl(d, v) {
     return o;
 }
 
+// Where an associated field sits: the links from the module's entity and the
+// property on the last linked entity. "dept.org.id" gives dept, org and id; a
+// field stored by its short name hangs on its owner ("id" of owner dept).
+function linkPath(t) {
+    var steps = String(t.name).split(".");
+    var sub = steps.pop();
+    if (!steps.length)
+        steps = [t.className];
+    return {steps: steps, sub: sub, path: steps.concat([sub]).join(".")};
+}
+
+// entity.getDept().getOrg() for the first n links.
+function linkGetter(steps, n) {
+    return "entity." + steps.slice(0, n).map(function (s) { return getter(s) + "()"; }).join(".");
+}
+
 // The form bean and the query condition bean: one String property per field.
 function beanClass(d, v, className, what, names) {
     var o = [];
@@ -195,7 +211,8 @@ function deleteAction(d, v) {
         o.push("                if (entity != null) {");
         o.push("                    String key = String.valueOf(entity." + getter(d.prototype) + "());");
         d.fjs.forEach(function (f) {
-            o.push("                    FileUploadUtil.deleteFiles(request, \"" + f.qz + "\", key, \"" + f.hz + "\");");
+            o.push("                    FileUploadUtil.deleteFiles(request, \"" + javaString(f.qz) + "\", key, \"" +
+                javaString(f.hz) + "\");");
         });
         o.push("                }");
     }
@@ -240,8 +257,11 @@ function saveAction(d, v) {
     o.push("import " + d.pacname + ".domain." + L + ";");
     o.push("import " + d.pacname + ".form." + L + "Form;");
     o.push("import " + d.pacname + ".service." + L + "Service;");
+    // A field two links away belongs to the linked entity: saving this module
+    // leaves it alone.
+    var links = d.LinkTypes.filter(function (t) { return linkPath(t).steps.length == 1; });
     var seen = {};
-    d.LinkTypes.forEach(function (t) {
+    links.forEach(function (t) {
         if (!seen[t.pacName]) {
             seen[t.pacName] = true;
             o.push("import " + t.pacName + ";");
@@ -268,16 +288,16 @@ function saveAction(d, v) {
                 t.type + "(form." + getter(t.name) + "()));");
         }
     });
-    d.LinkTypes.forEach(function (t) {
-        var sub = t.name.substring(t.className.length + 1);
+    links.forEach(function (t) {
+        var link = linkPath(t).steps[0];
         o.push("        if (!isEmpty(form." + getter(t.name) + "())) {");
-        o.push("            if (entity." + getter(t.className) + "() == null) {");
-        o.push("                entity." + setter(t.className) + "(new " + shortName(t.pacName) + "());");
+        o.push("            if (entity." + getter(link) + "() == null) {");
+        o.push("                entity." + setter(link) + "(new " + shortName(t.pacName) + "());");
         o.push("            }");
-        o.push("            BeanUtils.copyProperty(entity." + getter(t.className) + "(), \"" + sub + "\", form." +
-            getter(t.name) + "());");
+        o.push("            BeanUtils.copyProperty(entity." + getter(link) + "(), \"" + javaString(linkPath(t).sub) +
+            "\", form." + getter(t.name) + "());");
         o.push("        } else {");
-        o.push("            entity." + setter(t.className) + "(null);");
+        o.push("            entity." + setter(link) + "(null);");
         o.push("        }");
     });
     o.push("        service.save(entity);");
@@ -344,7 +364,8 @@ function showAction(d, v) {
     if (d.condition) {
         o.push("        " + L + "ConditionForm condition = (" + L + "ConditionForm) actionForm;");
         d.ConditionTypes.forEach(function (c) {
-            o.push("        query.add(\"" + c.dataname + "\", \"" + c.eq + "\", condition." + getter(c.name) + "());");
+            o.push("        query.add(\"" + javaString(c.dataname) + "\", \"" + javaString(c.eq) + "\", condition." +
+                getter(c.name) + "());");
         });
     }
     o.push("        return query;");
@@ -372,13 +393,19 @@ function showAction(d, v) {
         o.push("        String id = request.getParameter(\"" + d.prototype + "\");");
         o.push("        if (id != null && id.length() > 0) {");
         o.push("            " + L + " entity = getService().get(id);");
-        o.push("            request.setAttribute(\"" + d.prototype + "\", id);");
+        o.push("            request.setAttribute(\"" + javaString(d.prototype) + "\", id);");
+        // The view page shows the entity itself, linked fields included.
+        if (m == "showView")
+            o.push("            request.setAttribute(\"" + d.modelName + "\", entity);");
         d.FormTypes.forEach(function (t) {
-            o.push("            form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + t.name + "\"));");
+            o.push("            form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + javaString(t.name) + "\"));");
         });
         d.LinkTypes.forEach(function (t) {
-            o.push("            if (entity." + getter(t.className) + "() != null) {");
-            o.push("                form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + t.name + "\"));");
+            var link = linkPath(t);
+            var guards = link.steps.map(function (s, i) { return linkGetter(link.steps, i + 1) + " != null"; });
+            o.push("            if (" + guards.join(" && ") + ") {");
+            o.push("                form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + javaString(link.path) +
+                "\"));");
             o.push("            }");
         });
         o.push("        }");
@@ -396,8 +423,9 @@ function showAction(d, v) {
         o.push("            if (i > 0) {");
         o.push("                json.append(\",\");");
         o.push("            }");
-        o.push("            json.append(\"{\\\"id\\\":\\\"\").append(jsonText(BeanUtils.getProperty(entity, \"" + d.mobileId + "\")))");
-        o.push("                .append(\"\\\",\\\"title\\\":\\\"\").append(jsonText(BeanUtils.getProperty(entity, \"" + d.mobileTitle + "\")))");
+        o.push("            json.append(\"{\\\"id\\\":\\\"\").append(jsonText(BeanUtils.getProperty(entity, \"" + javaString(d.mobileId) + "\")))");
+        o.push("                .append(\"\\\",\\\"title\\\":\\\"\").append(jsonText(BeanUtils.getProperty(entity, \"" +
+            javaString(d.mobileTitle) + "\")))");
         o.push("                .append(\"\\\"}\");");
         o.push("        }");
         o.push("        json.append(\"]\");");

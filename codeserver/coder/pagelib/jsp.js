@@ -9,14 +9,14 @@ function jspHead(d, v, what) {
     out.push('<%@ page language="java" contentType="text/html; charset=GBK" pageEncoding="GBK"%>');
     out.push('<%@ include file="' + v.commons + '/taglibs.jsp"%>');
     out.push('<%--');
-    out.push('  ' + d.modelChname + what);
-    out.push('  @author ' + d.author);
-    out.push('  @company ' + d.company);
+    out.push('  ' + jspComment(d.modelChname) + what);
+    out.push('  @author ' + jspComment(d.author));
+    out.push('  @company ' + jspComment(d.company));
     out.push('  @date ' + d.date);
     out.push('--%>');
     out.push('<html>');
     out.push('<head>');
-    out.push('<title>' + d.modelChname + '</title>');
+    out.push('<title>' + text(d.modelChname) + '</title>');
     out.push('<%@ include file="' + v.commons + '/meta.jsp"%>');
     return out;
 }
@@ -25,13 +25,17 @@ function jspHead(d, v, what) {
 
 function pairs(f) { return f.StringArr || []; }
 
+// The form bean property of a field: the bean cannot hold the dots of a
+// linked field ("dept.id" is dept_id).
+function property(f) { return attr(javaName(f.dataName)); }
+
 function options(f, out) {
     var name = f.dataName;
     if (f.diccode !== undefined) {
         out.push('        <dic:options type="' + attr(f.diccode) + '"/>');
     } else if (f.StringArr) {
         pairs(f).forEach(function (p) {
-            out.push('        <html:option value="' + attr(p.key) + '">' + p.value + '</html:option>');
+            out.push('        <html:option value="' + attr(p.key) + '">' + text(p.value) + '</html:option>');
         });
     } else {
         out.push('        <html:optionsCollection name="' + attr(id(name)) + 'List" label="label" value="value"/>');
@@ -39,14 +43,14 @@ function options(f, out) {
 }
 
 function choices(f, tag, out) {
-    var name = attr(f.dataName);
+    var name = property(f);
     if (f.diccode !== undefined) {
         out.push('      <dic:' + (tag === "multibox" ? "checkbox" : "radio") + ' property="' + name +
             '" type="' + attr(f.diccode) + '"/>');
     } else if (f.StringArr) {
         pairs(f).forEach(function (p) {
             out.push('      <label><html:' + tag + ' property="' + name + '" value="' + attr(p.key) + '"/>' +
-                p.value + '</label>');
+                text(p.value) + '</label>');
         });
     } else {
         out.push('      <logic:iterate id="item" name="' + attr(id(f.dataName)) + 'List">');
@@ -58,7 +62,7 @@ function choices(f, tag, out) {
 
 function control(f, out) {
     var type = showType(f, FIELD_KEYS);
-    var name = attr(f.dataName);
+    var name = property(f);
     var fid = attr(id(f.dataName));
     switch (type) {
     case "树形菜单文本框":
@@ -67,7 +71,7 @@ function control(f, out) {
         out.push('      <input type="button" class="treeBtn" value="..." onclick="showTree(\'' + js(f.dataName) + '\')"/>');
         break;
     case "时间控件文本框":
-        out.push('      <html:text property="' + name + '" styleId="' + name +
+        out.push('      <html:text property="' + name + '" styleId="' + fid +
             '" styleClass="Wdate" onfocus="WdatePicker({dateFmt:\'' + attr(js(f.timerCoder || "yyyy-MM-dd")) + '\'})"/>');
         break;
     case "文本域":
@@ -142,11 +146,11 @@ function formPage(d, v) {
     out.push('<table class="formTable" width="100%">');
     d.FormTypes.forEach(function (f) {
         if (showType(f, FIELD_KEYS) === "隐藏域") {
-            hidden.push('<html:hidden property="' + attr(f.dataName) + '" styleId="' + attr(id(f.dataName)) + '"/>');
+            hidden.push('<html:hidden property="' + property(f) + '" styleId="' + attr(id(f.dataName)) + '"/>');
             return;
         }
         out.push('  <tr>');
-        out.push('    <th>' + f.comment + (f.must ? '<span class="must">*</span>' : '') + '：</th>');
+        out.push('    <th>' + text(f.comment) + (f.must ? '<span class="must">*</span>' : '') + '：</th>');
         out.push('    <td>');
         control(f, out);
         out.push('    </td>');
@@ -155,14 +159,16 @@ function formPage(d, v) {
     out.push('</table>');
     hidden.forEach(function (h) { out.push(h); });
     if (d.hasfj) {
+        // The id of the shown record, which the show action stores.
+        var owner = '${requestScope.' + d.prototype + '}';
         out.push('<div class="attachments">');
-        out.push('<input type="hidden" id="fjOwner" value="${' + d.modelName + 'Form.' + d.prototype + '}"/>');
+        out.push('<input type="hidden" id="fjOwner" value="' + owner + '"/>');
         d.fjs.forEach(function (a) {
-            var where = a.notpath ? "" : "&amp;path=" + a.path;
-            out.push('  <fieldset><legend>' + a.comment + '</legend>');
+            var where = a.notpath ? "" : "&amp;path=" + text(a.path);
+            out.push('  <fieldset><legend>' + text(a.comment) + '</legend>');
             out.push('  <iframe name="' + a.name + '" frameborder="0" width="100%" height="' + a.height + '" src="${ctx}/fileUpload.do?type=' +
                 attr(a.type) + '&amp;qz=' + attr(a.qz) + '&amp;hz=' + attr(a.hz) + '&amp;maxCount=' + a.maxCount +
-                '&amp;showAsImg=' + a.showAsImg + where + '&amp;id=${' + d.modelName + 'Form.' + d.prototype + '}"></iframe>');
+                '&amp;showAsImg=' + a.showAsImg + where + '&amp;id=' + owner + '"></iframe>');
             out.push('  </fieldset>');
         });
         out.push('</div>');
@@ -181,13 +187,13 @@ function formPage(d, v) {
 
 // One query condition of the query panel.
 function condition(c, out) {
-    var name = attr(c.dataName);
+    var name = property(c);
     var type = showType(c, CONDITION_KEYS);
     if (type === "隐藏域") {
         out.push('      <html:hidden property="' + name + '"/>');
         return;
     }
-    out.push('      <span class="cond"><label>' + c.comment + '：</label>');
+    out.push('      <span class="cond"><label>' + text(c.comment) + '：</label>');
     switch (type) {
     case "时间控件文本框":
         out.push('        <html:text property="' + name + '" styleClass="Wdate" onfocus="WdatePicker({dateFmt:\'' +
@@ -204,7 +210,7 @@ function condition(c, out) {
             out.push('          <dic:options type="' + attr(c.diccode) + '"/>');
         else if (c.StringArr)
             c.StringArr.forEach(function (p) {
-                out.push('          <html:option value="' + attr(p.key) + '">' + p.value + '</html:option>');
+                out.push('          <html:option value="' + attr(p.key) + '">' + text(p.value) + '</html:option>');
             });
         else
             out.push('          <html:optionsCollection name="' + attr(id(c.dataName)) + 'List" label="label" value="value"/>');
@@ -217,7 +223,8 @@ function condition(c, out) {
             out.push('        <dic:' + (tag === "multibox" ? "checkbox" : "radio") + ' property="' + name + '" type="' + attr(c.diccode) + '"/>');
         else if (c.StringArr)
             c.StringArr.forEach(function (p) {
-                out.push('        <label><html:' + tag + ' property="' + name + '" value="' + attr(p.key) + '"/>' + p.value + '</label>');
+                out.push('        <label><html:' + tag + ' property="' + name + '" value="' + attr(p.key) + '"/>' + text(p.value) +
+                    '</label>');
             });
         else
             out.push('        <logic:iterate id="item" name="' + attr(id(c.dataName)) + 'List"><label><html:' + tag + ' property="' + name +
@@ -235,7 +242,7 @@ function cell(l) {
     if (l.getData) {
         var s = '<c:choose>';
         l.StringArr.forEach(function (p) {
-            s += '<c:when test="${row.' + l.dataName + ' == \'' + attr(js(p.key)) + '\'}">' + p.value + '</c:when>';
+            s += '<c:when test="${row.' + l.dataName + ' == \'' + attr(js(p.key)) + '\'}">' + text(p.value) + '</c:when>';
         });
         return s + '<c:otherwise>' + value + '</c:otherwise></c:choose>';
     }
@@ -253,8 +260,9 @@ function listPage(d, v) {
     out.push('<script type="text/javascript">');
     out.push('var listConfig = {');
     out.push("  idField: '" + js(d.id) + "',");
-    out.push("  addUrl: '${ctx}/" + js(d.modelName) + "LoadAction.do?action=showForm',");
-    out.push("  viewUrl: '${ctx}/" + js(d.modelName) + "LoadAction.do?action=showView',");
+    // The form and the view are forwards of the show mapping, not of the list's.
+    out.push("  addUrl: '${ctx}/" + js(d.modelName) + "ShowAction.do?action=showForm',");
+    out.push("  viewUrl: '${ctx}/" + js(d.modelName) + "ShowAction.do?action=showView',");
     out.push("  deleteUrl: '${ctx}/" + js(d.modelName) + "DeleteAction.do',");
     out.push("  width: " + d.width + ",");
     out.push("  formHeight: " + d.formHeight + ",");
@@ -290,13 +298,14 @@ function listPage(d, v) {
         out.push('      <th width="40">序号</th>');
     d.ListTypes.forEach(function (l) {
         var sortAttr = l.orderTrue ? ' class="sortable" onclick="List.sort(\'' + js(l.dataName) + '\')"' : '';
-        out.push('      <th width="' + l.DataLength + '" data-order="' + l.order + '"' + sortAttr + '>' + l.comment + '</th>');
+        out.push('      <th width="' + l.DataLength + '" data-order="' + l.order + '"' + sortAttr + '>' + text(l.comment) + '</th>');
     });
     out.push('      <th>操作</th>');
     out.push('    </tr></thead>');
     out.push('    <tbody>');
     var rowAttr = d.showAsTree ? ' id="${row.' + d.id + '}" parent="${row.' + d.treeNode + '}"' : '';
-    out.push('    <c:forEach items="${pageList.list}" var="row" varStatus="status">');
+    // The list the show action stores.
+    out.push('    <c:forEach items="${list}" var="row" varStatus="status">');
     out.push('    <tr' + rowAttr + '>');
     if (d.checkbox)
         out.push('      <td><input type="checkbox" name="ids" value="${row.' + d.prototype + '}"/></td>');
@@ -327,7 +336,7 @@ function value(v) {
     if (v.data0) {
         var s = '<c:choose>';
         (v.StringArr || []).forEach(function (p) {
-            s += '<c:when test="${obj.' + v.dataName + ' == \'' + attr(js(p.key)) + '\'}">' + p.value + '</c:when>';
+            s += '<c:when test="${obj.' + v.dataName + ' == \'' + attr(js(p.key)) + '\'}">' + text(p.value) + '</c:when>';
         });
         return s + '<c:otherwise>' + raw + '</c:otherwise></c:choose>';
     }
@@ -342,11 +351,13 @@ function viewPage(d, v) {
     var out = jspHead(d, v, '查看页面');
     out.push('</head>');
     out.push('<body>');
-    out.push('<c:set var="obj" value="${' + d.modelName + 'Form}"/>');
+    // The entity the show action stores: a view field may be any field of it,
+    // linked ones included, not only those of the form bean.
+    out.push('<c:set var="obj" value="${requestScope.' + d.modelName + '}"/>');
     out.push('<table class="viewTable" width="100%">');
     d.viewList.forEach(function (v) {
         out.push('  <tr>');
-        out.push('    <th>' + v.comment + '：</th>');
+        out.push('    <th>' + text(v.comment) + '：</th>');
         out.push('    <td>' + value(v) + '</td>');
         out.push('  </tr>');
     });
@@ -354,8 +365,8 @@ function viewPage(d, v) {
     if (d.fjs.length > 0) {
         out.push('<div class="attachments">');
         d.fjs.forEach(function (a) {
-            var where = a.notpath ? "" : "&amp;path=" + a.path;
-            out.push('  <fieldset><legend>' + a.comment + '</legend>');
+            var where = a.notpath ? "" : "&amp;path=" + text(a.path);
+            out.push('  <fieldset><legend>' + text(a.comment) + '</legend>');
             out.push('  <iframe name="' + a.name + '" frameborder="0" width="100%" height="' + a.height +
                 '" src="${ctx}/fileUpload.do?action=view&amp;type=' + attr(a.type) + '&amp;qz=' + attr(a.qz) +
                 '&amp;hz=' + attr(a.hz) + '&amp;showAsImg=' + a.showAsImg + where + '&amp;id=${obj.' + d.prototype + '}"></iframe>');

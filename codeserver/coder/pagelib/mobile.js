@@ -6,14 +6,15 @@
 
 function field(f, out) {
     var type = showType(f, FIELD_KEYS);
-    var name = attr(f.dataName);
+    // Posted to the save action: the form bean's property.
+    var name = attr(javaName(f.dataName));
     var fid = attr(id(f.dataName));
     if (type === "隐藏域") {
         out.push('      <input type="hidden" name="' + name + '" id="' + fid + '"/>');
         return;
     }
     out.push('      <div data-role="fieldcontain">');
-    out.push('        <label for="' + fid + '">' + f.comment + (f.must ? '<em>*</em>' : '') + '</label>');
+    out.push('        <label for="' + fid + '">' + text(f.comment) + (f.must ? '<em>*</em>' : '') + '</label>');
     switch (type) {
     case "文本域":
     case "富文本框":
@@ -26,7 +27,7 @@ function field(f, out) {
         out.push('        <select name="' + name + '" id="' + fid + '"' +
             (f.diccode !== undefined ? ' data-dic="' + attr(f.diccode) + '"' : '') + '>');
         (f.StringArr || []).forEach(function (p) {
-            out.push('          <option value="' + attr(p.key) + '">' + p.value + '</option>');
+            out.push('          <option value="' + attr(p.key) + '">' + text(p.value) + '</option>');
         });
         out.push('        </select>');
         break;
@@ -37,7 +38,7 @@ function field(f, out) {
             (f.diccode !== undefined ? ' data-dic="' + attr(f.diccode) + '"' : '') + '>');
         (f.StringArr || []).forEach(function (p, i) {
             out.push('          <input type="' + t + '" name="' + name + '" id="' + fid + '_' + i + '" value="' + attr(p.key) + '"/>' +
-                '<label for="' + fid + '_' + i + '">' + p.value + '</label>');
+                '<label for="' + fid + '_' + i + '">' + text(p.value) + '</label>');
         });
         out.push('        </fieldset>');
         break;
@@ -52,23 +53,24 @@ function mobilePage(d, v) {
     var out = [];
     out.push('<!DOCTYPE html>');
     out.push('<\!--');
-    out.push('  ' + d.modelChname + '移动页面');
-    out.push('  @author ' + d.author);
-    out.push('  @company ' + d.company);
+    out.push('  ' + htmlComment(d.modelChname) + '移动页面');
+    out.push('  @author ' + htmlComment(d.author));
+    out.push('  @company ' + htmlComment(d.company));
     out.push('  @date ' + d.date);
     out.push('-->');
     out.push('<html>');
     out.push('<head>');
     out.push('<meta charset="GBK">');
     out.push('<meta name="viewport" content="width=device-width, initial-scale=1">');
-    out.push('<title>' + d.modelChname + '</title>');
+    var title = text(d.modelChname);
+    out.push('<title>' + title + '</title>');
     out.push('<link rel="stylesheet" href="' + v.mobileRes + '/css/mobile.css"/>');
     out.push('<script type="text/javascript" src="' + v.mobileRes + '/js/mobile.js"><\/script>');
     out.push('<script type="text/javascript" src="' + v.mobileRes + '/apps/' + m + '.js"><\/script>');
     out.push('</head>');
     out.push('<body>');
     out.push('<div data-role="page" id="' + m + 'List">');
-    out.push('  <div data-role="header"><h1>' + d.modelChname + '</h1>' +
+    out.push('  <div data-role="header"><h1>' + title + '</h1>' +
         '<a href="#' + m + 'Form" data-icon="plus" onclick="' + m + '.add()">新增</a></div>');
     out.push('  <div data-role="content">');
     out.push('    <ul data-role="listview" id="' + m + 'Items" data-id="' + attr(d.mobileId) +
@@ -76,7 +78,7 @@ function mobilePage(d, v) {
     out.push('  </div>');
     out.push('</div>');
     out.push('<div data-role="page" id="' + m + 'View">');
-    out.push('  <div data-role="header"><h1>查看' + d.modelChname + '</h1></div>');
+    out.push('  <div data-role="header"><h1>查看' + title + '</h1></div>');
     out.push('  <div data-role="content">');
     out.push('    <dl class="view">');
     d.viewList.forEach(function (v) {
@@ -84,16 +86,19 @@ function mobilePage(d, v) {
         if (v.data0)
             map = ' data-map="' + attr(JSON.stringify(v.StringArr || [])) + '"';
         var kind = v.data0 ? "static" : v.data1 ? "service" : v.data2 ? "dic" : "plain";
-        out.push('      <dt>' + v.comment + '</dt><dd data-field="' + attr(v.dataName) + '" data-kind="' + kind + '"' + map + '></dd>');
+        out.push('      <dt>' + text(v.comment) + '</dt><dd data-field="' + attr(v.dataName) + '" data-kind="' + kind + '"' + map + '></dd>');
     });
     out.push('    </dl>');
     out.push('  </div>');
     out.push('</div>');
     out.push('<div data-role="page" id="' + m + 'Form">');
-    out.push('  <div data-role="header"><h1>编辑' + d.modelChname + '</h1></div>');
+    out.push('  <div data-role="header"><h1>编辑' + title + '</h1></div>');
     out.push('  <div data-role="content">');
     out.push('    <form id="' + m + 'Edit" onsubmit="return ' + m + '.save(this);">');
-    out.push('      <input type="hidden" name="' + attr(d.mobileId) + '" id="' + attr(id(d.mobileId)) + '"/>');
+    // The id once: a form field that is the id already carries it.
+    var idField = d.FormTypes.some(function (f) { return f.dataName === d.mobileId; });
+    if (!idField)
+        out.push('      <input type="hidden" name="' + attr(javaName(d.mobileId)) + '" id="' + attr(id(d.mobileId)) + '"/>');
     d.FormTypes.forEach(function (f) { field(f, out); });
     out.push('      <input type="submit" value="保存"/>');
     out.push('    </form>');
@@ -108,9 +113,9 @@ function mobileScript(d) {
     var m = d.modelName;
     var out = [];
     out.push('/**');
-    out.push(' * ' + d.modelChname + '移动脚本');
-    out.push(' * @author ' + d.author);
-    out.push(' * @company ' + d.company);
+    out.push(' * ' + comment(d.modelChname) + '移动脚本');
+    out.push(' * @author ' + comment(d.author));
+    out.push(' * @company ' + comment(d.company));
     out.push(' * @date ' + d.date);
     out.push(' */');
     out.push('var ' + m + ' = {');
