@@ -260,6 +260,9 @@ private slots:
         };
         QVERIFY2(RunTool(java, QStringList{"-cp", classes, "PropertyCheck"} + checks, out) == 0, qPrintable(out));
 
+        // The save action finds the record by its id and never overwrites it.
+        QVERIFY(!text(1).contains("entity.setId("));
+
         // The mobile page writes its hidden id once.
         QCOMPARE(mobileForm.count("name=\"id\""), 1);
 

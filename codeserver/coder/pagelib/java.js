@@ -277,7 +277,8 @@ function saveAction(d, v) {
     o.push("        " + L + "Service service = (" + L + "Service) getBean(\"" + d.modelName + "Service\");");
     o.push("        String id = request.getParameter(\"" + d.prototype + "\");");
     o.push("        " + L + " entity = isEmpty(id) ? new " + L + "() : service.get(id);");
-    d.FormTypes.forEach(function (t) {
+    // The id chooses the record above; it is never copied onto it.
+    d.FormTypes.filter(function (t) { return t.name !== d.prototype; }).forEach(function (t) {
         if (t.nottype) {
             o.push("        entity." + setter(t.name) + "(form." + getter(t.name) + "());");
         } else if (t.type == "new Date" || t.type == "new Timestamp") {
