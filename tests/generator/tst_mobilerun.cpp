@@ -146,7 +146,7 @@ private slots:
                 "styleClass=\"Wdate\" onfocus=\"WdatePicker({dateFmt:'yyyy-MM-dd'})\"",
                 "<html:textarea property=\"memo\" styleId=\"memo\" rows=\"4\" cols=\"60\"/>",
                 "createEditor('content');",
-                "<html:select property=\"dept.deptId\" styleId=\"dept_deptId\">",
+                "<html:select property=\"dept_deptId\" styleId=\"dept_deptId\">",
                 "<html:optionsCollection name=\"dept_deptIdList\"",
                 QString::fromUtf8("  'name': {\r\n    realName: '姓名',\r\n    events: 'onblur>checkName,',\r\n"
                                   "    rules: {must:{message:'请填写姓名'},maxlength:{params:'20',isWarn:true}}\r\n  },\r\n"),
@@ -159,7 +159,7 @@ private slots:
                 "maxCount=2&amp;showAsImg=1&amp;path=/upload/user&amp;id=${userForm.userId}"};
             QTest::newRow(v + " list") << folder << 12 << QStringList{
                 "<%@ include file=\"" + taglibs + "\"%>",
-                "<html:text property=\"u.name\" styleClass=\"text\"/>",
+                "<html:text property=\"u_name\" styleClass=\"text\"/>",
                 QString::fromUtf8("<html:option value=\"1\">男</html:option>"),
                 QString::fromUtf8("<th width=\"40%\" data-order=\"true\" class=\"sortable\" onclick=\"List.sort('name')\">姓名</th>"),
                 QString::fromUtf8("<td><c:choose><c:when test=\"${row.sex == '1'}\">男</c:when>"),
