@@ -156,7 +156,7 @@ private slots:
                 "/js/My97DatePicker/WdatePicker.js",
                 "/fckeditor/fckeditor.js",
                 "<iframe name=\"accfrm0\" frameborder=\"0\" width=\"100%\" height=\"120\"",
-                "maxCount=2&amp;showAsImg=1&amp;path=/upload/user&amp;id=${userForm.userId}"};
+                "maxCount=2&amp;showAsImg=1&amp;path=/upload/user&amp;id=${requestScope.userId}"};
             QTest::newRow(v + " list") << folder << 12 << QStringList{
                 "<%@ include file=\"" + taglibs + "\"%>",
                 "<html:text property=\"u_name\" styleClass=\"text\"/>",
