@@ -86,7 +86,10 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
     dept->Service->ValueField = "name";
     auto org = Use<TFormType>(m, "dept.org.id", U("下拉框"), FetchStatic);
     org->StaticData = pairs;
-    for (const auto &f : {id, title, content, dept, org})
+    // Page 3 keeps a linked field by its short name, the link in its owner.
+    auto deptName = Use<TFormType>(m, "dept.name", U("普通文本框"));
+    deptName->Field = "name";
+    for (const auto &f : {id, title, content, dept, org, deptName})
         m.FormTypes.Put(f->Field, f);
     m.FormRule.Settings.Put("onCheck", "check>");
 
@@ -245,6 +248,16 @@ private slots:
         const QStringList queried = Matches(list, "property=\"([^\"]+)\"");
         const QStringList rows = Matches(list, "\\$\\{row\\.([\\w.]+)");
         const QStringList shown = Matches(view, "\\$\\{obj\\.([\\w.]+)");
+        // What the actions read from and copy onto the entity exists there too.
+        const QString show = text(2);
+        const QStringList read = Matches(show, "BeanUtils\\.getProperty\\(entity, \"([\\w.]*)\"\\)");
+        QStringList copied;
+        auto copies = QRegularExpression("copyProperty\\(entity\\.get(\\w)(\\w*)\\(\\), \"([\\w.]*)\"").globalMatch(text(1));
+        while (copies.hasNext()) {
+            const QRegularExpressionMatch c = copies.next();
+            copied << c.captured(1).toLower() + c.captured(2) + "." + c.captured(3);
+        }
+        QVERIFY(read.contains("dept.name") && copied.contains("dept.name"));
         QVERIFY(posted.size() >= 5 && mobilePosted.size() >= 5 && queried.size() == 2 && rows.size() >= 3 &&
                 shown.size() >= 4);
         const QString viewBean = Matches(view, "<c:set var=\"obj\" value=\"\\$\\{(?:requestScope\\.)?(\\w+)\\}\"").value(0);
@@ -257,6 +270,8 @@ private slots:
             "write:com.a.b.form.NoticeConditionForm=" + queried.join(','),
             "read:com.a.b.domain.Notice=" + rows.join(','),
             "read:" + beans.value(viewBean) + "=" + shown.join(','),
+            "read:com.a.b.domain.Notice=" + read.join(','),
+            "write:com.a.b.domain.Notice=" + copied.join(','),
         };
         QVERIFY2(RunTool(java, QStringList{"-cp", classes, "PropertyCheck"} + checks, out) == 0, qPrintable(out));
 
@@ -267,7 +282,6 @@ private slots:
         QCOMPARE(mobileForm.count("name=\"id\""), 1);
 
         // The list page iterates what the list action stores.
-        const QString show = text(2);
         const QString stored = Matches(MethodBody(show, "showList"), "request\\.setAttribute\\(\"(\\w+)\\\", list\\)").value(0);
         QVERIFY(!stored.isEmpty());
         QVERIFY2(list.contains("items=\"${" + stored + "}\""), qPrintable(stored));
