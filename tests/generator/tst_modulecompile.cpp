@@ -24,7 +24,7 @@ namespace {
 QString U(const char *s) { return QString::fromUtf8(s); }
 
 // Text from the module that must be escaped wherever it lands.
-const QString Hostile = U("通知*/公告<b>&amp;");
+const QString Hostile = U("通知*/公告<b>&amp;\"\\u002a/");
 
 template <typename Row>
 std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &showType, int fetch = FetchNone)
@@ -305,7 +305,7 @@ private slots:
         }
 
         // Module text is escaped where it lands.
-        const QString escaped = U("通知*/公告&lt;b&gt;&amp;amp;");
+        const QString escaped = U("通知*/公告&lt;b&gt;&amp;amp;&quot;\\u002a/");
         for (const int entry : {11, 12, 13, 14}) {
             // Comments may hold the text as it is; the rendered parts may not.
             QString page = text(entry);
