@@ -24,7 +24,7 @@ namespace {
 QString U(const char *s) { return QString::fromUtf8(s); }
 
 // Text from the module that must be escaped wherever it lands.
-const QString Hostile = U("通知*/公告<b>&amp;\"\\u002a/");
+const QString Hostile = U("通知*/公告<b>&amp;\"\\u002a/${x}");
 
 template <typename Row>
 std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &showType, int fetch = FetchNone)
@@ -305,12 +305,12 @@ private slots:
         }
 
         // Module text is escaped where it lands.
-        const QString escaped = U("通知*/公告&lt;b&gt;&amp;amp;&quot;\\u002a/");
+        const QString escaped = U("通知*/公告&lt;b&gt;&amp;amp;&quot;\\u002a/&#36;{x}");
         for (const int entry : {11, 12, 13, 14}) {
             // Comments may hold the text as it is; the rendered parts may not.
             QString page = text(entry);
             page.remove(QRegularExpression("<%--.*?--%>|<!--.*?-->", QRegularExpression::DotMatchesEverythingOption));
-            QVERIFY2(!page.contains(U("公告<b>")), qPrintable(TCodeMaker::TargetPath(m, entry)));
+            QVERIFY2(!page.contains(U("公告<b>")) && !page.contains("${x}"), qPrintable(TCodeMaker::TargetPath(m, entry)));
             QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::TargetPath(m, entry)));
         }
         QVERIFY(form.contains("<th>" + escaped));
