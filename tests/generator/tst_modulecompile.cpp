@@ -166,6 +166,32 @@ QString MethodBody(const QString &source, const QString &method)
     return source.mid(at, next < 0 ? -1 : next - at);
 }
 
+// Runs the generator over every entry of m with the sample pages of a version.
+void Generate(TModelCode &m, int version)
+{
+    CodeServer server(SourceDir() + "/codeserver");
+    QVERIFY(server.isRunning());
+    CoderPath = server.baseUrl() + "\\coder";
+    WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml",
+              "<web-app>\r\n<param-value>/WEB-INF/struts-config.xml\r\n</param-value>\r\n</web-app>\r\n");
+    DialogScript dialogs;
+    dialogs.push(Dialogs::Cancel); // no menu registration
+    TCodeMaker maker;
+    maker.SetModel(&m);
+    maker.SetTemBanIndex(version);
+    maker.show();
+    QCOMPARE(maker.fileList->count(), 16);
+    maker.bsSkinButton1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!maker.Running(), 300000);
+    const QString log = maker.logMemo->toPlainText();
+    QVERIFY2(!log.contains(U("失败")), qPrintable(log));
+}
+
+QString Output(const TModelCode &m, int entry)
+{
+    return Gbk::decode(ReadFile(TCodeMaker::TargetPath(m, entry)));
+}
+
 } // namespace
 
 class TestModuleCompile : public QObject
@@ -202,31 +228,15 @@ private slots:
 
         ProgramFolder folder;
         folder.prepare();
-        CodeServer server(SourceDir() + "/codeserver");
-        QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir work;
-        const QString project = work.filePath("web");
-        WriteFile(project + "/WebRoot/WEB-INF/web.xml",
-                  "<web-app>\r\n<param-value>/WEB-INF/struts-config.xml\r\n</param-value>\r\n</web-app>\r\n");
         TModelCode m;
-        FillNotice(m, project, work.filePath("mobile"));
+        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
-
-        DialogScript dialogs;
-        dialogs.push(Dialogs::Cancel); // no menu registration
-        TCodeMaker maker;
-        maker.SetModel(&m);
-        maker.SetTemBanIndex(version);
-        maker.show();
-        QCOMPARE(maker.fileList->count(), 16);
-        maker.bsSkinButton1Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!maker.Running(), 300000);
-        const QString log = maker.logMemo->toPlainText();
-        QVERIFY2(!log.contains(U("失败")), qPrintable(log));
-
-        auto text = [&](int entry) { return Gbk::decode(ReadFile(TCodeMaker::TargetPath(m, entry))); };
+        Generate(m, version);
+        if (QTest::currentTestFailed())
+            return;
+        auto text = [&](int entry) { return Output(m, entry); };
 
         // Every Java file compiles against the framework's stubs and the entities.
         const QString fixtures = FixturePath("modulecompile");
@@ -319,6 +329,36 @@ private slots:
         const QString script = text(15);
         QCOMPARE(script.count("*/"), 1);
         QVERIFY(!text(0).contains(U("公告*/")));
+    }
+
+    // A Struts form tag needs a form bean on the mapping it posts to; the
+    // list's mapping has one only for query conditions.
+    void formTagsHaveTheirBean_data() { generatedModuleWorks_data(); }
+
+    void formTagsHaveTheirBean()
+    {
+        QFETCH(int, version);
+        ProgramFolder folder;
+        folder.prepare();
+        QTemporaryDir work;
+        TModelCode m;
+        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        m.ConditionTypes.Clear();
+        m.QueryConditionTypes.Clear();
+        Generate(m, version);
+        if (QTest::currentTestFailed())
+            return;
+        const QString struts = Output(m, 10);
+        int forms = 0;
+        for (const int entry : {11, 12, 13}) {
+            for (const QString &path : Matches(Output(m, entry), "<html:form action=\"/(\\w+)")) {
+                const QString mapping = Matches(struts, "(<action path=\"/" + path + "\"[^>]*>)").value(0);
+                QVERIFY2(mapping.contains(" name=\""), qPrintable(path + ": " + mapping));
+                ++forms;
+            }
+        }
+        QCOMPARE(forms, 1); // the form page's
+        QVERIFY(Output(m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
     }
 };
 

@@ -275,7 +275,13 @@ function listPage(d, v) {
     out.push('<\/script>');
     out.push('</head>');
     out.push('<body>');
-    out.push('<html:form action="/' + d.modelName + 'LoadAction.do?action=showList" method="post">');
+    // The Struts form tag needs the form bean that only query conditions give
+    // the list's mapping; without them the list posts a plain form.
+    var listAction = d.modelName + 'LoadAction.do?action=showList';
+    if (d.ConditionTypesLength)
+        out.push('<html:form action="/' + listAction + '" method="post">');
+    else
+        out.push('<form action="${ctx}/' + listAction + '" method="post">');
     if (d.ConditionTypesLength) {
         out.push('  <div class="queryPanel">');
         d.ConditionTypes.forEach(function (c) { condition(c, out); });
@@ -322,7 +328,7 @@ function listPage(d, v) {
     out.push('    </tbody>');
     out.push('  </table>');
     out.push('  <%@ include file="' + v.commons + '/pager.jsp"%>');
-    out.push('</html:form>');
+    out.push(d.ConditionTypesLength ? '</html:form>' : '</form>');
     out.push('</body>');
     out.push('</html>');
     return out;
