@@ -285,6 +285,15 @@ private slots:
         };
         QVERIFY2(RunTool(java, QStringList{"-cp", classes, "PropertyCheck"} + checks, out) == 0, qPrintable(out));
 
+        // A value list that no action stores is looked for before it is read:
+        // the Struts tags fail the page on a missing bean.
+        const QString showForm = MethodBody(show, "showForm");
+        const QStringList lists = Matches(form + list, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        QVERIFY(lists.contains("dept_idList"));
+        for (const QString &bean : lists)
+            QVERIFY2(showForm.contains("request.setAttribute(\"" + bean + "\"") ||
+                         (form + list).contains("<logic:present name=\"" + bean + "\">"), qPrintable(bean));
+
         // The save action finds the record by its id and never overwrites it.
         QVERIFY(!text(1).contains("entity.setId("));
 

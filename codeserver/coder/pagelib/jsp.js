@@ -25,12 +25,21 @@ function jspHead(d, v, what) {
 
 function pairs(f) { return f.StringArr || []; }
 
+// Lines that read the value list of a dynamic field ("dept_idList"), which
+// the project's action may or may not store: the Struts tags fail the whole
+// page on a missing bean, so the list is looked for first.
+function valueList(f, indent, lines) {
+    var list = attr(id(f.dataName)) + 'List';
+    return [indent + '<logic:present name="' + list + '">'].concat(lines(list).map(function (l) {
+        return indent + '  ' + l;
+    }), [indent + '</logic:present>']);
+}
+
 // The form bean property of a field: the bean cannot hold the dots of a
 // linked field ("dept.id" is dept_id).
 function property(f) { return attr(javaName(f.dataName)); }
 
 function options(f, out) {
-    var name = f.dataName;
     if (f.diccode !== undefined) {
         out.push('        <dic:options type="' + attr(f.diccode) + '"/>');
     } else if (f.StringArr) {
@@ -38,7 +47,9 @@ function options(f, out) {
             out.push('        <html:option value="' + attr(p.key) + '">' + text(p.value) + '</html:option>');
         });
     } else {
-        out.push('        <html:optionsCollection name="' + attr(id(name)) + 'List" label="label" value="value"/>');
+        valueList(f, '        ', function (list) {
+            return ['<html:optionsCollection name="' + list + '" label="label" value="value"/>'];
+        }).forEach(function (l) { out.push(l); });
     }
 }
 
@@ -53,10 +64,11 @@ function choices(f, tag, out) {
                 text(p.value) + '</label>');
         });
     } else {
-        out.push('      <logic:iterate id="item" name="' + attr(id(f.dataName)) + 'List">');
-        out.push('        <label><html:' + tag + ' property="' + name +
-            '" value="${item.value}"/>${item.label}</label>');
-        out.push('      </logic:iterate>');
+        valueList(f, '      ', function (list) {
+            return ['<logic:iterate id="item" name="' + list + '">',
+                '  <label><html:' + tag + ' property="' + name + '" value="${item.value}"/>${item.label}</label>',
+                '</logic:iterate>'];
+        }).forEach(function (l) { out.push(l); });
     }
 }
 
@@ -213,7 +225,9 @@ function condition(c, out) {
                 out.push('          <html:option value="' + attr(p.key) + '">' + text(p.value) + '</html:option>');
             });
         else
-            out.push('          <html:optionsCollection name="' + attr(id(c.dataName)) + 'List" label="label" value="value"/>');
+            valueList(c, '          ', function (list) {
+                return ['<html:optionsCollection name="' + list + '" label="label" value="value"/>'];
+            }).forEach(function (l) { out.push(l); });
         out.push('        </html:select>');
         break;
     case "多选框":
@@ -227,8 +241,10 @@ function condition(c, out) {
                     '</label>');
             });
         else
-            out.push('        <logic:iterate id="item" name="' + attr(id(c.dataName)) + 'List"><label><html:' + tag + ' property="' + name +
-                '" value="${item.value}"/>${item.label}</label></logic:iterate>');
+            valueList(c, '        ', function (list) {
+                return ['<logic:iterate id="item" name="' + list + '"><label><html:' + tag + ' property="' + name +
+                    '" value="${item.value}"/>${item.label}</label></logic:iterate>'];
+            }).forEach(function (l) { out.push(l); });
         break;
     default:
         out.push('        <html:text property="' + name + '" styleClass="text"/>');
