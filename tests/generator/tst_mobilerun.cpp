@@ -163,7 +163,7 @@ private slots:
                 QString::fromUtf8("<html:option value=\"1\">男</html:option>"),
                 QString::fromUtf8("<th width=\"40%\" data-order=\"true\" class=\"sortable\" onclick=\"List.sort('name')\">姓名</th>"),
                 QString::fromUtf8("<td><c:choose><c:when test=\"${row.sex == '1'}\">男</c:when>"),
-                "<td>${row.birthday}</td>",
+                "<td><c:out value=\"${row.birthday}\"/></td>",
                 "<table class=\"listTable\"",
                 "  formHeight: 240,"};
             QTest::newRow(v + " view") << folder << 13 << QStringList{

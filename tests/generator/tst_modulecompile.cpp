@@ -294,6 +294,10 @@ private slots:
             QVERIFY2(showForm.contains("request.setAttribute(\"" + bean + "\"") ||
                          (form + list).contains("<logic:present name=\"" + bean + "\">"), qPrintable(bean));
 
+        // The record's values are written escaped, never as bare expressions.
+        for (const QString &page : {list, view})
+            QVERIFY2(!page.contains(QRegularExpression(">\\$\\{(?:row|obj)\\.")), qPrintable(page));
+
         // The save action finds the record by its id and never overwrites it.
         QVERIFY(!text(1).contains("entity.setId("));
 

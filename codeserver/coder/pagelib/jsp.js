@@ -254,7 +254,7 @@ function condition(c, out) {
 
 // The cell of one list column for the row object "row".
 function cell(l) {
-    var value = '${row.' + l.dataName + '}';
+    var value = '<c:out value="${row.' + l.dataName + '}"/>';
     if (l.getData) {
         var s = '<c:choose>';
         l.StringArr.forEach(function (p) {
@@ -360,7 +360,7 @@ function value(v) {
         (v.StringArr || []).forEach(function (p) {
             s += '<c:when test="${obj.' + v.dataName + ' == \'' + attr(js(p.key)) + '\'}">' + text(p.value) + '</c:when>';
         });
-        return s + '<c:otherwise>' + raw + '</c:otherwise></c:choose>';
+        return s + '<c:otherwise><c:out value="' + raw + '"/></c:otherwise></c:choose>';
     }
     if (v.data1)
         return '<c:out value="${' + v.dataName.replace(/\./g, "_") + 'Label}" default="' + raw + '"/>';
