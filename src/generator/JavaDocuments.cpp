@@ -45,7 +45,9 @@ QString ShortType(const QString &JavaType)
     return dot < 0 ? JavaType : JavaType.mid(dot + 1);
 }
 
-// Associated fields: the association, its entity's class and the field.
+// Associated fields: the association, its entity's class, the field and its
+// full path from the module's entity ("dept.org.id"), which page 3's short
+// field names no longer show.
 QStringList LinkTypes(const TModelCode &Model)
 {
     QStringList r;
@@ -57,7 +59,8 @@ QStringList LinkTypes(const TModelCode &Model)
                                  .arg(F->Field, Owner));
         r << Object({Str(QStringLiteral("className"), Owner),
                      Str(QStringLiteral("pacName"), Entity->ClassName),
-                     Str(QStringLiteral("name"), F->Field)});
+                     Str(QStringLiteral("name"), F->Field),
+                     Str(QStringLiteral("path"), FieldPrototype(F).Name)});
     }
     return r;
 }

@@ -89,8 +89,8 @@ void OnlyAssociated(TModelCode &m)
 }
 
 const QString FilledLinks = QStringLiteral(
-    R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.id"},)"
-    R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name"}])");
+    R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.id","path":"dept.id"},)"
+    R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
 
 } // namespace
 
@@ -158,7 +158,7 @@ private slots:
 
         // Only associated fields.
         const QString link = QStringLiteral(
-            R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name"}])");
+            R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
         QTest::newRow("associated 1") << Filler(OnlyAssociated) << 1
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + link + "}";
         QTest::newRow("associated 8") << Filler(OnlyAssociated) << 8

@@ -45,6 +45,10 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
     const QString maps = project + "/src/hibernatemap/";
     for (const QString &entity : {"Notice", "Dept", "Org"})
         WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/hibernatemap/" + entity + ".hbm.xml")));
+    // The organisation gains a code: a short name that no other field has.
+    QByteArray orgMap = ReadFile(maps + "Org.hbm.xml");
+    orgMap.replace("</class>", "<property name=\"code\" type=\"java.lang.String\"><column name=\"CODE\"/></property>\n  </class>");
+    WriteFile(maps + "Org.hbm.xml", orgMap);
     m.HibernatePath = maps;
     m.HibernateFileName = maps + "Notice.hbm.xml";
     ReadHbmMapping(QString(), QString(), m, QString());
@@ -89,7 +93,9 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
     // Page 3 keeps a linked field by its short name, the link in its owner.
     auto deptName = Use<TFormType>(m, "dept.name", U("普通文本框"));
     deptName->Field = "name";
-    for (const auto &f : {id, title, content, dept, org, deptName})
+    auto orgCode = Use<TFormType>(m, "dept.org.code", U("普通文本框"));
+    orgCode->Field = "code";
+    for (const auto &f : {id, title, content, dept, org, deptName, orgCode})
         m.FormTypes.Put(f->Field, f);
     m.FormRule.Settings.Put("onCheck", "check>");
 
@@ -267,7 +273,7 @@ private slots:
             const QRegularExpressionMatch c = copies.next();
             copied << c.captured(1).toLower() + c.captured(2) + "." + c.captured(3);
         }
-        QVERIFY(read.contains("dept.name") && copied.contains("dept.name"));
+        QVERIFY(read.contains("dept.name") && copied.contains("dept.name") && read.contains("dept.org.code"));
         QVERIFY(posted.size() >= 5 && mobilePosted.size() >= 5 && queried.size() == 2 && rows.size() >= 3 &&
                 shown.size() >= 4);
         const QString viewBean = Matches(view, "<c:set var=\"obj\" value=\"\\$\\{(?:requestScope\\.)?(\\w+)\\}\"").value(0);

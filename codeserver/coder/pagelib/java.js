@@ -123,10 +123,11 @@ function serviceImpl(d, v) {
 }
 
 // Where an associated field sits: the links from the module's entity and the
-// property on the last linked entity. "dept.org.id" gives dept, org and id; a
-// field stored by its short name hangs on its owner ("id" of owner dept).
+// property on the last linked entity. "dept.org.id" gives dept, org and id.
+// The path comes with the field; without it a dotted name is the path, and a
+// short name hangs on its owner ("id" of owner dept).
 function linkPath(t) {
-    var steps = String(t.name).split(".");
+    var steps = String(t.path || t.name).split(".");
     var sub = steps.pop();
     if (!steps.length)
         steps = [t.className];
