@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "../fixtures/pagedocs/MobileModule.h"
+
 #include "generator/CodeMakerLib.h"
 #include "services/WebService.h"
 #include "shell/Common.h"
@@ -178,8 +180,7 @@ void Generate(TModelCode &m, int version)
     CodeServer server(SourceDir() + "/codeserver");
     QVERIFY(server.isRunning());
     CoderPath = server.baseUrl() + "\\coder";
-    WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml",
-              "<web-app>\r\n<param-value>/WEB-INF/struts-config.xml\r\n</param-value>\r\n</web-app>\r\n");
+    WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
     DialogScript dialogs;
     dialogs.push(Dialogs::Cancel); // no menu registration
     TCodeMaker maker;
@@ -191,6 +192,8 @@ void Generate(TModelCode &m, int version)
     QTRY_VERIFY_WITH_TIMEOUT(!maker.Running(), 300000);
     const QString log = maker.logMemo->toPlainText();
     QVERIFY2(!log.contains(U("失败")), qPrintable(log));
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY2(dialogs.asked.at(0).text.startsWith(U("生成完毕！")), qPrintable(dialogs.asked.at(0).text));
 }
 
 QString Output(const TModelCode &m, int entry)
