@@ -7,7 +7,8 @@ Requests are checked strictly: content type, SOAPAction, the namespaces and
 names of every element; a request that does not match gets a SOAP fault.
 Prints "PORT <n>" once it listens. Test controls below /control/:
   reset, calls (JSON list of the calls received), store (JSON), mode?set=<m>
-  where m is one of: none fault http500 garbage slow nowsdl noport.
+  where m is one of: none fault http500 garbage slow deep nowsdl noport,
+  trickle (the answer sent steadily over 8 s), tricklewsdl (the same for the WSDL).
 """
 import argparse
 import http.server
@@ -388,6 +389,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def trickle(self, body, seconds=8.0, pieces=32):
+        """Sends the answer steadily in small pieces, never idle for long."""
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml; charset=UTF-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        step = max(1, -(-len(body) // pieces))
+        try:
+            for i in range(0, len(body), step):
+                self.wfile.write(body[i:i + step])
+                self.wfile.flush()
+                time.sleep(seconds / pieces)
+        except OSError:
+            pass
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
@@ -407,8 +423,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 STATE["calls"].append({"wsdl": m.group(1)})
                 if STATE["mode"] == "nowsdl":
                     return self.reply(404, b"not found", "text/plain")
-                return self.reply(200, wsdl(m.group(1)).encode("utf-8"))
-        self.reply(404, b"not found", "text/plain")
+                mode, body = STATE["mode"], wsdl(m.group(1)).encode("utf-8")
+            else:
+                mode, body = None, None
+        if body is None:
+            return self.reply(404, b"not found", "text/plain")
+        if mode == "tricklewsdl":
+            return self.trickle(body)
+        self.reply(200, body)
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -438,6 +460,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     return self.reply(200, b"this is not xml", "text/xml")
                 if mode == "slow":
                     time.sleep(3)
+                if mode == "deep" and result:
+                    # 20,000 records nested through resourcesp, about 500 KB.
+                    depth = 20000
+                    rns = ns_of("Resources", service)
+                    out = '<out xmlns="%s"><Resources xmlns="%s">' % (ns_of("entry", service), rns) + \
+                        "<resourcesp>" * depth + "<resourceid>x</resourceid>" + "</resourcesp>" * depth + \
+                        "</Resources></out>"
+                    return self.reply(200, envelope('<ns1:%sResponse xmlns:ns1="%s">%s</ns1:%sResponse>'
+                                                    % (name, ns_of("entry", service), out, name)))
                 value = run(service, name, values)
             except Fault as f:
                 call["fault"] = str(f)
@@ -450,6 +481,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if result:
                 out = write_value(value, result, service, "out", sns)
             answer = envelope('<ns1:%sResponse xmlns:ns1="%s">%s</ns1:%sResponse>' % (name, sns, out, name))
+        if mode == "trickle":
+            return self.trickle(answer)
         self.reply(200, answer)
 
 

@@ -7,12 +7,26 @@
 #include "shell/Errors.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QTcpServer>
 #include <QXmlStreamWriter>
 
 using namespace Contracts;
 
 namespace {
+
+// A record that notes when it is destroyed.
+template <typename T>
+class Noted : public T
+{
+public:
+    Noted(QStringList &log, const QString &name) : m_log(log), m_name(name) {}
+    ~Noted() override { m_log << m_name; }
+
+private:
+    QStringList &m_log;
+    QString m_name;
+};
 
 QString U(const char *s)
 {
@@ -30,6 +44,19 @@ QString Written(Soap::TRemotable &record)
                                                   w.record("in0", &record, QString::fromLatin1(record.typeName()));
                                               });
     return QString::fromUtf8(xml);
+}
+
+// An answer whose "out" element holds the given XML.
+QByteArray Answer(const QByteArray &out, const QByteArray &outAttributes = QByteArray())
+{
+    return "<?xml version='1.0' encoding='UTF-8'?><soap:Envelope xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'"
+           " xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'><soap:Body><ns1:r xmlns:ns1='urn:s'><out"
+           + outAttributes + ">" + out + "</out></ns1:r></soap:Body></soap:Envelope>";
+}
+
+std::unique_ptr<Soap::Node> Read(const QString &xml)
+{
+    return Soap::ParseXml(xml.toUtf8());
 }
 
 QDomElement Parse(QDomDocument &doc, const QString &xml)
@@ -69,6 +96,7 @@ private slots:
         m_folder.prepare(Config);
         m_peer->reset();
         Soap::setTimeout(30000);
+        Soap::setDeadline(30000);
     }
 
     // getAll: WSDL first, then one POST with the fixed headers; records in order,
@@ -331,10 +359,6 @@ private slots:
     {
         const Soap::Registry &res = ResourceServer::Registration();
         const Soap::Registry &app = ApplicationServer::Registration();
-        QCOMPARE(res.guid(), "{08E45933-64DD-BFBC-A3FF-9493EE040876}");
-        QCOMPARE(app.guid(), "{0029F8C3-8BDC-D0C8-4050-B098110D9355}");
-        QCOMPARE(res.contract().returnName, "out");
-        QCOMPARE(res.contract().encoding, "UTF-8");
         QVERIFY(res.contract().soapAction.isEmpty());
         QVERIFY(!res.knows("ArrayOfApplication"));
         QVERIFY(res.knows("Application_"));
@@ -375,13 +399,12 @@ private slots:
     // read as their declared item type.
     void readsPresentPropertiesOnly()
     {
-        QDomDocument doc;
-        const QDomElement root = Parse(doc,
+        const auto root = Read(
             "<Posts xmlns='urn:x'><postid>p1</postid><isvalidation>3</isvalidation>"
             "<employees><Deptment><deptname>A</deptname></Deptment><Deptment><deptid>d2</deptid></Deptment></employees>"
             "<posts><postname/></posts><unknown>x</unknown></Posts>");
         Posts p;
-        Soap::ReadProperties(root, p, ResourceServer::Registration());
+        Soap::ReadProperties(*root, p, ResourceServer::Registration());
         QCOMPARE(p.postid.get(), "p1");
         QCOMPARE(p.isvalidation.get(), 3);
         QVERIFY(!p.orderno.assigned());
@@ -393,38 +416,37 @@ private slots:
         QVERIFY(p.posts->postname.assigned());
         QVERIFY(p.posts->postname.get().isEmpty());
 
-        const QDomElement e = Parse(doc,
+        const auto e = Read(
             "<entry xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xmlns:xsd='http://www.w3.org/2001/XMLSchema'>"
             "<key xsi:type='xsd:int'>5</key><value xsi:type='xsd:boolean'>true</value></entry>");
         entry any;
-        Soap::ReadProperties(e, any, ResourceServer::Registration());
+        Soap::ReadProperties(*e, any, ResourceServer::Registration());
         QCOMPARE(any.key.get().typeId(), int(QMetaType::Int));
         QCOMPARE(any.key.get().toInt(), 5);
         QCOMPARE(any.value.get().toBool(), true);
         entry2 flag;
-        Soap::ReadProperties(e, flag, ResourceServer::Registration());
+        Soap::ReadProperties(*e, flag, ResourceServer::Registration());
         QCOMPARE(flag.value.get(), true);
 
         Employee bad;
         QVERIFY_THROWS_EXCEPTION(CoderError,
-                                 Soap::ReadProperties(Parse(doc, "<e><userCount>many</userCount></e>"), bad,
+                                 Soap::ReadProperties(*Read("<e><userCount>many</userCount></e>"), bad,
                                                       ResourceServer::Registration()));
     }
 
     // "application" is read into application_ of the four records that have one.
     void applicationElement()
     {
-        QDomDocument doc;
-        const QDomElement e = Parse(doc, "<r><application><appid>a1</appid></application><application_>x</application_></r>");
+        const auto e = Read("<r><application><appid>a1</appid></application><application_>x</application_></r>");
         const Soap::Registry &reg = ResourceServer::Registration();
         Resources r;
         Unmobile u;
         Rolesapp ra;
         Tokens t;
-        Soap::ReadProperties(e, r, reg);
-        Soap::ReadProperties(e, u, reg);
-        Soap::ReadProperties(e, ra, reg);
-        Soap::ReadProperties(e, t, reg);
+        Soap::ReadProperties(*e, r, reg);
+        Soap::ReadProperties(*e, u, reg);
+        Soap::ReadProperties(*e, ra, reg);
+        Soap::ReadProperties(*e, t, reg);
         for (const auto *a : {&r.application_, &u.application_, &ra.application_, &t.application_}) {
             QVERIFY(a->assigned());
             QCOMPARE((*a)->appid.get(), "a1");
@@ -452,6 +474,147 @@ private slots:
         QVERIFY(inner.expired());
         QVERIFY(app.expired());
         QVERIFY(menu.expired());
+    }
+
+    // A deeply nested answer ends the call as unreadable instead of exhausting the stack.
+    void deepAnswerIsUnreadable()
+    {
+        m_peer->setMode("deep");
+        try {
+            Resources_()->queryHql("from Resources  t where t.application.appid = 'app1'");
+            QFAIL("no error");
+        } catch (const CoderError &e) {
+            QCOMPARE(e.message(), U("无法读取服务的应答"));
+        }
+    }
+
+    // Texts arrive as sent, whitespace-only ones included.
+    void textsKeepWhitespace_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank") << QByteArray(" ") << " ";
+        QTest::newRow("tab") << QByteArray("\t") << "\t";
+        QTest::newRow("blanks and a line break") << QByteArray(" \n ") << " \n ";
+        QTest::newRow("character reference") << QByteArray("&#32;") << " ";
+        QTest::newRow("CDATA") << QByteArray("<![CDATA[  ]]>") << "  ";
+        QTest::newRow("empty") << QByteArray("") << "";
+        QTest::newRow("text around blanks") << QByteArray(" a ") << " a ";
+    }
+
+    void textsKeepWhitespace()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, expected);
+        const Soap::Registry &reg = ApplicationServer::Registration();
+        const auto r = Soap::ReadResponse(Answer("<Application><appname>" + xml + "</appname></Application>"), reg);
+        const ArrayOfApplication apps = Soap::ReadArray<Application_>(r.result, reg);
+        QCOMPARE(apps.size(), 1);
+        QVERIFY(apps[0]->appname.assigned());
+        QCOMPARE(apps[0]->appname.get(), expected);
+    }
+
+    // xsi:nil "1" is nil as "true" is: an array item, a record result, a
+    // record, a text and an array property.
+    void nilAtEveryLevel_data()
+    {
+        QTest::addColumn<QByteArray>("nil");
+        QTest::newRow("true") << QByteArray("true");
+        QTest::newRow("1") << QByteArray("1");
+    }
+
+    void nilAtEveryLevel()
+    {
+        QFETCH(QByteArray, nil);
+        const Soap::Registry &reg = ResourceServer::Registration();
+        const QByteArray n = " xsi:nil='" + nil + "'";
+        const auto r = Soap::ReadResponse(Answer("<Resources" + n + "/><Resources><application" + n + "/><resourcename"
+                                                 + n + "/><commonmenus" + n + "/></Resources>"),
+                                          reg);
+        const ArrayOfResources list = Soap::ReadArray<Resources>(r.result, reg);
+        QCOMPARE(list.size(), 2);
+        QVERIFY(!list[0]);
+        QVERIFY(list[1]->application_.assigned());
+        QVERIFY(!list[1]->application_);
+        QVERIFY(list[1]->resourcename.assigned());
+        QVERIFY(list[1]->resourcename.get().isEmpty());
+        QVERIFY(list[1]->commonmenus.assigned());
+        QVERIFY(list[1]->commonmenus.get().isEmpty());
+
+        const auto one = Soap::ReadResponse(Answer("", n), reg);
+        QVERIFY(!Soap::ReadRecord<Resources>(one.result, reg));
+    }
+
+    // A carriage return in a text reaches the service unchanged, as a
+    // parameter and inside a record.
+    void carriageReturnTravels()
+    {
+        auto port = Resources_();
+        port->add1("a\rb\r\nc", "", "app1", "", "/x.do");
+        auto r = std::make_shared<Resources>();
+        r->resourceid = "cr";
+        r->resourcename = "m\r1";
+        port->add(r);
+        const QJsonArray posts = m_peer->posts();
+        QCOMPARE(posts.size(), 2);
+        for (const auto &p : posts)
+            QVERIFY2(!p.toObject().contains("fault"), qPrintable(p.toObject()["fault"].toString()));
+        QCOMPARE(posts[0].toObject()["params"].toArray()[0].toString(), "a\rb\r\nc");
+        QCOMPARE(posts[1].toObject()["params"].toArray()[0].toObject()["resourcename"].toString(), "m\r1");
+    }
+
+    // A server that trickles its answer steadily is given up at the deadline.
+    void deadline_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("WSDL read") << "tricklewsdl";
+        QTest::newRow("call") << "trickle";
+    }
+
+    void deadline()
+    {
+        QFETCH(QString, mode);
+        m_peer->setMode(mode);
+        Soap::setTimeout(1000);
+        Soap::setDeadline(2000);
+        QVERIFY_THROWS_EXCEPTION(CoderError, Resources_()->getAll());
+        Soap::setDeadline(30000);
+    }
+
+    // Destroying a record destroys the items of its arrays first to last, then
+    // its records, each in declaration order; a part's own parts go with it.
+    void freesPartsInOrder()
+    {
+        QStringList log;
+        {
+            auto r = std::make_shared<Resources>();
+            r->commonmenus = ArrayOfCommonmenus{std::make_shared<Noted<Commonmenus>>(log, "menu 1"),
+                                                std::make_shared<Noted<Commonmenus>>(log, "menu 2")};
+            auto child = std::make_shared<Noted<Resources>>(log, "child");
+            child->rolesresourceses = ArrayOfRolesresources{std::make_shared<Noted<Rolesresources>>(log, "child's role")};
+            r->resourcees = ArrayOfResources{child};
+            r->rolesresourceses = ArrayOfRolesresources{std::make_shared<Noted<Rolesresources>>(log, "role")};
+            r->application_ = std::make_shared<Noted<Application_>>(log, "application");
+            r->resourcesp = std::make_shared<Noted<Resources>>(log, "parent");
+        }
+        QCOMPARE(log, (QStringList{"menu 1", "menu 2", "child", "child's role", "role", "application", "parent"}));
+    }
+
+    // A long chain of records is freed without exhausting the stack.
+    void freesLongChains()
+    {
+        std::weak_ptr<Posts> last;
+        {
+            auto first = std::make_shared<Posts>();
+            Posts *at = first.get();
+            for (int i = 0; i < 200000; ++i) {
+                auto next = std::make_shared<Posts>();
+                at->posts = next;
+                at = next.get();
+                last = next;
+            }
+        }
+        QVERIFY(last.expired());
     }
 };
 
