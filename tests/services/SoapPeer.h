@@ -48,6 +48,11 @@ public:
     }
     void reset() { Http::get(baseUrl() + QStringLiteral("/control/reset")); }
     void setMode(const QString &mode) { Http::get(baseUrl() + QStringLiteral("/control/mode?set=") + mode); }
+    // Comma-separated forms of the WSDL and of the messages (peers/soapserver.py).
+    void setVariants(const QString &variants)
+    {
+        Http::get(baseUrl() + QStringLiteral("/control/variants?set=") + variants);
+    }
     // The requests received since the last reset: {"wsdl": service} for a WSDL
     // read, else service, soapaction, contenttype, body, operation, params, fault.
     QJsonArray calls() const

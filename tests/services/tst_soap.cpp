@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QTcpServer>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 using namespace Contracts;
@@ -31,6 +32,75 @@ private:
 QString U(const char *s)
 {
     return QString::fromUtf8(s);
+}
+
+const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+
+// The schemas of a WSDL document as texts of their own, by target namespace.
+QHash<QString, QString> SplitSchemas(const QString &wsdl)
+{
+    QHash<QString, QString> result;
+    QXmlStreamReader reader(wsdl);
+    qint64 start = -1;
+    int depth = 0;
+    QString ns;
+    while (!reader.atEnd()) {
+        const qint64 tokenStart = reader.characterOffset();
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (start < 0 && reader.namespaceUri() == XsdNs && reader.name() == QLatin1String("schema")) {
+                start = tokenStart;
+                ns = reader.attributes().value("targetNamespace").toString();
+            }
+            if (start >= 0)
+                ++depth;
+        } else if (reader.isEndElement() && start >= 0 && --depth == 0) {
+            result.insert(ns, wsdl.mid(start, reader.characterOffset() - start));
+            start = -1;
+        }
+    }
+    return result;
+}
+
+// Just enough of the SOAP 1.1 envelope: the Body's content is checked
+// against the global elements of the service schemas.
+const char *const EnvelopeSchema =
+    "<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema' targetNamespace='http://schemas.xmlsoap.org/soap/envelope/'"
+    " elementFormDefault='qualified'>"
+    "<xsd:element name='Envelope'><xsd:complexType><xsd:sequence>"
+    "<xsd:element name='Body'><xsd:complexType><xsd:sequence>"
+    "<xsd:any processContents='strict' minOccurs='0' maxOccurs='unbounded'/>"
+    "</xsd:sequence></xsd:complexType></xsd:element>"
+    "</xsd:sequence></xsd:complexType></xsd:element></xsd:schema>";
+
+// The schemas of a service's WSDL in a folder, with one schema that imports
+// them all; returns its path.
+QString WriteSchemas(const QString &folder, const QString &wsdl)
+{
+    QString imports = QStringLiteral("<xsd:import namespace='http://schemas.xmlsoap.org/soap/envelope/' schemaLocation='envelope.xsd'/>");
+    WriteFile(folder + "/envelope.xsd", EnvelopeSchema);
+    const QHash<QString, QString> schemas = SplitSchemas(wsdl);
+    int n = 0;
+    for (auto it = schemas.constBegin(); it != schemas.constEnd(); ++it, ++n) {
+        const QString name = QStringLiteral("schema%1.xsd").arg(n);
+        WriteFile(folder + "/" + name, it.value().toUtf8());
+        imports += QStringLiteral("<xsd:import namespace='%1' schemaLocation='%2'/>").arg(it.key(), name);
+    }
+    const QString all = folder + "/all.xsd";
+    WriteFile(all, ("<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema'>" + imports + "</xsd:schema>").toUtf8());
+    return all;
+}
+
+// xmllint's verdict on a document: empty when it is valid.
+QString Invalidity(const QString &schema, const QString &document)
+{
+    QProcess lint;
+    lint.start("xmllint", {"--noout", "--schema", schema, document});
+    if (!lint.waitForFinished(60000))
+        return "xmllint did not finish";
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(lint.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(lint.exitCode());
 }
 
 const QByteArray Config = "[server]\r\npath=\r\ndomain=example.org\r\n";
@@ -615,6 +685,152 @@ private slots:
             }
         }
         QVERIFY(last.expired());
+    }
+
+    // The peer's WSDL documents hold schemas a validating parser accepts, and
+    // every request the tool sends is valid against them, in each form of
+    // schema the client follows.
+    void requestsValidate_data()
+    {
+        QTest::addColumn<QString>("variants");
+        QTest::newRow("qualified") << "";
+        QTest::newRow("unqualified") << "unqualified";
+        QTest::newRow("array items named item") << "items";
+    }
+
+    void requestsValidate()
+    {
+        QFETCH(QString, variants);
+        m_peer->setVariants(variants);
+        QTemporaryDir dir;
+        QHash<QString, QString> schemaOf;
+        for (const QString service : {"ResourceServer", "ApplicationServer"}) {
+            const QString folder = dir.path() + "/" + service;
+            schemaOf.insert(service, WriteSchemas(folder, QString::fromUtf8(Http::get(m_peer->wsdl(service)))));
+            WriteFile(folder + "/empty.xml", "<Envelope xmlns='http://schemas.xmlsoap.org/soap/envelope/'><Body/></Envelope>");
+            const QString verdict = Invalidity(schemaOf[service], folder + "/empty.xml");
+            QVERIFY2(verdict.isEmpty(), qPrintable(service + ": " + verdict));
+        }
+        m_peer->reset();
+        m_peer->setVariants(variants);
+
+        auto res = Resources_();
+        res->queryHql("from Resources  t where t.application.appid = 'app1'");
+        res->findObjectBykey("r1");
+        res->add1("~e9x", "", "app1", "", "/x.do");
+        res->getAll();
+        auto r = std::make_shared<Resources>();
+        r->resourceid = "v1";
+        r->display = 1;
+        r->resourcesp = nullptr;
+        r->resourcees = ArrayOfResources{nullptr};
+        auto app = std::make_shared<Application_>();
+        app->appid = "app1";
+        auto token = std::make_shared<Tokens>();
+        token->token = "t";
+        app->tokens = ArrayOfTokens{token};
+        r->application_ = app;
+        auto employee = std::make_shared<Employee>();
+        employee->hasPen = true;
+        employee->userCount = 2;
+        auto blob = std::make_shared<Blob>();
+        blob->binaryStream = std::make_shared<InputStream>();
+        employee->pen = blob;
+        auto posts = std::make_shared<Posts>();
+        auto dept = std::make_shared<Deptment>();
+        dept->organ = std::make_shared<Organ>();
+        posts->employees = ArrayOfDeptment{dept};
+        employee->posts = posts;
+        auto user = std::make_shared<Ssousers>();
+        user->employee = employee;
+        auto menu = std::make_shared<Commonmenus>();
+        menu->ssousers = user;
+        r->commonmenus = ArrayOfCommonmenus{menu};
+        res->add(r);
+        res->delete_("v1");
+        auto cb = std::make_shared<ConditionBlock>();
+        cb->HQL = "from Resources  t where t.application.appid = 'app1'";
+        auto e = std::make_shared<entry>();
+        e->key = QVariant(QStringLiteral("name"));
+        e->value = QVariant(7);
+        auto unset = std::make_shared<entry>();
+        unset->key = QVariant();
+        cb->map = anyType2anyTypeMap{e, unset};
+        cb->selects = QStringList{"a", ""};
+        auto flag = std::make_shared<entry2>();
+        flag->key = QVariant(true);
+        flag->value = false;
+        res->findObjectsByCondition(cb, anyType2booleanMap{flag});
+        auto apps = Applications();
+        apps->getAll();
+        apps->findObjectBykey("app1");
+        apps->findObjectsByCondition(nullptr, {});
+
+        const QJsonArray posted = m_peer->posts();
+        QCOMPARE(posted.size(), 10);
+        for (int i = 0; i < posted.size(); ++i) {
+            const QJsonObject post = posted[i].toObject();
+            QVERIFY2(!post.contains("fault"), qPrintable(post["fault"].toString()));
+            const QString file = dir.path() + QStringLiteral("/request%1.xml").arg(i);
+            WriteFile(file, post["body"].toString().toUtf8());
+            const QString verdict = Invalidity(schemaOf[post["service"].toString()], file);
+            QVERIFY2(verdict.isEmpty(), qPrintable(post["operation"].toString() + ": " + verdict));
+        }
+    }
+
+    // The client follows the WSDL as published: schemas without qualified
+    // local elements, array items named otherwise, a soapAction per
+    // operation, the endpoint at another path, and all of them at once.
+    void followsTheWsdl_data()
+    {
+        QTest::addColumn<QString>("variants");
+        QTest::newRow("unqualified schemas") << "unqualified";
+        QTest::newRow("array items named item") << "items";
+        QTest::newRow("soapAction per operation") << "action";
+        QTest::newRow("endpoint at another path") << "path";
+        QTest::newRow("all of them") << "unqualified,items,action,path";
+    }
+
+    void followsTheWsdl()
+    {
+        QFETCH(QString, variants);
+        m_peer->setVariants(variants);
+        auto res = Resources_();
+        const ArrayOfResources list = res->queryHql("from Resources  t where t.application.appid = 'app1'");
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[1]->resourcename.get(), U("人事"));
+        QCOMPARE(list[1]->resourcesp->resourceid.get(), "r1");
+
+        auto r = std::make_shared<Resources>();
+        r->resourceid = "w1";
+        ArrayOfCommonmenus menus;
+        for (const char *cid : {"c1", "c2"}) {
+            auto m = std::make_shared<Commonmenus>();
+            m->cid = cid;
+            menus << m;
+        }
+        r->commonmenus = menus;
+        res->add(r);
+        const auto back = res->findObjectBykey("w1");
+        QVERIFY(back);
+        QCOMPARE(back->commonmenus.get().size(), 2);
+        QCOMPARE(back->commonmenus.get()[1]->cid.get(), "c2");
+
+        auto cb = std::make_shared<ConditionBlock>();
+        cb->HQL = "from Resources  t where t.application.appid = 'app1'";
+        auto e = std::make_shared<entry>();
+        e->key = QVariant(QStringLiteral("k"));
+        e->value = QVariant(1);
+        cb->map = anyType2anyTypeMap{e};
+        cb->selects = QStringList{"a"};
+        QCOMPARE(res->findObjectsByCondition(cb, {}).size(), 2);
+        QCOMPARE(Applications()->getAll().size(), 3);
+
+        for (const auto &p : m_peer->posts())
+            QVERIFY2(!p.toObject().contains("fault"), qPrintable(p.toObject()["fault"].toString()));
+        const QJsonArray params = m_peer->posts()[3].toObject()["params"].toArray();
+        QCOMPARE(params[0].toObject()["selects"].toArray(), QJsonArray{"a"});
+        QCOMPARE(params[0].toObject()["map"].toArray()[0].toObject()["value"].toObject()["text"].toString(), "1");
     }
 };
 
