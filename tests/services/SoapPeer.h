@@ -15,11 +15,15 @@
 class SoapPeer
 {
 public:
-    explicit SoapPeer(const QString &domain)
-        : m_process(std::make_unique<QProcess>())
+    // With a certificate and its key the peer serves https.
+    explicit SoapPeer(const QString &domain, const QString &certFile = QString(), const QString &keyFile = QString())
+        : m_process(std::make_unique<QProcess>()),
+          m_scheme(certFile.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
     {
-        m_process->start(QStringLiteral("python3"),
-                         {SourceDir() + QStringLiteral("/peers/soapserver.py"), QStringLiteral("--domain"), domain});
+        QStringList arguments{SourceDir() + QStringLiteral("/peers/soapserver.py"), QStringLiteral("--domain"), domain};
+        if (!certFile.isEmpty())
+            arguments << QStringLiteral("--certfile") << certFile << QStringLiteral("--keyfile") << keyFile;
+        m_process->start(QStringLiteral("python3"), arguments);
         if (!m_process->waitForStarted(10000))
             return;
         QByteArray pending;
@@ -41,7 +45,7 @@ public:
         }
     }
     bool isRunning() const { return m_port > 0; }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString baseUrl() const { return m_scheme + QStringLiteral("://127.0.0.1:%1").arg(m_port); }
     QString wsdl(const QString &service) const
     {
         return baseUrl() + QStringLiteral("/services/") + service + QStringLiteral("?wsdl");
@@ -74,5 +78,6 @@ public:
 
 private:
     std::unique_ptr<QProcess> m_process;
+    QString m_scheme;
     int m_port = 0;
 };

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDomDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -831,6 +833,45 @@ private slots:
         const QJsonArray params = m_peer->posts()[3].toObject()["params"].toArray();
         QCOMPARE(params[0].toObject()["selects"].toArray(), QJsonArray{"a"});
         QCOMPARE(params[0].toObject()["map"].toArray()[0].toObject()["value"].toObject()["text"].toString(), "1");
+    }
+
+    // An https service is used with its certificate verified: a self-signed
+    // certificate ends the call; once it is trusted, the same service answers.
+    void httpsVerifiesTheServer()
+    {
+        QTemporaryDir dir;
+        const QString cert = dir.filePath("cert.pem");
+        const QString key = dir.filePath("key.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                                  "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+        QVERIFY(openssl.waitForFinished(60000));
+        QCOMPARE(openssl.exitCode(), 0);
+        SoapPeer tls("example.org", cert, key);
+        QVERIFY(tls.isRunning());
+        QVERIFY(tls.baseUrl().startsWith("https://"));
+        const QString address = tls.wsdl("ResourceServer");
+        const auto call = [&] { return ResourceServer::GetResourceServerPortType(true, address)->getAll(); };
+
+        QVERIFY_THROWS_EXCEPTION(CoderError, call());
+
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificates(QSslCertificate::fromPath(cert));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        ArrayOfResources list;
+        QJsonArray calls;
+        try {
+            list = call();
+            calls = tls.calls();
+        } catch (const CoderError &e) {
+            QSslConfiguration::setDefaultConfiguration(before);
+            QFAIL(qPrintable(e.message()));
+        }
+        QSslConfiguration::setDefaultConfiguration(before);
+        QCOMPARE(list.size(), 3);
+        // The refused attempt never reached the service.
+        QCOMPARE(calls.size(), 2);
     }
 };
 
