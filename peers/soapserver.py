@@ -7,7 +7,8 @@ Requests are checked strictly: content type, SOAPAction, the namespaces and
 names of every element; a request that does not match gets a SOAP fault.
 Prints "PORT <n>" once it listens; with --certfile and --keyfile it serves
 https. Test controls below /control/:
-  reset, calls (JSON list of the calls received), store (JSON), mode?set=<m>
+  reset, calls (JSON list of the calls received, with the answers given),
+  store (JSON), mode?set=<m>
   where m is one of: none fault http500 garbage slow deep nowsdl noport,
   trickle (the answer sent steadily over 8 s), tricklewsdl (the same for the WSDL);
   variants?set=<v>,... where v is one of: unqualified (schemas without
@@ -553,6 +554,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if result:
                 out = write_value(value, result, service, "out", local(sns))
             answer = envelope('<ns1:%sResponse xmlns:ns1="%s">%s</ns1:%sResponse>' % (name, sns, out, name))
+            call["answer"] = answer.decode("utf-8")
         if mode == "trickle":
             return self.trickle(answer)
         self.reply(200, answer)

@@ -58,7 +58,8 @@ public:
         Http::get(baseUrl() + QStringLiteral("/control/variants?set=") + variants);
     }
     // The requests received since the last reset: {"wsdl": service} for a WSDL
-    // read, else service, soapaction, contenttype, body, operation, params, fault.
+    // read, else service, soapaction, contenttype, body, operation, params, and
+    // fault or answer.
     QJsonArray calls() const
     {
         return QJsonDocument::fromJson(Http::get(baseUrl() + QStringLiteral("/control/calls"))).array();

@@ -690,8 +690,8 @@ private slots:
     }
 
     // The peer's WSDL documents hold schemas a validating parser accepts, and
-    // every request the tool sends is valid against them, in each form of
-    // schema the client follows.
+    // every request the tool sends, and every answer it gets, is valid against
+    // them, in each form of schema the client follows.
     void requestsValidate_data()
     {
         QTest::addColumn<QString>("variants");
@@ -777,6 +777,11 @@ private slots:
             WriteFile(file, post["body"].toString().toUtf8());
             const QString verdict = Invalidity(schemaOf[post["service"].toString()], file);
             QVERIFY2(verdict.isEmpty(), qPrintable(post["operation"].toString() + ": " + verdict));
+            // The stand-in's answers keep to the same schemas.
+            const QString answer = dir.path() + QStringLiteral("/answer%1.xml").arg(i);
+            WriteFile(answer, post["answer"].toString().toUtf8());
+            const QString answerVerdict = Invalidity(schemaOf[post["service"].toString()], answer);
+            QVERIFY2(answerVerdict.isEmpty(), qPrintable(post["operation"].toString() + " answer: " + answerVerdict));
         }
     }
 
