@@ -118,6 +118,30 @@ QString Written(Soap::TRemotable &record)
     return QString::fromUtf8(xml);
 }
 
+ArrayOfCommonmenus Menus(std::initializer_list<const char *> ids)
+{
+    ArrayOfCommonmenus menus;
+    for (const char *cid : ids) {
+        auto m = std::make_shared<Commonmenus>();
+        m->cid = cid;
+        menus << m;
+    }
+    return menus;
+}
+
+// A query for the resources of app1 with one entry in its map.
+std::shared_ptr<ConditionBlock> Conditions(const QVariant &key, const QVariant &value, const QStringList &selects)
+{
+    auto cb = std::make_shared<ConditionBlock>();
+    cb->HQL = "from Resources  t where t.application.appid = 'app1'";
+    auto e = std::make_shared<entry>();
+    e->key = key;
+    e->value = value;
+    cb->map = anyType2anyTypeMap{e};
+    cb->selects = selects;
+    return cb;
+}
+
 // An answer whose "out" element holds the given XML.
 QByteArray Answer(const QByteArray &out, const QByteArray &outAttributes = QByteArray())
 {
@@ -257,13 +281,7 @@ private slots:
         auto parent = std::make_shared<Resources>();
         parent->resourceid = "r1";
         r->resourcesp = parent;
-        ArrayOfCommonmenus menus;
-        for (const char *cid : {"c1", "c2"}) {
-            auto m = std::make_shared<Commonmenus>();
-            m->cid = cid;
-            menus << m;
-        }
-        r->commonmenus = menus;
+        r->commonmenus = Menus({"c1", "c2"});
         auto port = Resources_();
         port->add(r);
         QVERIFY2(!m_peer->posts()[0].toObject().contains("fault"),
@@ -284,13 +302,7 @@ private slots:
     // ConditionBlock with its map of entries and the Boolean map of entry2 items.
     void conditionsAndMaps()
     {
-        auto cb = std::make_shared<ConditionBlock>();
-        cb->HQL = "from Resources  t where t.application.appid = 'app1'";
-        auto e = std::make_shared<entry>();
-        e->key = QVariant(QStringLiteral("name"));
-        e->value = QVariant(7);
-        cb->map = anyType2anyTypeMap{e};
-        cb->selects = QStringList{"a", "b"};
+        auto cb = Conditions(QStringLiteral("name"), 7, {"a", "b"});
         auto flag = std::make_shared<entry2>();
         flag->key = QVariant(QStringLiteral("orderno"));
         flag->value = true;
@@ -750,15 +762,10 @@ private slots:
         r->commonmenus = ArrayOfCommonmenus{menu};
         res->add(r);
         res->delete_("v1");
-        auto cb = std::make_shared<ConditionBlock>();
-        cb->HQL = "from Resources  t where t.application.appid = 'app1'";
-        auto e = std::make_shared<entry>();
-        e->key = QVariant(QStringLiteral("name"));
-        e->value = QVariant(7);
+        auto cb = Conditions(QStringLiteral("name"), 7, {"a", ""});
         auto unset = std::make_shared<entry>();
         unset->key = QVariant();
-        cb->map = anyType2anyTypeMap{e, unset};
-        cb->selects = QStringList{"a", ""};
+        cb->map = anyType2anyTypeMap{cb->map.get().first(), unset};
         auto flag = std::make_shared<entry2>();
         flag->key = QVariant(true);
         flag->value = false;
@@ -810,26 +817,14 @@ private slots:
 
         auto r = std::make_shared<Resources>();
         r->resourceid = "w1";
-        ArrayOfCommonmenus menus;
-        for (const char *cid : {"c1", "c2"}) {
-            auto m = std::make_shared<Commonmenus>();
-            m->cid = cid;
-            menus << m;
-        }
-        r->commonmenus = menus;
+        r->commonmenus = Menus({"c1", "c2"});
         res->add(r);
         const auto back = res->findObjectBykey("w1");
         QVERIFY(back);
         QCOMPARE(back->commonmenus.get().size(), 2);
         QCOMPARE(back->commonmenus.get()[1]->cid.get(), "c2");
 
-        auto cb = std::make_shared<ConditionBlock>();
-        cb->HQL = "from Resources  t where t.application.appid = 'app1'";
-        auto e = std::make_shared<entry>();
-        e->key = QVariant(QStringLiteral("k"));
-        e->value = QVariant(1);
-        cb->map = anyType2anyTypeMap{e};
-        cb->selects = QStringList{"a"};
+        auto cb = Conditions(QStringLiteral("k"), 1, {"a"});
         QCOMPARE(res->findObjectsByCondition(cb, {}).size(), 2);
         QCOMPARE(Applications()->getAll().size(), 3);
 
