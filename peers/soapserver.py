@@ -5,14 +5,21 @@ framework's ApplicationServer and ResourceServer services.
 Serves the two WSDL documents and the operations over an in-memory store.
 Requests are checked strictly: content type, SOAPAction, the namespaces and
 names of every element; a request that does not match gets a SOAP fault.
-Prints "PORT <n>" once it listens. Test controls below /control/:
-  reset, calls (JSON list of the calls received), store (JSON), mode?set=<m>
-  where m is one of: none fault http500 garbage slow nowsdl noport.
+Prints "PORT <n>" once it listens; with --certfile and --keyfile it serves
+https. Test controls below /control/:
+  reset, calls (JSON list of the calls received, with the answers given),
+  store (JSON), mode?set=<m>
+  where m is one of: none fault http500 garbage slow deep nowsdl noport,
+  trickle (the answer sent steadily over 8 s), tricklewsdl (the same for the WSDL);
+  variants?set=<v>,... where v is one of: unqualified (schemas without
+  qualified local elements), items (array items named "item"), action (a
+  soapAction per operation), path (the endpoint at /soap/v2/<service>).
 """
 import argparse
 import http.server
 import json
 import re
+import ssl
 import sys
 import threading
 import time
@@ -101,6 +108,7 @@ SERVICES = {
 
 DOMAIN = "example.org"
 PORT = 0
+SCHEME = "http"
 LOCK = threading.Lock()
 STATE = {}
 
@@ -128,6 +136,7 @@ def reset():
     STATE.clear()
     STATE.update({
         "mode": "none",
+        "variants": set(),
         "calls": [],
         "next": 3,
         "apps": [
@@ -148,53 +157,116 @@ class Fault(Exception):
 
 
 def q(ns, name):
-    return "{%s}%s" % (ns, name)
+    return "{%s}%s" % (ns, name) if ns else name
+
+
+SIMPLE = {"s": "xsd:string", "i": "xsd:int", "b": "xsd:boolean", "a": "xsd:anyType"}
+NOT_NILLABLE = {("entry", "key"), ("entry", "value"), ("entry2", "key"), ("entry2", "value"),
+                ("Employee", "hasPen"), ("Employee", "hasPhoto"), ("Employee", "userCount")}
+
+
+def xml_name(t):
+    return XML_NAMES.get(t, t)
+
+
+def variant(name):
+    return name in STATE["variants"]
+
+
+def local(ns):
+    """The namespace of a local element: none in an unqualified schema."""
+    return "" if variant("unqualified") else ns
+
+
+def item_name(array):
+    item = ARRAYS[array]
+    if variant("items"):
+        return "item"
+    return "string" if item == "string" else xml_name(item)
+
+
+def soap_action(service, operation):
+    return "urn:%s:%s" % (service, operation) if variant("action") else ""
+
+
+def endpoint_path(service):
+    return ("/soap/v2/" if variant("path") else "/services/") + service
 
 
 def wsdl(service):
     sns = ns_of("entry", service)
-    schemas = {}
+    schemas, imports, prefixes = {}, {}, {}
+
+    def prefix(ns):
+        return prefixes.setdefault(ns, "ns%d" % len(prefixes))
 
     def add(ns, text):
         schemas.setdefault(ns, []).append(text)
+        imports.setdefault(ns, set())
+
+    def ref(frm, kind):
+        """The QName of a type, seen from the schema of namespace frm."""
+        if kind in SIMPLE:
+            return SIMPLE[kind]
+        ns = ns_of(kind, service)
+        if ns != frm:
+            imports.setdefault(frm, set()).add(ns)
+        return "%s:%s" % (prefix(ns), xml_name(kind))
+
+    def prop(frm, t, name, xml, kind):
+        nillable = "" if (t, name) in NOT_NILLABLE else ' nillable="true"'
+        return '<xsd:element name="%s" type="%s" minOccurs="0"%s/>' % (xml, ref(frm, kind), nillable)
 
     ops = SERVICES[service][1]
     for name, params, result in ops:
         seq = "".join('<xsd:element name="in%d" type="%s" nillable="true" minOccurs="1" maxOccurs="1"/>'
-                      % (i, "xsd:string" if p == "s" else "tns:" + XML_NAMES.get(p, p)) for i, p in enumerate(params))
+                      % (i, ref(sns, p)) for i, p in enumerate(params))
         add(sns, '<xsd:element name="%s"><xsd:complexType><xsd:sequence>%s</xsd:sequence></xsd:complexType></xsd:element>' % (name, seq))
         out = ""
         if result:
-            out = '<xsd:element name="out" type="tns:%s" nillable="true" minOccurs="1" maxOccurs="1"/>' % XML_NAMES.get(result, result)
+            out = '<xsd:element name="out" type="%s" nillable="true" minOccurs="1" maxOccurs="1"/>' % ref(sns, result)
         add(sns, '<xsd:element name="%sResponse"><xsd:complexType><xsd:sequence>%s</xsd:sequence></xsd:complexType></xsd:element>' % (name, out))
     for t in TYPES:
-        if t == "entry2":
-            continue
-        seq = "".join('<xsd:element name="%s" minOccurs="0" nillable="true"/>' % x for _, x, _ in props(t))
-        add(ns_of(t, service), '<xsd:complexType name="%s"><xsd:sequence>%s</xsd:sequence></xsd:complexType>' % (XML_NAMES.get(t, t), seq))
+        if t in ("entry", "entry2"):
+            continue  # both are "entry": declared inside their maps
+        ns = ns_of(t, service)
+        seq = "".join(prop(ns, t, n, x, k) for n, x, k in props(t))
+        add(ns, '<xsd:complexType name="%s"><xsd:sequence>%s</xsd:sequence></xsd:complexType>' % (xml_name(t), seq))
     for a, item in ARRAYS.items():
         if a == "ArrayOfApplication" and service != "ApplicationServer":
             continue
-        iname = "string" if item == "string" else XML_NAMES.get(item, item)
-        add(ns_of(a, service), '<xsd:complexType name="%s"><xsd:sequence><xsd:element name="%s" minOccurs="0" maxOccurs="unbounded" nillable="true"/></xsd:sequence></xsd:complexType>' % (a, iname))
-    types = "".join('<xsd:schema xmlns:xsd="%s" xmlns:tns="%s" targetNamespace="%s" elementFormDefault="qualified" attributeFormDefault="qualified">%s</xsd:schema>'
-                    % (XSD, ns, ns, "".join(parts)) for ns, parts in schemas.items())
+        ns = ns_of(a, service)
+        if item in ("entry", "entry2"):
+            inner = "".join(prop(ns, item, n, x, k) for n, x, k in props(item))
+            element = ('<xsd:element name="%s" minOccurs="0" maxOccurs="unbounded"><xsd:complexType><xsd:sequence>%s'
+                       '</xsd:sequence></xsd:complexType></xsd:element>' % (item_name(a), inner))
+        else:
+            element = ('<xsd:element name="%s" type="%s" minOccurs="0" maxOccurs="unbounded" nillable="true"/>'
+                       % (item_name(a), ref(ns, "s" if item == "string" else item)))
+        add(ns, '<xsd:complexType name="%s"><xsd:sequence>%s</xsd:sequence></xsd:complexType>' % (a, element))
+    declarations = "".join(' xmlns:%s="%s"' % (p, ns) for ns, p in sorted(prefixes.items(), key=lambda x: x[1]))
+    form = "unqualified" if variant("unqualified") else "qualified"
+    types = "".join('<xsd:schema xmlns:xsd="%s"%s targetNamespace="%s" elementFormDefault="%s">%s%s</xsd:schema>'
+                    % (XSD, declarations, ns, form,
+                       "".join('<xsd:import namespace="%s"/>' % i for i in sorted(imports[ns])), "".join(parts))
+                    for ns, parts in schemas.items())
     messages = "".join('<wsdl:message name="%sRequest"><wsdl:part name="parameters" element="tns:%s"/></wsdl:message>'
                        '<wsdl:message name="%sResponse"><wsdl:part name="parameters" element="tns:%sResponse"/></wsdl:message>'
                        % (n, n, n, n) for n, _, _ in ops)
     porttype = "".join('<wsdl:operation name="%s"><wsdl:input message="tns:%sRequest"/><wsdl:output message="tns:%sResponse"/></wsdl:operation>'
                        % (n, n, n) for n, _, _ in ops)
-    binding = "".join('<wsdl:operation name="%s"><wsdlsoap:operation soapAction=""/><wsdl:input><wsdlsoap:body use="literal"/></wsdl:input>'
-                      '<wsdl:output><wsdlsoap:body use="literal"/></wsdl:output></wsdl:operation>' % n for n, _, _ in ops)
+    binding = "".join('<wsdl:operation name="%s"><wsdlsoap:operation soapAction="%s"/><wsdl:input><wsdlsoap:body use="literal"/></wsdl:input>'
+                      '<wsdl:output><wsdlsoap:body use="literal"/></wsdl:output></wsdl:operation>'
+                      % (n, soap_action(service, n)) for n, _, _ in ops)
     port = service + ("HttpPort" if STATE["mode"] != "noport" else "SoapPort")
     return ('<?xml version="1.0" encoding="UTF-8"?>'
             '<wsdl:definitions xmlns:wsdl="http://schemas.xmlsoap.org/wsdl/" xmlns:wsdlsoap="http://schemas.xmlsoap.org/wsdl/soap/" '
             'xmlns:tns="%s" targetNamespace="%s"><wsdl:types>%s</wsdl:types>%s'
             '<wsdl:portType name="%sPortType">%s</wsdl:portType>'
             '<wsdl:binding name="%sHttpBinding" type="tns:%sPortType"><wsdlsoap:binding style="document" transport="http://schemas.xmlsoap.org/soap/http"/>%s</wsdl:binding>'
-            '<wsdl:service name="%s"><wsdl:port name="%s" binding="tns:%sHttpBinding"><wsdlsoap:address location="http://127.0.0.1:%d/services/%s"/></wsdl:port></wsdl:service>'
+            '<wsdl:service name="%s"><wsdl:port name="%s" binding="tns:%sHttpBinding"><wsdlsoap:address location="%s://127.0.0.1:%d%s"/></wsdl:port></wsdl:service>'
             '</wsdl:definitions>' % (sns, sns, types, messages, service, porttype, service, service, binding,
-                                     service, port, service, PORT, service))
+                                     service, port, service, SCHEME, PORT, endpoint_path(service)))
 
 
 # ---- reading requests (strict) ----
@@ -225,8 +297,8 @@ def read_value(e, kind, service, where):
         return {"type": e.get(q(XSI, "type"), ""), "text": e.text or ""}
     if kind in ARRAYS:
         item = ARRAYS[kind]
-        ns = ns_of(kind, service)
-        name = "string" if item == "string" else XML_NAMES.get(item, item)
+        ns = local(ns_of(kind, service))
+        name = item_name(kind)
         out = []
         for c in children(e):
             if c.tag != q(ns, name):
@@ -234,7 +306,7 @@ def read_value(e, kind, service, where):
             out.append(read_value(c, "s" if item == "string" else item, service, where + "/" + name))
         return out
     if kind in TYPES:
-        ns = ns_of(kind, service)
+        ns = local(ns_of(kind, service))
         allowed = {q(ns, x): (p, k) for p, x, k in props(kind)}
         order = [q(ns, x) for _, x, _ in props(kind)]
         rec, last = {}, -1
@@ -268,7 +340,7 @@ def parse_request(service, body):
         raise Fault("unknown operation " + op.tag)
     params, result = ops[name]
     got = children(op)
-    if [c.tag for c in got] != [q(sns, "in%d" % i) for i in range(len(params))]:
+    if [c.tag for c in got] != [q(local(sns), "in%d" % i) for i in range(len(params))]:
         raise Fault("%s: parameters %s" % (name, [c.tag for c in got]))
     values = [read_value(c, k, service, "in%d" % i) for i, (c, k) in enumerate(zip(got, params))]
     return name, values, result
@@ -286,11 +358,10 @@ def write_value(v, kind, service, name, ns):
         inner = escape(str(v))
     elif kind in ARRAYS:
         item = ARRAYS[kind]
-        ins = ns_of(kind, service)
-        iname = "string" if item == "string" else XML_NAMES.get(item, item)
-        inner = "".join(write_value(x, "s" if item == "string" else item, service, iname, ins) for x in v)
+        ins = local(ns_of(kind, service))
+        inner = "".join(write_value(x, "s" if item == "string" else item, service, item_name(kind), ins) for x in v)
     else:
-        tns = ns_of(kind, service)
+        tns = local(ns_of(kind, service))
         inner = "".join(write_value(v[p], k, service, x, tns) for p, x, k in props(kind) if p in v)
     return '<%s xmlns="%s">%s</%s>' % (name, ns, inner, name)
 
@@ -388,6 +459,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def trickle(self, body, seconds=8.0, pieces=32):
+        """Sends the answer steadily in small pieces, never idle for long."""
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml; charset=UTF-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        step = max(1, -(-len(body) // pieces))
+        try:
+            for i in range(0, len(body), step):
+                self.wfile.write(body[i:i + step])
+                self.wfile.flush()
+                time.sleep(seconds / pieces)
+        except OSError:
+            pass
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
@@ -398,6 +484,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if url.path == "/control/mode":
                 STATE["mode"] = query.get("set", ["none"])[0]
                 return self.reply(200, b"ok", "text/plain")
+            if url.path == "/control/variants":
+                STATE["variants"] = set(v for v in query.get("set", [""])[0].split(",") if v)
+                return self.reply(200, b"ok", "text/plain")
             if url.path == "/control/calls":
                 return self.reply(200, json.dumps(STATE["calls"]).encode(), "application/json")
             if url.path == "/control/store":
@@ -407,16 +496,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 STATE["calls"].append({"wsdl": m.group(1)})
                 if STATE["mode"] == "nowsdl":
                     return self.reply(404, b"not found", "text/plain")
-                return self.reply(200, wsdl(m.group(1)).encode("utf-8"))
-        self.reply(404, b"not found", "text/plain")
+                mode, body = STATE["mode"], wsdl(m.group(1)).encode("utf-8")
+            else:
+                mode, body = None, None
+        if body is None:
+            return self.reply(404, b"not found", "text/plain")
+        if mode == "tricklewsdl":
+            return self.trickle(body)
+        self.reply(200, body)
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length)
-        m = re.match(r"^/services/(ResourceServer|ApplicationServer)$", self.path)
-        if not m:
+        m = re.match(r"^(/services/|/soap/v2/)(ResourceServer|ApplicationServer)$", self.path)
+        if not m or self.path != endpoint_path(m.group(2)):
             return self.reply(404, b"not found", "text/plain")
-        service = m.group(1)
+        service = m.group(2)
         with LOCK:
             mode = STATE["mode"]
             call = {"service": service, "soapaction": self.headers.get("SOAPAction"),
@@ -425,11 +520,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             try:
                 if self.headers.get("Content-Type") != 'text/xml; charset="utf-8"':
                     raise Fault("content type " + str(self.headers.get("Content-Type")))
-                if self.headers.get("SOAPAction") != '""':
-                    raise Fault("SOAPAction " + str(self.headers.get("SOAPAction")))
                 name, values, result = parse_request(service, body)
                 call["operation"] = name
                 call["params"] = values
+                if self.headers.get("SOAPAction") != '"%s"' % soap_action(service, name):
+                    raise Fault("SOAPAction " + str(self.headers.get("SOAPAction")))
                 if mode == "fault":
                     raise Fault("服务端出错")
                 if mode == "http500":
@@ -438,6 +533,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     return self.reply(200, b"this is not xml", "text/xml")
                 if mode == "slow":
                     time.sleep(3)
+                if mode == "deep" and result:
+                    # 20,000 records nested through resourcesp, about 500 KB.
+                    depth = 20000
+                    rns = ns_of("Resources", service)
+                    out = '<out xmlns="%s"><Resources xmlns="%s">' % (ns_of("entry", service), rns) + \
+                        "<resourcesp>" * depth + "<resourceid>x</resourceid>" + "</resourcesp>" * depth + \
+                        "</Resources></out>"
+                    return self.reply(200, envelope('<ns1:%sResponse xmlns:ns1="%s">%s</ns1:%sResponse>'
+                                                    % (name, ns_of("entry", service), out, name)))
                 value = run(service, name, values)
             except Fault as f:
                 call["fault"] = str(f)
@@ -448,20 +552,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
             sns = ns_of("entry", service)
             out = ""
             if result:
-                out = write_value(value, result, service, "out", sns)
+                out = write_value(value, result, service, "out", local(sns))
             answer = envelope('<ns1:%sResponse xmlns:ns1="%s">%s</ns1:%sResponse>' % (name, sns, out, name))
+            call["answer"] = answer.decode("utf-8")
+        if mode == "trickle":
+            return self.trickle(answer)
         self.reply(200, answer)
 
 
 def main():
-    global DOMAIN, PORT
+    global DOMAIN, PORT, SCHEME
     parser = argparse.ArgumentParser()
     parser.add_argument("--domain", required=True)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--certfile", help="serve https with this certificate (PEM)")
+    parser.add_argument("--keyfile", help="the certificate's private key (PEM)")
     args = parser.parse_args()
     DOMAIN = args.domain
     reset()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    if args.certfile:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.certfile, args.keyfile)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+        SCHEME = "https"
     PORT = server.server_address[1]
     print("PORT %d" % PORT, flush=True)
     try:

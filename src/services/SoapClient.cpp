@@ -1,15 +1,16 @@
 #include "services/SoapClient.h"
 
 #include "shell/Errors.h"
-#include "shell/Http.h"
 #include "shell/Ini.h"
 
+#include <QDomDocument>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <atomic>
@@ -25,6 +26,7 @@ const QString WsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString WsdlSoapNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 
 std::atomic<int> g_timeout{30000};
+std::atomic<int> g_deadline{30000};
 
 // An address as it may appear in an error: without user name or password.
 QString Shown(const QUrl &url)
@@ -38,15 +40,74 @@ QString LocalPart(const QString &qname)
     return colon < 0 ? qname : qname.mid(colon + 1);
 }
 
-bool IsNil(const QDomElement &e)
+// What came back from one HTTP exchange.
+struct Exchange
 {
-    const QString nil = e.attributeNS(XsiNs, QStringLiteral("nil"));
-    return nil == QLatin1String("true") || nil == QLatin1String("1");
+    int status = 0;
+    QByteArray body;
+};
+
+// Sends one request (a POST when body is given, else a GET) and waits for the
+// answer: given up after timeout() without progress or deadline() from the
+// start. A time-out or a transport failure throws.
+Exchange Transfer(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
+{
+    QNetworkReply *reply = body ? manager.post(request, *body) : manager.get(request);
+    QEventLoop loop;
+    QTimer idle, overall;
+    idle.setSingleShot(true);
+    overall.setSingleShot(true);
+    bool timedOut = false;
+    const auto giveUp = [&] {
+        timedOut = true;
+        reply->abort();
+    };
+    QObject::connect(&idle, &QTimer::timeout, &loop, giveUp);
+    QObject::connect(&overall, &QTimer::timeout, &loop, giveUp);
+    const auto progress = [&] {
+        if (!timedOut)
+            idle.start(timeout());
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, progress);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, progress);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    idle.start(timeout());
+    overall.start(deadline());
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    Exchange result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason = reply->errorString();
+    const bool transportFailed = reply->error() != QNetworkReply::NoError && result.status == 0;
+    result.body = reply->readAll();
+    reply->deleteLater();
+    if (timedOut)
+        throw CoderError(QStringLiteral("连接超时：") + Shown(request.url()));
+    if (transportFailed)
+        throw CoderError(QStringLiteral("连接失败：") + Shown(request.url()) + QStringLiteral(" (") + reason
+                         + QLatin1Char(')'));
+    return result;
 }
 
-class ReleaseVisitor : public PropertyVisitor
+// Writes a text so that a carriage return arrives as one: a raw one would be
+// read as a line end.
+void WriteText(QXmlStreamWriter &w, const QString &text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
+        w.writeCharacters(text.mid(from, cr - from));
+        w.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    w.writeCharacters(text.mid(from));
+}
+
+// Collects the owned parts of a record: arrays first, then records.
+class TakeVisitor : public PropertyVisitor
 {
 public:
+    explicit TakeVisitor(std::vector<std::shared_ptr<TRemotable>> &out) : m_out(out) {}
     bool arrays = true;
     void visit(const char *, Prop<QString> &, int) override {}
     void visit(const char *, Prop<int> &, int) override {}
@@ -56,23 +117,46 @@ public:
     void visit(const char *, RecordSlot &p, int) override
     {
         if (!arrays)
-            p.release();
+            p.take(m_out);
     }
     void visit(const char *, ArraySlot &p, int) override
     {
         if (arrays)
-            p.release();
+            p.take(m_out);
     }
+
+private:
+    std::vector<std::shared_ptr<TRemotable>> &m_out;
 };
+
+// The parts still to be freed by the outermost destroyer on this thread, the
+// next one last; null when no destroyer runs.
+thread_local std::vector<std::shared_ptr<TRemotable>> *t_pending = nullptr;
 
 } // namespace
 
 void TRemotable::ReleaseOwned()
 {
-    ReleaseVisitor v;
+    std::vector<std::shared_ptr<TRemotable>> parts;
+    TakeVisitor v(parts);
     Properties(v);
     v.arrays = false;
     Properties(v);
+    if (t_pending) {
+        // A part being freed: its own parts go next, before the parts queued earlier.
+        t_pending->insert(t_pending->end(), std::make_move_iterator(parts.rbegin()),
+                          std::make_move_iterator(parts.rend()));
+        return;
+    }
+    std::vector<std::shared_ptr<TRemotable>> pending(std::make_move_iterator(parts.rbegin()),
+                                                     std::make_move_iterator(parts.rend()));
+    t_pending = &pending;
+    while (!pending.empty()) {
+        std::shared_ptr<TRemotable> part = std::move(pending.back());
+        pending.pop_back();
+        part.reset();
+    }
+    t_pending = nullptr;
 }
 
 // ---- registrations ----
@@ -150,6 +234,16 @@ int timeout()
 void setTimeout(int ms)
 {
     g_timeout.store(ms);
+}
+
+int deadline()
+{
+    return g_deadline.load();
+}
+
+void setDeadline(int ms)
+{
+    g_deadline.store(ms);
 }
 
 // ---- WSDL ----
@@ -264,8 +358,21 @@ const Wsdl &THTTPRIO::wsdl()
             m_wsdl = std::make_unique<Wsdl>();
             m_wsdl->endpoint = m_url;
         } else {
-            const QByteArray text = Http::get(m_wsdlLocation);
-            m_wsdl = std::make_unique<Wsdl>(Wsdl::parse(text, m_wsdlLocation, m_service, m_port));
+            QString location = m_wsdlLocation;
+            location.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const QUrl address = QUrl::fromUserInput(location);
+            if (!address.isValid()
+                || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
+                throw CoderError(QStringLiteral("无效的地址：") + Shown(address));
+            QNetworkAccessManager manager;
+            manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+            QNetworkRequest request(address);
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+            const Exchange answer = Transfer(manager, request, nullptr);
+            if (answer.status < 200 || answer.status >= 300)
+                throw CoderError(QStringLiteral("WSDL无法读取：") + Shown(address) + QStringLiteral(" (")
+                                 + QString::number(answer.status) + QLatin1Char(')'));
+            m_wsdl = std::make_unique<Wsdl>(Wsdl::parse(answer.body, m_wsdlLocation, m_service, m_port));
         }
     }
     return *m_wsdl;
@@ -289,7 +396,7 @@ public:
         if (!p.assigned())
             return;
         start(name);
-        m_w.m_w.writeCharacters(p.get());
+        WriteText(m_w.m_w, p.get());
         m_w.m_w.writeEndElement();
     }
     void visit(const char *name, Prop<int> &p, int) override
@@ -347,7 +454,7 @@ public:
                 break;
             }
             m_w.m_w.writeAttribute(XsiNs, QStringLiteral("type"), QStringLiteral("xsd:") + type);
-            m_w.m_w.writeCharacters(text);
+            WriteText(m_w.m_w, text);
         }
         m_w.m_w.writeEndElement();
     }
@@ -361,7 +468,7 @@ public:
         const QString item = m_w.m_wsdl.itemName(ns, QStringLiteral("ArrayOfString"), QStringLiteral("string"));
         for (const QString &s : p.get()) {
             m_w.startElement(m_w.m_wsdl.qualified(ns) ? ns : QString(), item);
-            m_w.m_w.writeCharacters(s);
+            WriteText(m_w.m_w, s);
             m_w.m_w.writeEndElement();
         }
         m_w.m_w.writeEndElement();
@@ -429,7 +536,7 @@ QString RequestWriter::childNamespace(const QString &typeName) const
 void RequestWriter::string(const QString &name, const QString &value)
 {
     startElement(m_paramNs, name);
-    m_w.writeCharacters(value);
+    WriteText(m_w, value);
     m_w.writeEndElement();
 }
 
@@ -499,32 +606,83 @@ QByteArray BuildRequest(const Registry &reg, const Wsdl &wsdl, const QString &do
 
 // ---- reading ----
 
+bool Node::isNil() const
+{
+    const QString value = nil.trimmed();
+    return value == QLatin1String("true") || value == QLatin1String("1");
+}
+
+std::unique_ptr<Node> ParseXml(const QByteArray &text)
+{
+    const auto unreadable = [] { return CoderError(QStringLiteral("无法读取服务的应答")); };
+    QXmlStreamReader reader(text);
+    std::unique_ptr<Node> root;
+    std::vector<Node *> open; // the elements not yet closed, innermost last
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            // SOAP messages carry no document type; its entities are not wanted.
+            throw unreadable();
+        case QXmlStreamReader::StartElement: {
+            if (int(open.size()) >= MaxDepth)
+                throw unreadable();
+            auto node = std::make_unique<Node>();
+            node->ns = reader.namespaceUri().toString();
+            node->name = reader.name().toString();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            node->nil = attributes.value(XsiNs, QStringLiteral("nil")).toString();
+            node->type = attributes.value(XsiNs, QStringLiteral("type")).toString();
+            Node *raw = node.get();
+            if (open.empty())
+                root = std::move(node);
+            else
+                open.back()->children.push_back(std::move(node));
+            open.push_back(raw);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!open.empty())
+                open.back()->text += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError() || !root)
+        throw unreadable();
+    return root;
+}
+
 namespace {
 
 class ReadVisitor : public PropertyVisitor
 {
 public:
-    ReadVisitor(const QDomElement &element, const QString &typeName, const Registry &reg)
+    ReadVisitor(const Node &element, const QString &typeName, const Registry &reg)
         : m_reg(reg), m_type(typeName)
     {
-        for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            m_children.insert(e.localName().isEmpty() ? e.tagName() : e.localName(), e);
+        for (const auto &e : element.children)
+            if (!m_children.contains(e->name))
+                m_children.insert(e->name, e.get());
     }
 
     void visit(const char *name, Prop<QString> &p, int) override
     {
-        if (auto e = find(name); !e.isNull())
-            p = IsNil(e) ? QString() : e.text();
+        if (const Node *e = find(name))
+            p = e->isNil() ? QString() : e->text;
     }
     void visit(const char *name, Prop<int> &p, int) override
     {
-        if (auto e = find(name); !e.isNull()) {
-            if (IsNil(e)) {
+        if (const Node *e = find(name)) {
+            if (e->isNil()) {
                 p = 0;
                 return;
             }
             bool ok = false;
-            const int v = e.text().trimmed().toInt(&ok);
+            const int v = e->text.trimmed().toInt(&ok);
             if (!ok)
                 throw CoderError(QStringLiteral("无法读取的整数：") + QString::fromLatin1(name));
             p = v;
@@ -532,20 +690,20 @@ public:
     }
     void visit(const char *name, Prop<bool> &p, int) override
     {
-        if (auto e = find(name); !e.isNull())
-            p = Boolean(e.text().trimmed(), name);
+        if (const Node *e = find(name))
+            p = Boolean(e->text.trimmed(), name);
     }
     void visit(const char *name, Prop<QVariant> &p, int) override
     {
-        auto e = find(name);
-        if (e.isNull())
+        const Node *e = find(name);
+        if (!e)
             return;
-        if (IsNil(e)) {
+        if (e->isNil()) {
             p = QVariant();
             return;
         }
-        const QString type = LocalPart(e.attributeNS(XsiNs, QStringLiteral("type")));
-        const QString text = e.text();
+        const QString type = LocalPart(e->type);
+        const QString &text = e->text;
         bool ok = true;
         QVariant v;
         if (type == QLatin1String("int") || type == QLatin1String("short") || type == QLatin1String("byte"))
@@ -564,43 +722,43 @@ public:
     }
     void visit(const char *name, Prop<QStringList> &p, int) override
     {
-        auto e = find(name);
-        if (e.isNull())
+        const Node *e = find(name);
+        if (!e)
             return;
         QStringList list;
-        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-            list << c.text();
+        for (const auto &c : e->children)
+            list << c->text;
         p = list;
     }
     void visit(const char *name, RecordSlot &p, int) override
     {
-        auto e = find(name);
-        if (e.isNull())
+        const Node *e = find(name);
+        if (!e)
             return;
-        if (IsNil(e)) {
+        if (e->isNil()) {
             p.setNull();
             return;
         }
-        ReadProperties(e, *p.make(), m_reg);
+        ReadProperties(*e, *p.make(), m_reg);
     }
     void visit(const char *name, ArraySlot &p, int) override
     {
-        auto e = find(name);
-        if (e.isNull())
+        const Node *e = find(name);
+        if (!e)
             return;
         p.reset();
-        if (IsNil(e))
+        if (e->isNil())
             return;
-        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            const bool nil = IsNil(c);
+        for (const auto &c : e->children) {
+            const bool nil = c->isNil();
             TRemotable *item = p.append(nil);
             if (!nil)
-                ReadProperties(c, *item, m_reg);
+                ReadProperties(*c, *item, m_reg);
         }
     }
 
 private:
-    QDomElement find(const char *name) const
+    const Node *find(const char *name) const
     {
         return m_children.value(m_reg.propXmlName(m_type, QString::fromLatin1(name)));
     }
@@ -615,44 +773,43 @@ private:
 
     const Registry &m_reg;
     QString m_type;
-    QHash<QString, QDomElement> m_children; // the first child of each name
+    QHash<QString, const Node *> m_children; // the first child of each name
 };
+
+const Node *FirstChild(const Node &parent, const QString &ns, const QString &name)
+{
+    for (const auto &c : parent.children)
+        if (c->name == name && (ns.isNull() || c->ns == ns))
+            return c.get();
+    return nullptr;
+}
 
 } // namespace
 
-void ReadProperties(const QDomElement &element, TRemotable &value, const Registry &reg)
+void ReadProperties(const Node &element, TRemotable &value, const Registry &reg)
 {
     // The children of each name are read once; a repeated one keeps its first.
     ReadVisitor v(element, QString::fromLatin1(value.typeName()), reg);
     value.Properties(v);
 }
 
-Response ReadResponse(const QByteArray &body, const Registry &)
+Response ReadResponse(const QByteArray &body, const Registry &reg)
 {
+    const auto unreadable = [] { return CoderError(QStringLiteral("无法读取服务的应答")); };
     Response r;
-    if (!r.document.setContent(body, true))
-        throw CoderError(QStringLiteral("无法读取服务的应答"));
-    const QDomElement env = r.document.documentElement();
-    if (env.namespaceURI() != EnvNs || env.localName() != QLatin1String("Envelope"))
-        throw CoderError(QStringLiteral("无法读取服务的应答"));
-    QDomElement bodyEl;
-    for (QDomElement e = env.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (e.namespaceURI() == EnvNs && e.localName() == QLatin1String("Body"))
-            bodyEl = e;
-    if (bodyEl.isNull())
-        throw CoderError(QStringLiteral("无法读取服务的应答"));
-    const QDomElement first = bodyEl.firstChildElement();
-    if (first.namespaceURI() == EnvNs && first.localName() == QLatin1String("Fault")) {
-        QString text = first.firstChildElement(QStringLiteral("faultstring")).text();
-        throw CoderError(QStringLiteral("服务返回错误：") + text);
+    r.document = ParseXml(body);
+    const Node &env = *r.document;
+    if (env.ns != EnvNs || env.name != QLatin1String("Envelope"))
+        throw unreadable();
+    const Node *bodyEl = FirstChild(env, EnvNs, QStringLiteral("Body"));
+    if (!bodyEl || bodyEl->children.empty())
+        throw unreadable();
+    const Node &first = *bodyEl->children.front();
+    if (first.ns == EnvNs && first.name == QLatin1String("Fault")) {
+        const Node *text = FirstChild(first, QString(), QStringLiteral("faultstring"));
+        throw CoderError(QStringLiteral("服务返回错误：") + (text ? text->text : QString()));
     }
-    if (first.isNull())
-        throw CoderError(QStringLiteral("无法读取服务的应答"));
-    for (QDomElement e = first.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (e.localName() == QLatin1String("out")) {
-            r.result = e;
-            break;
-        }
+    r.result = FirstChild(first, QString(), reg.contract().returnName);
     return r;
 }
 
@@ -674,30 +831,9 @@ Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/xml; charset=\"utf-8\""));
     request.setRawHeader("SOAPAction", '"' + action.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    QNetworkReply *reply = manager.post(request, body);
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeout());
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = reply->errorString();
-    const bool transportFailed = reply->error() != QNetworkReply::NoError && status == 0;
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    if (timedOut)
-        throw CoderError(QStringLiteral("连接超时：") + Shown(address));
-    if (transportFailed)
-        throw CoderError(QStringLiteral("连接失败：") + Shown(address) + QStringLiteral(" (") + reason + QLatin1Char(')'));
+    const Exchange reply = Transfer(manager, request, &body);
+    const int status = reply.status;
+    const QByteArray &answer = reply.body;
     if (status == 500 && !answer.isEmpty()) {
         // A fault comes with status 500; anything else there is an HTTP error.
         ReadResponse(answer, reg);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -10,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QXmlStreamWriter;
 
@@ -59,8 +58,8 @@ public:
     virtual TRemotable *make() = 0;
     // Assigns no record (nil on the wire).
     virtual void setNull() = 0;
-    // Drops the record without touching the flag.
-    virtual void release() = 0;
+    // Hands the record over to out and clears the reference; the flag stays.
+    virtual void take(std::vector<std::shared_ptr<TRemotable>> &out) = 0;
 
 protected:
     bool m_assigned = false;
@@ -91,7 +90,12 @@ public:
         return m_value.get();
     }
     void setNull() override { set(nullptr); }
-    void release() override { m_value.reset(); }
+    void take(std::vector<std::shared_ptr<TRemotable>> &out) override
+    {
+        if (m_value)
+            out.push_back(std::move(m_value));
+        m_value.reset();
+    }
 
 private:
     std::shared_ptr<T> m_value;
@@ -111,8 +115,8 @@ public:
     virtual void reset() = 0;
     // Appends a new empty record (or a nil item) and returns it.
     virtual TRemotable *append(bool nil) = 0;
-    // Frees the items first to last, then empties the array.
-    virtual void release() = 0;
+    // Hands the items over to out, first to last, then empties the array.
+    virtual void take(std::vector<std::shared_ptr<TRemotable>> &out) = 0;
 
 protected:
     bool m_assigned = false;
@@ -150,10 +154,11 @@ public:
         m_assigned = true;
         return m_value.last().get();
     }
-    void release() override
+    void take(std::vector<std::shared_ptr<TRemotable>> &out) override
     {
         for (auto &item : m_value)
-            item.reset();
+            if (item)
+                out.push_back(std::move(item));
         m_value.clear();
     }
 
@@ -189,7 +194,8 @@ public:
 
 protected:
     // Destroyers of owning records call this: arrays first, then records, each
-    // in declaration order.
+    // in declaration order. Nested parts are freed one after another, not by
+    // recursion, so that a long chain of records cannot exhaust the stack.
     void ReleaseOwned();
 };
 
@@ -297,9 +303,12 @@ private:
 std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
                                const QString &port);
 
-// Milliseconds a call may take before it is given up (default 30000).
+// Milliseconds without progress before a WSDL read or a call is given up (default 30000).
 int timeout();
 void setTimeout(int ms);
+// Milliseconds from its start that a WSDL read or a call may take at most (default 30000).
+int deadline();
+void setDeadline(int ms);
 
 // Writes parameters into the request's operation element.
 class RequestWriter
@@ -327,43 +336,64 @@ private:
     QString m_paramNs; // namespace of the operation's parameters
 };
 
+// One element of an answer as read. The client keeps its own small tree: text
+// stays as sent (whitespace-only text included) and the depth is bounded.
+struct Node
+{
+    QString ns;   // namespace URI
+    QString name; // local name
+    QString text; // the character data directly inside
+    QString nil;  // xsi:nil as written
+    QString type; // xsi:type as written
+    std::vector<std::unique_ptr<Node>> children;
+
+    // xsi:nil "true" or "1".
+    bool isNil() const;
+};
+
+// Elements nested deeper than this make an answer unreadable.
+constexpr int MaxDepth = 256;
+
+// Reads XML text into a tree; throws CoderError for text that is not
+// well-formed, a document type declaration or nesting beyond MaxDepth.
+std::unique_ptr<Node> ParseXml(const QByteArray &text);
+
 // Reads a record's properties from an element; unknown children are skipped.
-void ReadProperties(const QDomElement &element, TRemotable &value, const Registry &reg);
+void ReadProperties(const Node &element, TRemotable &value, const Registry &reg);
 
 template <typename T>
-QList<std::shared_ptr<T>> ReadArray(const QDomElement &element, const Registry &reg)
+QList<std::shared_ptr<T>> ReadArray(const Node *element, const Registry &reg)
 {
     QList<std::shared_ptr<T>> result;
-    if (element.isNull())
+    if (!element)
         return result;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.attributeNS(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("nil")) == QLatin1String("true")) {
+    for (const auto &e : element->children) {
+        if (e->isNil()) {
             result.append(nullptr);
             continue;
         }
         auto item = std::make_shared<T>();
-        ReadProperties(e, *item, reg);
+        ReadProperties(*e, *item, reg);
         result.append(item);
     }
     return result;
 }
 
 template <typename T>
-std::shared_ptr<T> ReadRecord(const QDomElement &element, const Registry &reg)
+std::shared_ptr<T> ReadRecord(const Node *element, const Registry &reg)
 {
-    if (element.isNull()
-        || element.attributeNS(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("nil")) == QLatin1String("true"))
+    if (!element || element->isNil())
         return nullptr;
     auto item = std::make_shared<T>();
-    ReadProperties(element, *item, reg);
+    ReadProperties(*element, *item, reg);
     return item;
 }
 
 // The answer of one call: the result element ("out"), null when there is none.
 struct Response
 {
-    QDomDocument document;
-    QDomElement result;
+    std::unique_ptr<Node> document;
+    const Node *result = nullptr;
 };
 
 // One call: posts the operation element with the parameters written by

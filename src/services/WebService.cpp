@@ -4,6 +4,7 @@
 #include "shell/Common.h"
 #include "shell/Dialogs.h"
 #include "shell/ErrorLogsUnit.h"
+#include "shell/Errors.h"
 #include "shell/main.h"
 #include "wizard/newModelUni.h"
 
@@ -43,6 +44,19 @@ void DeleteWebServiceForm()
     delete WebServiceForm;
     AppList.clear();
     ModuleList.clear();
+}
+
+// The services' namespaces end in the organisation's domain: without it
+// nothing can be sent, and the user is told what is missing.
+bool DomainSet(QWidget *parent)
+{
+    try {
+        Soap::Domain();
+        return true;
+    } catch (const CoderError &e) {
+        Dialogs::error(e.message(), parent);
+        return false;
+    }
 }
 
 QString ApplicationWsdl()
@@ -172,6 +186,8 @@ void TWebServiceForm::FormShow()
         Dialogs::error(QStringLiteral("config.ini中没有设置brudel地址！"), this);
         return;
     }
+    if (!DomainSet(this))
+        return;
     try {
         auto port = ApplicationServer::GetApplicationServerPortType(true, ApplicationWsdl(), HTTPRIO.get());
         ApplicationServer::ArrayOfApplication list = port->getAll();
@@ -182,6 +198,7 @@ void TWebServiceForm::FormShow()
                 apps->addItem(app ? app->appname.get() : QString());
             apps->setCurrentIndex(-1);
         }
+        m_listedApp = -1;
         AppList = list;
         const TModelCode *M = Model();
         menuName->setText(M ? M->ModelCNName : QString());
@@ -196,6 +213,16 @@ void TWebServiceForm::appsChange()
     const int i = apps->currentIndex();
     if (i < 0 || i >= AppList.size() || !AppList.at(i))
         return;
+    // The modules listed stay those of the system shown: when they cannot be
+    // read, the system whose modules they are is shown again.
+    const auto keepListed = [this] {
+        const QSignalBlocker block(apps);
+        apps->setCurrentIndex(m_listedApp);
+    };
+    if (!DomainSet(this)) {
+        keepListed();
+        return;
+    }
     try {
         auto port = ResourceServer::GetResourceServerPortType(true, ResourceWsdl(), HTTPRIO1.get());
         ResourceServer::ArrayOfResources list = port->queryHql(ModuleQuery(AppList.at(i)->appid));
@@ -204,9 +231,11 @@ void TWebServiceForm::appsChange()
             models->addItem(r ? r->resourcename.get() : QString());
         models->setCurrentIndex(-1);
         ModuleList = list;
+        m_listedApp = i;
     } catch (...) {
         Log(QStringLiteral("读取模块列表时发生异常！"));
         Dialogs::error(QString::fromUtf8(NoService), this);
+        keepListed();
     }
 }
 
@@ -217,6 +246,8 @@ void TWebServiceForm::bsSkinButton3Click()
         Dialogs::error(QStringLiteral("选择所属系统！"), this);
         return;
     }
+    if (!DomainSet(this))
+        return;
     const auto app = AppList.at(a);
     const QString name = menuName->text();
     QString parentId, moduleName, summary;

@@ -60,6 +60,8 @@ protected:
 
 private:
     TModelCode *m_model = nullptr;
+    // The row of apps whose modules models lists; -1 when apps shows none.
+    int m_listedApp = -1;
 };
 
 // Created on first use, kept until the program ends.

@@ -15,11 +15,15 @@
 class SoapPeer
 {
 public:
-    explicit SoapPeer(const QString &domain)
-        : m_process(std::make_unique<QProcess>())
+    // With a certificate and its key the peer serves https.
+    explicit SoapPeer(const QString &domain, const QString &certFile = QString(), const QString &keyFile = QString())
+        : m_process(std::make_unique<QProcess>()),
+          m_scheme(certFile.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
     {
-        m_process->start(QStringLiteral("python3"),
-                         {SourceDir() + QStringLiteral("/peers/soapserver.py"), QStringLiteral("--domain"), domain});
+        QStringList arguments{SourceDir() + QStringLiteral("/peers/soapserver.py"), QStringLiteral("--domain"), domain};
+        if (!certFile.isEmpty())
+            arguments << QStringLiteral("--certfile") << certFile << QStringLiteral("--keyfile") << keyFile;
+        m_process->start(QStringLiteral("python3"), arguments);
         if (!m_process->waitForStarted(10000))
             return;
         QByteArray pending;
@@ -41,15 +45,21 @@ public:
         }
     }
     bool isRunning() const { return m_port > 0; }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString baseUrl() const { return m_scheme + QStringLiteral("://127.0.0.1:%1").arg(m_port); }
     QString wsdl(const QString &service) const
     {
         return baseUrl() + QStringLiteral("/services/") + service + QStringLiteral("?wsdl");
     }
     void reset() { Http::get(baseUrl() + QStringLiteral("/control/reset")); }
     void setMode(const QString &mode) { Http::get(baseUrl() + QStringLiteral("/control/mode?set=") + mode); }
+    // Comma-separated forms of the WSDL and of the messages (peers/soapserver.py).
+    void setVariants(const QString &variants)
+    {
+        Http::get(baseUrl() + QStringLiteral("/control/variants?set=") + variants);
+    }
     // The requests received since the last reset: {"wsdl": service} for a WSDL
-    // read, else service, soapaction, contenttype, body, operation, params, fault.
+    // read, else service, soapaction, contenttype, body, operation, params, and
+    // fault or answer.
     QJsonArray calls() const
     {
         return QJsonDocument::fromJson(Http::get(baseUrl() + QStringLiteral("/control/calls"))).array();
@@ -69,5 +79,6 @@ public:
 
 private:
     std::unique_ptr<QProcess> m_process;
+    QString m_scheme;
     int m_port = 0;
 };

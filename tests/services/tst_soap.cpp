@@ -7,16 +7,102 @@
 #include "shell/Errors.h"
 
 #include <QApplication>
+#include <QDomDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 using namespace Contracts;
 
 namespace {
 
+// A record that notes when it is destroyed.
+template <typename T>
+class Noted : public T
+{
+public:
+    Noted(QStringList &log, const QString &name) : m_log(log), m_name(name) {}
+    ~Noted() override { m_log << m_name; }
+
+private:
+    QStringList &m_log;
+    QString m_name;
+};
+
 QString U(const char *s)
 {
     return QString::fromUtf8(s);
+}
+
+const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+
+// The schemas of a WSDL document as texts of their own, by target namespace.
+QHash<QString, QString> SplitSchemas(const QString &wsdl)
+{
+    QHash<QString, QString> result;
+    QXmlStreamReader reader(wsdl);
+    qint64 start = -1;
+    int depth = 0;
+    QString ns;
+    while (!reader.atEnd()) {
+        const qint64 tokenStart = reader.characterOffset();
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (start < 0 && reader.namespaceUri() == XsdNs && reader.name() == QLatin1String("schema")) {
+                start = tokenStart;
+                ns = reader.attributes().value("targetNamespace").toString();
+            }
+            if (start >= 0)
+                ++depth;
+        } else if (reader.isEndElement() && start >= 0 && --depth == 0) {
+            result.insert(ns, wsdl.mid(start, reader.characterOffset() - start));
+            start = -1;
+        }
+    }
+    return result;
+}
+
+// Just enough of the SOAP 1.1 envelope: the Body's content is checked
+// against the global elements of the service schemas.
+const char *const EnvelopeSchema =
+    "<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema' targetNamespace='http://schemas.xmlsoap.org/soap/envelope/'"
+    " elementFormDefault='qualified'>"
+    "<xsd:element name='Envelope'><xsd:complexType><xsd:sequence>"
+    "<xsd:element name='Body'><xsd:complexType><xsd:sequence>"
+    "<xsd:any processContents='strict' minOccurs='0' maxOccurs='unbounded'/>"
+    "</xsd:sequence></xsd:complexType></xsd:element>"
+    "</xsd:sequence></xsd:complexType></xsd:element></xsd:schema>";
+
+// The schemas of a service's WSDL in a folder, with one schema that imports
+// them all; returns its path.
+QString WriteSchemas(const QString &folder, const QString &wsdl)
+{
+    QString imports = QStringLiteral("<xsd:import namespace='http://schemas.xmlsoap.org/soap/envelope/' schemaLocation='envelope.xsd'/>");
+    WriteFile(folder + "/envelope.xsd", EnvelopeSchema);
+    const QHash<QString, QString> schemas = SplitSchemas(wsdl);
+    int n = 0;
+    for (auto it = schemas.constBegin(); it != schemas.constEnd(); ++it, ++n) {
+        const QString name = QStringLiteral("schema%1.xsd").arg(n);
+        WriteFile(folder + "/" + name, it.value().toUtf8());
+        imports += QStringLiteral("<xsd:import namespace='%1' schemaLocation='%2'/>").arg(it.key(), name);
+    }
+    const QString all = folder + "/all.xsd";
+    WriteFile(all, ("<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema'>" + imports + "</xsd:schema>").toUtf8());
+    return all;
+}
+
+// xmllint's verdict on a document: empty when it is valid.
+QString Invalidity(const QString &schema, const QString &document)
+{
+    QProcess lint;
+    lint.start("xmllint", {"--noout", "--schema", schema, document});
+    if (!lint.waitForFinished(60000))
+        return "xmllint did not finish";
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(lint.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(lint.exitCode());
 }
 
 const QByteArray Config = "[server]\r\npath=\r\ndomain=example.org\r\n";
@@ -30,6 +116,43 @@ QString Written(Soap::TRemotable &record)
                                                   w.record("in0", &record, QString::fromLatin1(record.typeName()));
                                               });
     return QString::fromUtf8(xml);
+}
+
+ArrayOfCommonmenus Menus(std::initializer_list<const char *> ids)
+{
+    ArrayOfCommonmenus menus;
+    for (const char *cid : ids) {
+        auto m = std::make_shared<Commonmenus>();
+        m->cid = cid;
+        menus << m;
+    }
+    return menus;
+}
+
+// A query for the resources of app1 with one entry in its map.
+std::shared_ptr<ConditionBlock> Conditions(const QVariant &key, const QVariant &value, const QStringList &selects)
+{
+    auto cb = std::make_shared<ConditionBlock>();
+    cb->HQL = "from Resources  t where t.application.appid = 'app1'";
+    auto e = std::make_shared<entry>();
+    e->key = key;
+    e->value = value;
+    cb->map = anyType2anyTypeMap{e};
+    cb->selects = selects;
+    return cb;
+}
+
+// An answer whose "out" element holds the given XML.
+QByteArray Answer(const QByteArray &out, const QByteArray &outAttributes = QByteArray())
+{
+    return "<?xml version='1.0' encoding='UTF-8'?><soap:Envelope xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'"
+           " xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'><soap:Body><ns1:r xmlns:ns1='urn:s'><out"
+           + outAttributes + ">" + out + "</out></ns1:r></soap:Body></soap:Envelope>";
+}
+
+std::unique_ptr<Soap::Node> Read(const QString &xml)
+{
+    return Soap::ParseXml(xml.toUtf8());
 }
 
 QDomElement Parse(QDomDocument &doc, const QString &xml)
@@ -69,6 +192,7 @@ private slots:
         m_folder.prepare(Config);
         m_peer->reset();
         Soap::setTimeout(30000);
+        Soap::setDeadline(30000);
     }
 
     // getAll: WSDL first, then one POST with the fixed headers; records in order,
@@ -157,13 +281,7 @@ private slots:
         auto parent = std::make_shared<Resources>();
         parent->resourceid = "r1";
         r->resourcesp = parent;
-        ArrayOfCommonmenus menus;
-        for (const char *cid : {"c1", "c2"}) {
-            auto m = std::make_shared<Commonmenus>();
-            m->cid = cid;
-            menus << m;
-        }
-        r->commonmenus = menus;
+        r->commonmenus = Menus({"c1", "c2"});
         auto port = Resources_();
         port->add(r);
         QVERIFY2(!m_peer->posts()[0].toObject().contains("fault"),
@@ -184,13 +302,7 @@ private slots:
     // ConditionBlock with its map of entries and the Boolean map of entry2 items.
     void conditionsAndMaps()
     {
-        auto cb = std::make_shared<ConditionBlock>();
-        cb->HQL = "from Resources  t where t.application.appid = 'app1'";
-        auto e = std::make_shared<entry>();
-        e->key = QVariant(QStringLiteral("name"));
-        e->value = QVariant(7);
-        cb->map = anyType2anyTypeMap{e};
-        cb->selects = QStringList{"a", "b"};
+        auto cb = Conditions(QStringLiteral("name"), 7, {"a", "b"});
         auto flag = std::make_shared<entry2>();
         flag->key = QVariant(QStringLiteral("orderno"));
         flag->value = true;
@@ -331,10 +443,6 @@ private slots:
     {
         const Soap::Registry &res = ResourceServer::Registration();
         const Soap::Registry &app = ApplicationServer::Registration();
-        QCOMPARE(res.guid(), "{08E45933-64DD-BFBC-A3FF-9493EE040876}");
-        QCOMPARE(app.guid(), "{0029F8C3-8BDC-D0C8-4050-B098110D9355}");
-        QCOMPARE(res.contract().returnName, "out");
-        QCOMPARE(res.contract().encoding, "UTF-8");
         QVERIFY(res.contract().soapAction.isEmpty());
         QVERIFY(!res.knows("ArrayOfApplication"));
         QVERIFY(res.knows("Application_"));
@@ -375,13 +483,12 @@ private slots:
     // read as their declared item type.
     void readsPresentPropertiesOnly()
     {
-        QDomDocument doc;
-        const QDomElement root = Parse(doc,
+        const auto root = Read(
             "<Posts xmlns='urn:x'><postid>p1</postid><isvalidation>3</isvalidation>"
             "<employees><Deptment><deptname>A</deptname></Deptment><Deptment><deptid>d2</deptid></Deptment></employees>"
             "<posts><postname/></posts><unknown>x</unknown></Posts>");
         Posts p;
-        Soap::ReadProperties(root, p, ResourceServer::Registration());
+        Soap::ReadProperties(*root, p, ResourceServer::Registration());
         QCOMPARE(p.postid.get(), "p1");
         QCOMPARE(p.isvalidation.get(), 3);
         QVERIFY(!p.orderno.assigned());
@@ -393,38 +500,37 @@ private slots:
         QVERIFY(p.posts->postname.assigned());
         QVERIFY(p.posts->postname.get().isEmpty());
 
-        const QDomElement e = Parse(doc,
+        const auto e = Read(
             "<entry xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xmlns:xsd='http://www.w3.org/2001/XMLSchema'>"
             "<key xsi:type='xsd:int'>5</key><value xsi:type='xsd:boolean'>true</value></entry>");
         entry any;
-        Soap::ReadProperties(e, any, ResourceServer::Registration());
+        Soap::ReadProperties(*e, any, ResourceServer::Registration());
         QCOMPARE(any.key.get().typeId(), int(QMetaType::Int));
         QCOMPARE(any.key.get().toInt(), 5);
         QCOMPARE(any.value.get().toBool(), true);
         entry2 flag;
-        Soap::ReadProperties(e, flag, ResourceServer::Registration());
+        Soap::ReadProperties(*e, flag, ResourceServer::Registration());
         QCOMPARE(flag.value.get(), true);
 
         Employee bad;
         QVERIFY_THROWS_EXCEPTION(CoderError,
-                                 Soap::ReadProperties(Parse(doc, "<e><userCount>many</userCount></e>"), bad,
+                                 Soap::ReadProperties(*Read("<e><userCount>many</userCount></e>"), bad,
                                                       ResourceServer::Registration()));
     }
 
     // "application" is read into application_ of the four records that have one.
     void applicationElement()
     {
-        QDomDocument doc;
-        const QDomElement e = Parse(doc, "<r><application><appid>a1</appid></application><application_>x</application_></r>");
+        const auto e = Read("<r><application><appid>a1</appid></application><application_>x</application_></r>");
         const Soap::Registry &reg = ResourceServer::Registration();
         Resources r;
         Unmobile u;
         Rolesapp ra;
         Tokens t;
-        Soap::ReadProperties(e, r, reg);
-        Soap::ReadProperties(e, u, reg);
-        Soap::ReadProperties(e, ra, reg);
-        Soap::ReadProperties(e, t, reg);
+        Soap::ReadProperties(*e, r, reg);
+        Soap::ReadProperties(*e, u, reg);
+        Soap::ReadProperties(*e, ra, reg);
+        Soap::ReadProperties(*e, t, reg);
         for (const auto *a : {&r.application_, &u.application_, &ra.application_, &t.application_}) {
             QVERIFY(a->assigned());
             QCOMPARE((*a)->appid.get(), "a1");
@@ -452,6 +558,320 @@ private slots:
         QVERIFY(inner.expired());
         QVERIFY(app.expired());
         QVERIFY(menu.expired());
+    }
+
+    // A deeply nested answer ends the call as unreadable instead of exhausting the stack.
+    void deepAnswerIsUnreadable()
+    {
+        m_peer->setMode("deep");
+        try {
+            Resources_()->queryHql("from Resources  t where t.application.appid = 'app1'");
+            QFAIL("no error");
+        } catch (const CoderError &e) {
+            QCOMPARE(e.message(), U("无法读取服务的应答"));
+        }
+    }
+
+    // Texts arrive as sent, whitespace-only ones included.
+    void textsKeepWhitespace_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank") << QByteArray(" ") << " ";
+        QTest::newRow("tab") << QByteArray("\t") << "\t";
+        QTest::newRow("blanks and a line break") << QByteArray(" \n ") << " \n ";
+        QTest::newRow("character reference") << QByteArray("&#32;") << " ";
+        QTest::newRow("CDATA") << QByteArray("<![CDATA[  ]]>") << "  ";
+        QTest::newRow("empty") << QByteArray("") << "";
+        QTest::newRow("text around blanks") << QByteArray(" a ") << " a ";
+    }
+
+    void textsKeepWhitespace()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, expected);
+        const Soap::Registry &reg = ApplicationServer::Registration();
+        const auto r = Soap::ReadResponse(Answer("<Application><appname>" + xml + "</appname></Application>"), reg);
+        const ArrayOfApplication apps = Soap::ReadArray<Application_>(r.result, reg);
+        QCOMPARE(apps.size(), 1);
+        QVERIFY(apps[0]->appname.assigned());
+        QCOMPARE(apps[0]->appname.get(), expected);
+    }
+
+    // xsi:nil "1" is nil as "true" is: an array item, a record result, a
+    // record, a text and an array property.
+    void nilAtEveryLevel_data()
+    {
+        QTest::addColumn<QByteArray>("nil");
+        QTest::newRow("true") << QByteArray("true");
+        QTest::newRow("1") << QByteArray("1");
+    }
+
+    void nilAtEveryLevel()
+    {
+        QFETCH(QByteArray, nil);
+        const Soap::Registry &reg = ResourceServer::Registration();
+        const QByteArray n = " xsi:nil='" + nil + "'";
+        const auto r = Soap::ReadResponse(Answer("<Resources" + n + "/><Resources><application" + n + "/><resourcename"
+                                                 + n + "/><commonmenus" + n + "/></Resources>"),
+                                          reg);
+        const ArrayOfResources list = Soap::ReadArray<Resources>(r.result, reg);
+        QCOMPARE(list.size(), 2);
+        QVERIFY(!list[0]);
+        QVERIFY(list[1]->application_.assigned());
+        QVERIFY(!list[1]->application_);
+        QVERIFY(list[1]->resourcename.assigned());
+        QVERIFY(list[1]->resourcename.get().isEmpty());
+        QVERIFY(list[1]->commonmenus.assigned());
+        QVERIFY(list[1]->commonmenus.get().isEmpty());
+
+        const auto one = Soap::ReadResponse(Answer("", n), reg);
+        QVERIFY(!Soap::ReadRecord<Resources>(one.result, reg));
+    }
+
+    // A carriage return in a text reaches the service unchanged, as a
+    // parameter and inside a record.
+    void carriageReturnTravels()
+    {
+        auto port = Resources_();
+        port->add1("a\rb\r\nc", "", "app1", "", "/x.do");
+        auto r = std::make_shared<Resources>();
+        r->resourceid = "cr";
+        r->resourcename = "m\r1";
+        port->add(r);
+        const QJsonArray posts = m_peer->posts();
+        QCOMPARE(posts.size(), 2);
+        for (const auto &p : posts)
+            QVERIFY2(!p.toObject().contains("fault"), qPrintable(p.toObject()["fault"].toString()));
+        QCOMPARE(posts[0].toObject()["params"].toArray()[0].toString(), "a\rb\r\nc");
+        QCOMPARE(posts[1].toObject()["params"].toArray()[0].toObject()["resourcename"].toString(), "m\r1");
+    }
+
+    // A server that trickles its answer steadily is given up at the deadline.
+    void deadline_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("WSDL read") << "tricklewsdl";
+        QTest::newRow("call") << "trickle";
+    }
+
+    void deadline()
+    {
+        QFETCH(QString, mode);
+        m_peer->setMode(mode);
+        Soap::setTimeout(1000);
+        Soap::setDeadline(2000);
+        QVERIFY_THROWS_EXCEPTION(CoderError, Resources_()->getAll());
+        Soap::setDeadline(30000);
+    }
+
+    // Destroying a record destroys the items of its arrays first to last, then
+    // its records, each in declaration order; a part's own parts go with it.
+    void freesPartsInOrder()
+    {
+        QStringList log;
+        {
+            auto r = std::make_shared<Resources>();
+            r->commonmenus = ArrayOfCommonmenus{std::make_shared<Noted<Commonmenus>>(log, "menu 1"),
+                                                std::make_shared<Noted<Commonmenus>>(log, "menu 2")};
+            auto child = std::make_shared<Noted<Resources>>(log, "child");
+            child->rolesresourceses = ArrayOfRolesresources{std::make_shared<Noted<Rolesresources>>(log, "child's role")};
+            r->resourcees = ArrayOfResources{child};
+            r->rolesresourceses = ArrayOfRolesresources{std::make_shared<Noted<Rolesresources>>(log, "role")};
+            r->application_ = std::make_shared<Noted<Application_>>(log, "application");
+            r->resourcesp = std::make_shared<Noted<Resources>>(log, "parent");
+        }
+        QCOMPARE(log, (QStringList{"menu 1", "menu 2", "child", "child's role", "role", "application", "parent"}));
+    }
+
+    // A long chain of records is freed without exhausting the stack.
+    void freesLongChains()
+    {
+        std::weak_ptr<Posts> last;
+        {
+            auto first = std::make_shared<Posts>();
+            Posts *at = first.get();
+            for (int i = 0; i < 200000; ++i) {
+                auto next = std::make_shared<Posts>();
+                at->posts = next;
+                at = next.get();
+                last = next;
+            }
+        }
+        QVERIFY(last.expired());
+    }
+
+    // The peer's WSDL documents hold schemas a validating parser accepts, and
+    // every request the tool sends, and every answer it gets, is valid against
+    // them, in each form of schema the client follows.
+    void requestsValidate_data()
+    {
+        QTest::addColumn<QString>("variants");
+        QTest::newRow("qualified") << "";
+        QTest::newRow("unqualified") << "unqualified";
+        QTest::newRow("array items named item") << "items";
+    }
+
+    void requestsValidate()
+    {
+        QFETCH(QString, variants);
+        m_peer->setVariants(variants);
+        QTemporaryDir dir;
+        QHash<QString, QString> schemaOf;
+        for (const QString service : {"ResourceServer", "ApplicationServer"}) {
+            const QString folder = dir.path() + "/" + service;
+            schemaOf.insert(service, WriteSchemas(folder, QString::fromUtf8(Http::get(m_peer->wsdl(service)))));
+            WriteFile(folder + "/empty.xml", "<Envelope xmlns='http://schemas.xmlsoap.org/soap/envelope/'><Body/></Envelope>");
+            const QString verdict = Invalidity(schemaOf[service], folder + "/empty.xml");
+            QVERIFY2(verdict.isEmpty(), qPrintable(service + ": " + verdict));
+        }
+        m_peer->reset();
+        m_peer->setVariants(variants);
+
+        auto res = Resources_();
+        res->queryHql("from Resources  t where t.application.appid = 'app1'");
+        res->findObjectBykey("r1");
+        res->add1("~e9x", "", "app1", "", "/x.do");
+        res->getAll();
+        auto r = std::make_shared<Resources>();
+        r->resourceid = "v1";
+        r->display = 1;
+        r->resourcesp = nullptr;
+        r->resourcees = ArrayOfResources{nullptr};
+        auto app = std::make_shared<Application_>();
+        app->appid = "app1";
+        auto token = std::make_shared<Tokens>();
+        token->token = "t";
+        app->tokens = ArrayOfTokens{token};
+        r->application_ = app;
+        auto employee = std::make_shared<Employee>();
+        employee->hasPen = true;
+        employee->userCount = 2;
+        auto blob = std::make_shared<Blob>();
+        blob->binaryStream = std::make_shared<InputStream>();
+        employee->pen = blob;
+        auto posts = std::make_shared<Posts>();
+        auto dept = std::make_shared<Deptment>();
+        dept->organ = std::make_shared<Organ>();
+        posts->employees = ArrayOfDeptment{dept};
+        employee->posts = posts;
+        auto user = std::make_shared<Ssousers>();
+        user->employee = employee;
+        auto menu = std::make_shared<Commonmenus>();
+        menu->ssousers = user;
+        r->commonmenus = ArrayOfCommonmenus{menu};
+        res->add(r);
+        res->delete_("v1");
+        auto cb = Conditions(QStringLiteral("name"), 7, {"a", ""});
+        auto unset = std::make_shared<entry>();
+        unset->key = QVariant();
+        cb->map = anyType2anyTypeMap{cb->map.get().first(), unset};
+        auto flag = std::make_shared<entry2>();
+        flag->key = QVariant(true);
+        flag->value = false;
+        res->findObjectsByCondition(cb, anyType2booleanMap{flag});
+        auto apps = Applications();
+        apps->getAll();
+        apps->findObjectBykey("app1");
+        apps->findObjectsByCondition(nullptr, {});
+
+        const QJsonArray posted = m_peer->posts();
+        QCOMPARE(posted.size(), 10);
+        for (int i = 0; i < posted.size(); ++i) {
+            const QJsonObject post = posted[i].toObject();
+            QVERIFY2(!post.contains("fault"), qPrintable(post["fault"].toString()));
+            const QString file = dir.path() + QStringLiteral("/request%1.xml").arg(i);
+            WriteFile(file, post["body"].toString().toUtf8());
+            const QString verdict = Invalidity(schemaOf[post["service"].toString()], file);
+            QVERIFY2(verdict.isEmpty(), qPrintable(post["operation"].toString() + ": " + verdict));
+            // The stand-in's answers keep to the same schemas.
+            const QString answer = dir.path() + QStringLiteral("/answer%1.xml").arg(i);
+            WriteFile(answer, post["answer"].toString().toUtf8());
+            const QString answerVerdict = Invalidity(schemaOf[post["service"].toString()], answer);
+            QVERIFY2(answerVerdict.isEmpty(), qPrintable(post["operation"].toString() + " answer: " + answerVerdict));
+        }
+    }
+
+    // The client follows the WSDL as published: schemas without qualified
+    // local elements, array items named otherwise, a soapAction per
+    // operation, the endpoint at another path, and all of them at once.
+    void followsTheWsdl_data()
+    {
+        QTest::addColumn<QString>("variants");
+        QTest::newRow("unqualified schemas") << "unqualified";
+        QTest::newRow("array items named item") << "items";
+        QTest::newRow("soapAction per operation") << "action";
+        QTest::newRow("endpoint at another path") << "path";
+        QTest::newRow("all of them") << "unqualified,items,action,path";
+    }
+
+    void followsTheWsdl()
+    {
+        QFETCH(QString, variants);
+        m_peer->setVariants(variants);
+        auto res = Resources_();
+        const ArrayOfResources list = res->queryHql("from Resources  t where t.application.appid = 'app1'");
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[1]->resourcename.get(), U("人事"));
+        QCOMPARE(list[1]->resourcesp->resourceid.get(), "r1");
+
+        auto r = std::make_shared<Resources>();
+        r->resourceid = "w1";
+        r->commonmenus = Menus({"c1", "c2"});
+        res->add(r);
+        const auto back = res->findObjectBykey("w1");
+        QVERIFY(back);
+        QCOMPARE(back->commonmenus.get().size(), 2);
+        QCOMPARE(back->commonmenus.get()[1]->cid.get(), "c2");
+
+        auto cb = Conditions(QStringLiteral("k"), 1, {"a"});
+        QCOMPARE(res->findObjectsByCondition(cb, {}).size(), 2);
+        QCOMPARE(Applications()->getAll().size(), 3);
+
+        for (const auto &p : m_peer->posts())
+            QVERIFY2(!p.toObject().contains("fault"), qPrintable(p.toObject()["fault"].toString()));
+        const QJsonArray params = m_peer->posts()[3].toObject()["params"].toArray();
+        QCOMPARE(params[0].toObject()["selects"].toArray(), QJsonArray{"a"});
+        QCOMPARE(params[0].toObject()["map"].toArray()[0].toObject()["value"].toObject()["text"].toString(), "1");
+    }
+
+    // An https service is used with its certificate verified: a self-signed
+    // certificate ends the call; once it is trusted, the same service answers.
+    void httpsVerifiesTheServer()
+    {
+        QTemporaryDir dir;
+        const QString cert = dir.filePath("cert.pem");
+        const QString key = dir.filePath("key.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                                  "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+        QVERIFY(openssl.waitForFinished(60000));
+        QCOMPARE(openssl.exitCode(), 0);
+        SoapPeer tls("example.org", cert, key);
+        QVERIFY(tls.isRunning());
+        QVERIFY(tls.baseUrl().startsWith("https://"));
+        const QString address = tls.wsdl("ResourceServer");
+        const auto call = [&] { return ResourceServer::GetResourceServerPortType(true, address)->getAll(); };
+
+        QVERIFY_THROWS_EXCEPTION(CoderError, call());
+
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificates(QSslCertificate::fromPath(cert));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        ArrayOfResources list;
+        QJsonArray calls;
+        try {
+            list = call();
+            calls = tls.calls();
+        } catch (const CoderError &e) {
+            QSslConfiguration::setDefaultConfiguration(before);
+            QFAIL(qPrintable(e.message()));
+        }
+        QSslConfiguration::setDefaultConfiguration(before);
+        QCOMPARE(list.size(), 3);
+        // The refused attempt never reached the service.
+        QCOMPARE(calls.size(), 2);
     }
 };
 

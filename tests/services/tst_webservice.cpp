@@ -331,6 +331,61 @@ private slots:
         QCOMPARE(WebServiceForm->menuName->text(), U("通知公告"));
         QVERIFY(dialogs.asked.isEmpty());
     }
+
+    // After a failed module read the menu goes below a module of the system
+    // it is sent for, never below one of the system chosen before.
+    void failedModuleReadKeepsSystemAndModulesTogether()
+    {
+        DialogScript dialogs;
+        auto form = Shown();
+        form->apps->setCurrentIndex(0); // oa, with its two modules
+        m_peer->setMode("fault");
+        form->apps->setCurrentIndex(1); // crm: its modules cannot be read
+        m_peer->setMode("none");
+        form->models->setCurrentIndex(form->models->count() - 1);
+        form->bsSkinButton3->click();
+
+        QHash<QString, QString> systemOf; // resourceid -> appid
+        for (const auto &r : m_peer->store())
+            systemOf.insert(r.toObject()["resourceid"].toString(), r.toObject()["appid"].toString());
+        for (const QJsonObject &post : Posts()) {
+            if (post["operation"].toString() != "add1")
+                continue;
+            const QJsonArray p = post["params"].toArray();
+            if (!p[3].toString().isEmpty())
+                QCOMPARE(systemOf.value(p[3].toString()), p[2].toString());
+        }
+        const QString shown = form->apps->currentIndex() < 0 ? QString() : AppList.at(form->apps->currentIndex())->appid;
+        for (int i = 0; i < form->models->count(); ++i)
+            QCOMPARE(systemOf.value(ModuleList.at(i)->resourceid), shown);
+    }
+
+    // A missing domain is reported as such, by each of the three calls.
+    void noDomain()
+    {
+        DialogScript dialogs;
+        m_folder.prepare("[server]\r\npath=\r\n");
+        auto form = Shown();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].text, U("config.ini中没有设置domain！"));
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(m_peer->calls().size(), 0);
+
+        m_folder.prepare(Config);
+        form->hide();
+        form->show();
+        form->apps->setCurrentIndex(0);
+        form->models->setCurrentIndex(0);
+        m_folder.prepare("[server]\r\npath=\r\n");
+        form->apps->setCurrentIndex(1);
+        QCOMPARE(dialogs.asked.last().text, U("config.ini中没有设置domain！"));
+        form->apps->setCurrentIndex(0);
+        form->models->setCurrentIndex(0);
+        form->bsSkinButton3->click();
+        QCOMPARE(dialogs.asked.size(), 3);
+        QCOMPARE(dialogs.asked.last().text, U("config.ini中没有设置domain！"));
+        QVERIFY(form->isVisible());
+    }
 };
 
 CODER_TEST_MAIN(TestWebService)
