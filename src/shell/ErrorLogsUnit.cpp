@@ -35,6 +35,16 @@ void WriteLog(const QString &Msg)
     if (!Msg.isEmpty())
         line = Gbk::encodeLossy(Msg + QLatin1Char('(') + now().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(')'));
     line += "\r\n";
-    if (file.write(line) != line.size())
+    // The line only reaches the disk when the buffer is flushed: a full disk
+    // shows at the flush, not at write(). A line that did not fit is taken back
+    // whole, so the next entry starts on a line of its own.
+    const qint64 before = file.size();
+    if (file.write(line) != line.size() || !file.flush()) {
+        file.close();
+        QFile::resize(path, before);
+        throw CoderError(QStringLiteral("无法写入日志：") + path);
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
         throw CoderError(QStringLiteral("无法写入日志：") + path);
 }

@@ -3,6 +3,8 @@
 #include "shell/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,8 +13,20 @@ namespace Gbk {
 
 QString decode(const QByteArray &bytes)
 {
+    // The converter gives an empty text, without an error, for input beyond its
+    // limit; a file read through it would seem empty and be saved over.
+    if (qsizetype(bytes.size()) > kMaxTextBytes)
+        throw CoderError(QStringLiteral("文本太大，无法解码"));
     QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    if (text.isEmpty() && !bytes.isEmpty())
+        throw CoderError(QStringLiteral("文本无法解码"));
+    // A lead byte at the very end waits for its pair and would be dropped; a
+    // line feed after it turns it into a replacement character like any other
+    // broken pair.
+    text += decoder.decode(QByteArrayView("\n", 1));
+    text.chop(1);
+    return text;
 }
 
 QByteArray encode(const QString &text, bool *ok)
@@ -53,12 +67,42 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList readLines(const QString &path)
+QByteArray readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw CoderError(QStringLiteral("无法读取文件：") + path);
-    return splitLines(decode(file.readAll()));
+    if (file.size() > kMaxTextBytes)
+        throw CoderError(QStringLiteral("文件太大，无法读取：") + path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw CoderError(QStringLiteral("无法读取文件：") + path);
+    return bytes;
+}
+
+QList<QByteArray> splitRawLines(const QByteArray &bytes)
+{
+    // GBK trail bytes are 0x40 and above, so CR and LF are always line ends.
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << bytes.mid(start, i - start);
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << bytes.mid(start);
+    return lines;
+}
+
+QStringList readLines(const QString &path)
+{
+    return splitLines(decode(readText(path)));
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
@@ -70,9 +114,29 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
 
 void writeLines(const QString &path, const QStringList &lines)
 {
+    // A line that is already in the file keeps its own bytes, also bytes that
+    // GBK cannot decode and so could not encode again.
+    QHash<QString, QList<QByteArray>> kept;
+    if (QFileInfo(path).isFile()) {
+        try {
+            for (const QByteArray &raw : splitRawLines(readText(path)))
+                kept[decode(raw)] << raw;
+        } catch (const CoderError &) {
+            kept.clear(); // an unreadable old file has nothing to keep
+        }
+    }
     QByteArray bytes;
     for (const QString &line : lines) {
-        bytes += encodeLossy(line);
+        auto it = kept.find(line);
+        if (it != kept.end()) {
+            bytes += it->size() > 1 ? it->takeFirst() : it->first();
+        } else {
+            bool ok = false;
+            const QByteArray encoded = encode(line, &ok);
+            if (!ok)
+                throw CoderError(QStringLiteral("GBK无法表示“") + line + QStringLiteral("”，未写入文件：") + path);
+            bytes += encoded;
+        }
         bytes += "\r\n";
     }
     writeFileAtomically(path, bytes);

@@ -7,6 +7,10 @@
 // The GBK code page (936) that the tool's text files are kept in.
 namespace Gbk {
 
+// The largest text the converter decodes; above it reading is an error.
+constexpr qsizetype kMaxTextBytes = qsizetype(512) * 1024 * 1024;
+
+// Throws CoderError when the bytes are too many to decode.
 QString decode(const QByteArray &bytes);
 
 // Encodes text; a character that GBK cannot hold fails (ok = false) instead of
@@ -20,10 +24,19 @@ QByteArray encodeLossy(const QString &text);
 // does not make an extra empty line.
 QStringList splitLines(const QString &text);
 
+// The bytes of a text file; throws CoderError when it cannot be read or is
+// too large to decode.
+QByteArray readText(const QString &path);
+
+// The lines of bytes, split at CR LF, CR or LF as splitLines does.
+QList<QByteArray> splitRawLines(const QByteArray &bytes);
+
 // Reads a GBK text file as lines; throws CoderError when it cannot be read.
 QStringList readLines(const QString &path);
 
-// Writes lines in GBK, each ended by CR LF, atomically; throws CoderError on failure.
+// Writes lines in GBK, each ended by CR LF, atomically. A line that the file
+// already holds keeps its bytes; a new line GBK cannot hold throws CoderError
+// and leaves the file as it was.
 void writeLines(const QString &path, const QStringList &lines);
 
 // Writes bytes atomically; throws CoderError on failure.

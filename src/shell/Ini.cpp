@@ -12,35 +12,63 @@ namespace {
 
 struct Line
 {
-    QString text;
-    QString eol; // the line's own ending, kept as it was
+    QByteArray raw;  // the line's bytes as they stand in the file
+    QByteArray eol;  // its own ending, kept as it was
+    QString text;    // decoded, for reading only
 };
 
-QList<Line> readIni(const QString &path)
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// The file as lines of bytes: only a line the tool changes is encoded again,
+// every other byte is written back as it was read. A file that begins with a
+// UTF-8 byte order mark is read and written as UTF-8.
+struct IniText
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CoderError(QStringLiteral("无法读取文件：") + path);
-    const QString text = Gbk::decode(file.readAll());
     QList<Line> lines;
-    Line current;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            current.eol = c;
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-                current.eol += QLatin1Char('\n');
-                ++i;
-            }
-            lines << current;
-            current = Line();
-        } else {
-            current.text += c;
+    bool utf8 = false;
+};
+
+IniText readIni(const QString &path)
+{
+    IniText ini;
+    const QByteArray bytes = Gbk::readText(path);
+    ini.utf8 = bytes.startsWith(kUtf8Bom);
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    auto add = [&](qsizetype end, qsizetype eolLength) {
+        Line line;
+        line.raw = bytes.mid(start, end - start);
+        line.eol = bytes.mid(end, eolLength);
+        QByteArray content = line.raw;
+        if (start == 0 && ini.utf8)
+            content.remove(0, kUtf8Bom.size());
+        line.text = ini.utf8 ? QString::fromUtf8(content) : Gbk::decode(content);
+        ini.lines << line;
+        start = end + eolLength;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n') {
+            add(i, 2);
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            add(i, 1);
         }
     }
-    if (!current.text.isEmpty())
-        lines << current;
-    return lines;
+    if (start < n)
+        add(n, 0);
+    return ini;
+}
+
+QByteArray encodeFor(const IniText &ini, const QString &text, const QString &path)
+{
+    if (ini.utf8)
+        return text.toUtf8();
+    bool ok = false;
+    const QByteArray bytes = Gbk::encode(text, &ok);
+    if (!ok)
+        throw CoderError(QStringLiteral("GBK无法表示“") + text + QStringLiteral("”，未写入文件：") + path);
+    return bytes;
 }
 
 // Trim as the settings expect: every character up to and including the blank.
@@ -93,7 +121,7 @@ namespace IniFile {
 QString read(const QString &path, const QString &section, const QString &key)
 {
     bool inSection = false;
-    for (const Line &line : readIni(path)) {
+    for (const Line &line : readIni(path).lines) {
         QString name, k, v;
         if (sectionName(line.text, &name)) {
             inSection = same(name, section);
@@ -106,10 +134,12 @@ QString read(const QString &path, const QString &section, const QString &key)
 
 void write(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    QList<Line> lines = readIni(path);
+    IniText ini = readIni(path);
+    QList<Line> &lines = ini.lines;
     int sectionAt = -1;
     int insertAt = -1; // after the section's last non-empty line
     bool inSection = false;
+    bool replaced = false;
     for (int i = 0; i < lines.size(); ++i) {
         QString name, k, v;
         if (sectionName(lines[i].text, &name)) {
@@ -120,31 +150,33 @@ void write(const QString &path, const QString &section, const QString &key, cons
                 sectionAt = insertAt = i;
         } else if (inSection) {
             if (keyOf(lines[i].text, &k, &v) && same(k, key)) {
-                lines[i].text = k + QLatin1Char('=') + value;
-                insertAt = -2;
+                // The key's own bytes up to "=" stay; "=" is never part of a GBK pair.
+                const qsizetype eq = lines[i].raw.indexOf('=');
+                lines[i].raw = lines[i].raw.left(eq + 1) + encodeFor(ini, value, path);
+                replaced = true;
                 break;
             }
             if (!trimmed(lines[i].text).isEmpty())
                 insertAt = i;
         }
     }
-    const QString crlf = QStringLiteral("\r\n");
-    if (insertAt == -2) {
+    const QByteArray crlf("\r\n");
+    if (replaced) {
         // replaced in place
     } else if (sectionAt >= 0) {
         if (lines[insertAt].eol.isEmpty())
             lines[insertAt].eol = crlf;
-        lines.insert(insertAt + 1, Line{key + QLatin1Char('=') + value, crlf});
+        lines.insert(insertAt + 1, Line{encodeFor(ini, key + QLatin1Char('=') + value, path), crlf, QString()});
     } else {
         if (!lines.isEmpty() && lines.last().eol.isEmpty())
             lines.last().eol = crlf;
-        lines << Line{QLatin1Char('[') + section + QLatin1Char(']'), crlf}
-              << Line{key + QLatin1Char('=') + value, crlf};
+        lines << Line{encodeFor(ini, QLatin1Char('[') + section + QLatin1Char(']'), path), crlf, QString()}
+              << Line{encodeFor(ini, key + QLatin1Char('=') + value, path), crlf, QString()};
     }
-    QString text;
+    QByteArray bytes;
     for (const Line &line : lines)
-        text += line.text + line.eol;
-    Gbk::writeFileAtomically(path, Gbk::encodeLossy(text));
+        bytes += line.raw + line.eol;
+    Gbk::writeFileAtomically(path, bytes);
 }
 
 } // namespace IniFile

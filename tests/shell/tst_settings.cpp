@@ -5,7 +5,12 @@
 #include "shell/Gbk.h"
 #include "shell/Ini.h"
 
+#include "shell/Common.h"
+
 #include <QApplication>
+#include <QComboBox>
+
+#include <sys/mount.h>
 
 class TestSettings : public QObject
 {
@@ -127,6 +132,149 @@ private slots:
         QVERIFY(ok);
         Gbk::encode(QString::fromUtf8("a\u20AC\U0001F600"), &ok);
         QVERIFY(!ok);
+    }
+    // Only the key written changes; every other byte stays, whatever its encoding.
+    void writeKeepsOtherBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("latin-1 comment")
+            << QByteArray("; caf\xE9\r\n[server]\r\npath=old\r\n") << "path" << "http://n"
+            << QByteArray("; caf\xE9\r\n[server]\r\npath=http://n\r\n");
+        QTest::newRow("undecodable value of another key")
+            << QByteArray("[server]\r\nname=\x81\x20x\r\npath=old\r\n") << "path" << "p"
+            << QByteArray("[server]\r\nname=\x81\x20x\r\npath=p\r\n");
+        QTest::newRow("key spelled with blanks keeps them")
+            << QByteArray("[server]\r\n  Path = old\r\n") << "path" << "p"
+            << QByteArray("[server]\r\n  Path =p\r\n");
+        QTest::newRow("utf-8 with byte order mark, replace")
+            << QByteArray("\xEF\xBB\xBF[server]\r\npath=old\r\nversion=1\r\n") << "path" << QString::fromUtf8("é")
+            << QByteArray("\xEF\xBB\xBF[server]\r\npath=\xC3\xA9\r\nversion=1\r\n");
+        QTest::newRow("utf-8 with byte order mark, add to first section")
+            << QByteArray("\xEF\xBB\xBF[server]\r\nversion=1\r\n") << "path" << "p"
+            << QByteArray("\xEF\xBB\xBF[server]\r\nversion=1\r\npath=p\r\n");
+    }
+
+    void writeKeepsOtherBytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        ProgramFolder folder;
+        folder.prepare(before);
+        WriteIniValue("server", key, value);
+        QCOMPARE(ReadFile(folder.file("config.ini")), after);
+    }
+
+    void byteOrderMarkReadsFirstSection()
+    {
+        ProgramFolder folder;
+        folder.prepare("\xEF\xBB\xBF[server]\r\npath=http://h:1\r\nname=\xE4\xB8\xAD\r\n");
+        QCOMPARE(ReadIniValue("server", "path"), QStringLiteral("http://h:1"));
+        QCOMPARE(ReadIniValue("server", "name"), QString::fromUtf8("中"));
+    }
+
+    void valueGbkCannotHoldLeavesConfigAsItWas()
+    {
+        ProgramFolder folder;
+        const QByteArray before("[server]\r\npath=old\r\n");
+        folder.prepare(before);
+        QVERIFY_THROWS_EXCEPTION(CoderError, WriteIniValue("server", "path", QString::fromUtf8("http://h/\U0001F600")));
+        QCOMPARE(ReadFile(folder.file("config.ini")), before);
+    }
+
+    // History files: a line the tool did not change keeps its bytes; a new one
+    // that GBK cannot hold is an error and the file stays as it was.
+    void historyLinesKeepTheirBytes()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/author.txt";
+        const QByteArray before("caf\xE9\r\n\xD6\xD0\r\nx\x81\r\n");
+        WriteFile(file, before);
+        QStringList lines = Gbk::readLines(file);
+        QCOMPARE(lines.size(), 3);
+        Gbk::writeLines(file, QStringList{"new"} + lines);
+        QCOMPARE(ReadFile(file), "new\r\n" + before);
+        Gbk::writeLines(file, {lines.at(1), lines.at(0)});
+        QCOMPARE(ReadFile(file), QByteArray("\xD6\xD0\r\ncaf\xE9\r\n"));
+
+        const QByteArray kept = ReadFile(file);
+        for (const QString &bad : {QString::fromUtf8("\U0001F600"), QString::fromUtf8("a\U0001F600b"), QString(QChar(0xFFFD))}) {
+            QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::writeLines(file, {bad, lines.at(1)}));
+            QCOMPARE(ReadFile(file), kept);
+        }
+        QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::writeLines(dir.path() + "/new.txt", {QString::fromUtf8("\U0001F600")}));
+        QVERIFY(!QFile::exists(dir.path() + "/new.txt"));
+    }
+
+    // A file too large for the decoder is an error, never an empty list that
+    // the next save would write over.
+    void tooLargeTextIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/author.txt";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("first\r\n");
+            QVERIFY(f.resize(qint64(520) * 1024 * 1024)); // sparse
+        }
+        QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::readLines(file));
+        QComboBox box;
+        box.addItems({"kept"});
+        QVERIFY_THROWS_EXCEPTION(CoderError, LoadComboItems(&box, file));
+        QCOMPARE(box.count(), 1);
+        QCOMPARE(box.itemText(0), QStringLiteral("kept"));
+    }
+
+    // A day-log line that cannot be written is an error to the caller: a full
+    // file system (a small tmpfs when this may mount one) and /dev/full.
+    void logOnFullDiskFails_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<int>("length"); // a short line fails only when flushed
+        QTest::newRow("full tmpfs") << true << 20000;
+        QTest::newRow("/dev/full, short line") << false << 1;
+        QTest::newRow("/dev/full, long line") << false << 20000;
+    }
+
+    void logOnFullDiskFails()
+    {
+        QFETCH(bool, tmpfs);
+        QFETCH(int, length);
+        ProgramFolder folder;
+        QDir(folder.path()).mkpath("logs");
+        SetLogClock([] { return QDateTime(QDate(2012, 9, 7), QTime(14, 5, 9)); });
+        const QString logs = folder.file("logs");
+        const QString log = logs + "/2012-09-07.log";
+        if (tmpfs) {
+            if (mount("tmpfs", logs.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("cannot mount a tmpfs here");
+        } else {
+            QVERIFY(QFile::link("/dev/full", log));
+        }
+        struct Unmount
+        {
+            QString at;
+            bool on;
+            ~Unmount() { if (on) umount2(at.toLocal8Bit().constData(), MNT_DETACH); }
+        } unmount{logs, tmpfs};
+
+        if (tmpfs) {
+            WriteLog("first");
+            QFile fill(logs + "/fill");
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) {
+            }
+            fill.close();
+        }
+        QVERIFY_THROWS_EXCEPTION(CoderError, WriteLog(QString(length, QLatin1Char('y'))));
+        if (tmpfs) // the line that did not fit is not left half written
+            QCOMPARE(ReadFile(log), QByteArray("first(14:05:09)\r\n"));
     }
 };
 
