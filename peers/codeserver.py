@@ -3,20 +3,54 @@
 
 Serves a folder; a missing file gives 404. Prints "PORT <n>" once it listens
 and then one "GET <path>" line per request, so tests can see what was fetched.
+Two side files change how a file is served: "<file>.redirect" answers 302 to
+the address it holds; "<file>.trickle" holds seconds, and the file is sent one
+byte after each such pause (a slow or hung server).
 """
 import argparse
 import functools
 import http.server
+import os
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 
+    def side_file(self, suffix):
+        path = self.translate_path(self.path) + suffix
+        if os.path.isfile(path):
+            with open(path, "r", encoding="utf-8") as f:
+                return f.read().strip()
+        return None
+
     def send_head(self):
         print("GET " + self.path, flush=True)
+        target = self.side_file(".redirect")
+        if target is not None:
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
         return super().send_head()
+
+    def copyfile(self, source, outputfile):
+        pause = self.side_file(".trickle")
+        if pause is None:
+            return super().copyfile(source, outputfile)
+        try:
+            while True:
+                time.sleep(float(pause))
+                byte = source.read(1)
+                if not byte:
+                    return
+                outputfile.write(byte)
+                outputfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <QXmlStreamReader>
 
@@ -83,25 +84,13 @@ QStringList LoadServerList(const QString &Name, const QString &Base)
 {
     const QByteArray body = Http::get(ToUrlText(Base + QStringLiteral("/res/") + Name));
 
-    // The body is handed over through "~temp.bmp" beside the program and removed again.
-    const QString temp = ProgramFile(QStringLiteral("~temp.bmp"));
-    {
-        QFile file(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size()) {
-            file.close();
-            QFile::remove(temp);
-            throw CoderError(QStringLiteral("无法写入文件：") + temp);
-        }
-    }
-    QStringList lines;
-    try {
-        lines = Gbk::readLines(temp);
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    QFile::remove(temp);
-    return lines;
+    // The body is handed over through a "~temp" file beside the program, one of
+    // its own per call, so two running copies never read each other's list.
+    QTemporaryFile file(ProgramFile(QStringLiteral("~temp.XXXXXX.bmp")));
+    if (!file.open() || file.write(body) != body.size() || !file.flush())
+        throw CoderError(QStringLiteral("无法写入文件：") + (file.fileName().isEmpty() ? ProgramDir() : file.fileName()));
+    file.close();
+    return Gbk::readLines(file.fileName());
 }
 
 namespace {

@@ -2,20 +2,174 @@
 
 #include "shell/Errors.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <atomic>
+#include <exception>
 
 namespace Http {
 
 namespace {
 std::atomic<int> g_timeout{30000};
+std::atomic<int> g_deadline{60000};
+
+// The reply's own buffer; what arrives beyond it waits in the socket.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+using Sink = std::function<void(const QByteArray &chunk)>;
+
+bool OnUserInterfaceThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
+
+// A redirect stays on the host it was asked of; http may become https there,
+// never the other way round.
+bool RedirectAllowed(const QUrl &from, const QUrl &to, const QUrl &asked)
+{
+    if (to.host().compare(asked.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString scheme = to.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && from.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
+QString MegaBytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) ? 1 : 0) + QStringLiteral(" MB");
+}
+
+void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const Sink &sink)
+{
+    QString text = url;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QUrl address = QUrl::fromUserInput(text);
+    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
+        throw CoderError(QStringLiteral("无效的地址：") + shown(url));
+
+    QNetworkAccessManager manager;
+    manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = manager.get(request);
+    reply->setReadBufferSize(kReadBuffer);
+
+    enum class Stop { None, Idle, Deadline, TooLarge, Redirect, Failed };
+    Stop stop = Stop::None;
+    QString refusedTarget;
+    std::exception_ptr failure;
+    qint64 received = 0;
+    QEventLoop loop;
+    // Nothing may be thrown through the event loop: a failure is kept, the
+    // request ends and the failure is thrown once the loop has returned.
+    auto end = [&](Stop why) {
+        if (stop == Stop::None)
+            stop = why;
+        reply->abort();
+        loop.quit();
+    };
+    auto drain = [&] {
+        try {
+            while (stop == Stop::None && reply->bytesAvailable() > 0) {
+                const QByteArray chunk = reply->read(kReadBuffer);
+                received += chunk.size();
+                if (received > maxBytes) {
+                    end(Stop::TooLarge);
+                    return;
+                }
+                sink(chunk);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            end(Stop::Failed);
+        }
+    };
+
+    QTimer idle, overall;
+    idle.setSingleShot(true);
+    overall.setSingleShot(true);
+    QObject::connect(&idle, &QTimer::timeout, &loop, [&] { end(Stop::Idle); });
+    QObject::connect(&overall, &QTimer::timeout, &loop, [&] { end(Stop::Deadline); });
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl &to) {
+        if (RedirectAllowed(reply->url(), to, address)) {
+            emit reply->redirectAllowed();
+        } else {
+            refusedTarget = to.toString();
+            end(Stop::Redirect);
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            end(Stop::TooLarge);
+    });
+    QObject::connect(reply, &QIODevice::readyRead, &loop, drain);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
+        idle.start(timeout());
+        if (!progress || stop != Stop::None)
+            return;
+        try {
+            progress(got, total);
+        } catch (...) {
+            failure = std::current_exception();
+            end(Stop::Failed);
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    idle.start(timeout());
+    const bool userInterface = OnUserInterfaceThread();
+    if (userInterface)
+        overall.start(deadline());
+    // The window keeps its input; the program's end (or the thread's quit)
+    // leaves this loop as it leaves every other one.
+    if (!reply->isFinished())
+        loop.exec();
+    const bool cancelled = stop == Stop::None && !reply->isFinished();
+    if (cancelled)
+        reply->abort();
+    else
+        drain();
+    idle.stop();
+    overall.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason = reply->errorString();
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    reply->deleteLater();
+    switch (stop) {
+    case Stop::Failed:
+        std::rethrow_exception(failure);
+    case Stop::Idle:
+        throw CoderError(QStringLiteral("连接超时：") + shown(url));
+    case Stop::Deadline:
+        throw CoderError(QStringLiteral("请求超时：") + shown(url));
+    case Stop::TooLarge:
+        throw CoderError(QStringLiteral("下载内容超过上限（") + MegaBytes(maxBytes) + QStringLiteral("）：") + shown(url));
+    case Stop::Redirect:
+        throw CoderError(QStringLiteral("拒绝重定向到其他主机：") + shown(refusedTarget));
+    case Stop::None:
+        break;
+    }
+    if (cancelled)
+        throw CoderError(QStringLiteral("请求已取消：") + shown(url));
+    if (failed || status >= 400)
+        throw CoderError(QStringLiteral("下载失败：") + shown(url) + QStringLiteral(" (") +
+                         (status ? QString::number(status) : shown(reason)) + QLatin1Char(')'));
+}
+
+} // namespace
 
 int timeout()
 {
@@ -27,49 +181,50 @@ void setTimeout(int ms)
     g_timeout.store(ms);
 }
 
-QByteArray get(const QString &url, const Progress &progress)
+int deadline()
 {
+    return g_deadline.load();
+}
+
+void setDeadline(int ms)
+{
+    g_deadline.store(ms);
+}
+
+QString shown(const QString &url)
+{
+    // Any "scheme://user:password@" in the text loses what stands before "@".
+    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*:[/\\\\]{2})[^/\\\\@\\s]*@"));
     QString text = url;
-    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QUrl address = QUrl::fromUserInput(text);
-    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
-        throw CoderError(QStringLiteral("无效的地址：") + url);
+    text.replace(userInfo, QStringLiteral("\\1"));
+    return text;
+}
 
-    QNetworkAccessManager manager;
-    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    QNetworkReply *reply = manager.get(request);
-
-    QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
-        idle.start(timeout());
-        if (progress)
-            progress(got, total);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    idle.start(timeout());
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = reply->errorString();
-    const bool failed = reply->error() != QNetworkReply::NoError;
-    QByteArray body = reply->readAll();
-    reply->deleteLater();
-    if (timedOut)
-        throw CoderError(QStringLiteral("连接超时：") + url);
-    if (failed || status >= 400)
-        throw CoderError(QStringLiteral("下载失败：") + url + QStringLiteral(" (") +
-                         (status ? QString::number(status) : reason) + QLatin1Char(')'));
+QByteArray get(const QString &url, const Progress &progress, qint64 maxBytes)
+{
+    QByteArray body;
+    Fetch(url, progress, maxBytes, [&body](const QByteArray &chunk) { body += chunk; });
     return body;
+}
+
+void download(const QString &url, const QString &path, const Progress &progress, qint64 maxBytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CoderError(QStringLiteral("无法写入文件：") + path);
+    try {
+        Fetch(url, progress, maxBytes, [&](const QByteArray &chunk) {
+            if (out.write(chunk) != chunk.size())
+                throw CoderError(QStringLiteral("无法写入文件：") + path);
+        });
+        if (!out.flush())
+            throw CoderError(QStringLiteral("无法写入文件：") + path);
+        out.close();
+    } catch (...) {
+        out.close();
+        out.remove();
+        throw;
+    }
 }
 
 } // namespace Http

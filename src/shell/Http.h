@@ -4,17 +4,35 @@
 #include <QString>
 #include <functional>
 
-// One HTTP GET into memory over QtNetwork, TLS verified, with a time-out.
-// Works on any thread (it runs its own event loop). A failed connection, a
-// time-out or an HTTP error status throws CoderError.
+// One HTTP GET over QtNetwork, TLS verified, with time-outs. Works on any
+// thread (it runs its own event loop); on the user-interface thread the window
+// keeps handling input meanwhile, and the program's end cancels the request.
+// A failed connection, a time-out, an HTTP error status, a body above its
+// limit or a redirect to another host throws CoderError. No text of an error
+// carries the user information of an address.
 namespace Http {
 
 using Progress = std::function<void(qint64 received, qint64 total)>;
 
-QByteArray get(const QString &url, const Progress &progress = {});
+// The largest body held in memory by get() unless the caller says otherwise.
+constexpr qint64 kMemoryLimit = qint64(64) * 1024 * 1024;
+
+QByteArray get(const QString &url, const Progress &progress = {}, qint64 maxBytes = kMemoryLimit);
+
+// Streams the body into the file at path (created or truncated); at most
+// maxBytes are accepted.
+void download(const QString &url, const QString &path, const Progress &progress, qint64 maxBytes);
 
 // Milliseconds without progress before a request is given up (default 30000).
 int timeout();
 void setTimeout(int ms);
+
+// Milliseconds a request on the user-interface thread may take in all, so a
+// server that trickles cannot hold the window's work (default 60000).
+int deadline();
+void setDeadline(int ms);
+
+// The address as it may be shown or logged: without user name and password.
+QString shown(const QString &url);
 
 } // namespace Http

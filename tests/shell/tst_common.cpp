@@ -503,13 +503,14 @@ private slots:
         QCOMPARE(LoadServerList("events.txt", base), QStringList({"onclick", U("点击"), "change", "", "last"}));
         QVERIFY(!QFile::exists(temp));
 
-        // An earlier hand-over file is overwritten and gone afterwards.
+        // A file at the old fixed name may be another copy's: it is neither read nor removed.
         WriteFile(temp, "left over from before\r\n");
         QCOMPARE(LoadServerList("empty.txt", base), QStringList());
-        QVERIFY(!QFile::exists(temp));
+        QCOMPARE(ReadFile(temp), QByteArray("left over from before\r\n"));
+        QFile::remove(temp);
 
         QVERIFY_THROWS_EXCEPTION(CoderError, LoadServerList("missing.txt", base));
-        QVERIFY(!QFile::exists(temp));
+        QCOMPARE(QDir(folder.path()).entryList({"~temp*"}, QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(code.requests(), QStringList({"/coder/res/events.txt", "/coder/res/empty.txt", "/coder/res/missing.txt"}));
     }
 

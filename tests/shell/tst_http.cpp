@@ -1,0 +1,173 @@
+#include "TestSupport.h"
+
+#include "shell/Common.h"
+#include "shell/Errors.h"
+#include "shell/Http.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
+
+// Requests on the user-interface thread against a real server on loopback:
+// time limits, redirects, what error texts show, the list's hand-over file.
+class TestHttp : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::unique_ptr<CodeServer> m_server;
+
+    QString Url(const QString &path) const { return m_server->baseUrl() + path; }
+
+    QString ErrorOf(const std::function<void()> &call)
+    {
+        try {
+            call();
+        } catch (const CoderError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WriteFile(m_root.path() + "/coder/res/list.txt", "a\r\nb\r\n");
+        // One byte a second: never idle long enough for the idle time-out.
+        WriteFile(m_root.path() + "/coder/res/slow.txt", "abcdefghijklmnopqrstuvwxyz");
+        WriteFile(m_root.path() + "/coder/res/slow.txt.trickle", "1");
+        m_server = std::make_unique<CodeServer>(m_root.path());
+        QVERIFY(m_server->isRunning());
+        const QString other = QStringLiteral("http://localhost:%1/coder/res/list.txt").arg(m_server->port());
+        WriteFile(m_root.path() + "/coder/res/away.txt", "");
+        WriteFile(m_root.path() + "/coder/res/away.txt.redirect", other.toUtf8());
+        WriteFile(m_root.path() + "/coder/res/moved.txt", "");
+        WriteFile(m_root.path() + "/coder/res/moved.txt.redirect", "/coder/res/list.txt");
+    }
+
+    void cleanup()
+    {
+        Http::setTimeout(30000);
+        Http::setDeadline(60000);
+    }
+
+    // A server that trickles is held to the overall deadline, not only to the
+    // idle time-out it never reaches.
+    void tricklingListEndsAtTheDeadline()
+    {
+        ProgramFolder program;
+        program.prepare();
+        Http::setDeadline(1500);
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = ErrorOf([&] { LoadServerList("slow.txt", Url("\\coder")); });
+        QVERIFY2(error.startsWith(QStringLiteral("请求超时：")), qPrintable(error));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The program's end (closing the main window) leaves the request at once,
+    // as an error, never as an empty list.
+    void programEndCancelsTheRequest()
+    {
+        QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = ErrorOf([&] { Http::get(Url("/coder/res/slow.txt")); });
+        QVERIFY2(error.startsWith(QStringLiteral("请求已取消：")), qPrintable(error));
+        QVERIFY(clock.elapsed() < 20000);
+        // The end stays asked for until a main loop has run; the tests go on.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("to another host") << "/coder/res/away.txt" << true;
+        QTest::newRow("on the same host") << "/coder/res/moved.txt" << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        QByteArray body;
+        const QString error = ErrorOf([&] { body = Http::get(Url(path)); });
+        if (refused) {
+            QVERIFY2(error.startsWith(QStringLiteral("拒绝重定向到其他主机：")), qPrintable(error));
+        } else {
+            QCOMPARE(error, QString());
+            QCOMPARE(body, QByteArray("a\r\nb\r\n"));
+        }
+    }
+
+    // The user information of an address shows in no error text.
+    void userInformationNeverShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing file") << "404";
+        QTest::newRow("closed port") << "closed";
+        QTest::newRow("redirect away") << "redirect";
+        QTest::newRow("invalid address") << "invalid";
+    }
+
+    void userInformationNeverShown()
+    {
+        QFETCH(QString, kind);
+        QString url = QStringLiteral("http://user:s3cret@127.0.0.1:%1/coder/res/none.txt").arg(m_server->port());
+        if (kind == "closed") {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            url = QStringLiteral("http://user:s3cret@127.0.0.1:%1/x").arg(probe.serverPort());
+        }
+        if (kind == "redirect") {
+            WriteFile(m_root.path() + "/coder/res/away2.txt", "");
+            WriteFile(m_root.path() + "/coder/res/away2.txt.redirect",
+                      QStringLiteral("http://other:pass@localhost:%1/").arg(m_server->port()).toUtf8());
+            url = QStringLiteral("http://user:s3cret@127.0.0.1:%1/coder/res/away2.txt").arg(m_server->port());
+        }
+        if (kind == "invalid")
+            url = QStringLiteral("ftp://user:s3cret@host/x");
+        const QString error = ErrorOf([&] { Http::get(url); });
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains("s3cret") && !error.contains("user:") && !error.contains("pass"), qPrintable(error));
+        QVERIFY2(error.contains("127.0.0.1") || error.contains("localhost") || error.contains("host/x"), qPrintable(error));
+    }
+
+    // A body beyond the limit ends the request; a list is never held whole
+    // in memory whatever its size.
+    void bodyAboveTheLimitFails()
+    {
+        {
+            QFile big(m_root.path() + "/coder/res/big.txt");
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(Http::kMemoryLimit + 1)); // sparse
+        }
+        const QString error = ErrorOf([&] { Http::get(Url("/coder/res/big.txt")); });
+        QVERIFY2(error.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(error));
+        const QString small = ErrorOf([&] { Http::get(Url("/coder/res/list.txt"), {}, 3); });
+        QVERIFY2(small.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(small));
+    }
+
+    // Each call has a hand-over file of its own: whatever stands at the old
+    // fixed name (another copy's file, a folder, a link) is neither used nor touched.
+    void listHandOverFileIsItsOwn()
+    {
+        ProgramFolder program;
+        program.prepare();
+        QTemporaryDir outside;
+        WriteFile(outside.path() + "/victim.txt", "victim");
+        QVERIFY(QFile::link(outside.path() + "/victim.txt", program.file("~temp.bmp")));
+        QCOMPARE(LoadServerList("list.txt", Url("\\coder")), QStringList({"a", "b"}));
+        QCOMPARE(ReadFile(outside.path() + "/victim.txt"), QByteArray("victim"));
+        QFile::remove(program.file("~temp.bmp"));
+        QVERIFY(QDir().mkpath(program.file("~temp.bmp")));
+        QCOMPARE(LoadServerList("list.txt", Url("\\coder")), QStringList({"a", "b"}));
+        QCOMPARE(QDir(program.path()).entryList({"~temp*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+CODER_TEST_MAIN(TestHttp)
+#include "tst_http.moc"
