@@ -1,5 +1,6 @@
 #include "generator/WebLib.h"
 
+#include "shell/Http.h"
 #include "shell/ProgramDir.h"
 
 #include <QJsonArray>
@@ -24,8 +25,16 @@ class TTemplatePage : public QWebEnginePage
 {
 public:
     using QWebEnginePage::QWebEnginePage;
+    QUrl asked; // the template page's own address
 
 protected:
+    // The page is taken only from its own host: a redirect or a script that
+    // moves the top-level document elsewhere ends the load as failed.
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        return !isMainFrame || Http::redirectAllowed(asked, url, asked);
+    }
+
     void javaScriptAlert(const QUrl &, const QString &) override {}
     bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
     bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
@@ -104,6 +113,7 @@ void TWebForm::Navigate(const QString &address)
         CreatePage();
     ++m_serial;
     m_url = QUrl(ToUrlText(address));
+    static_cast<TTemplatePage *>(m_page)->asked = m_url;
     m_waitingLoad = true;
     m_loadTimer.start(g_loadTimeout);
     m_page->load(m_url);
@@ -126,7 +136,7 @@ void TWebForm::WebBrowserDocumentComplete(quint64 serial, bool ok)
 
 void TWebForm::WebBrowserNavigateError(const QUrl &url)
 {
-    emit NavigateError(url.toString());
+    emit NavigateError(url.toString(QUrl::RemoveUserInfo));
 }
 
 void TWebForm::LoadTimedOut()

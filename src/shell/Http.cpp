@@ -33,18 +33,6 @@ bool OnUserInterfaceThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// A redirect stays on the host it was asked of; http may become https there,
-// never the other way round.
-bool RedirectAllowed(const QUrl &from, const QUrl &to, const QUrl &asked)
-{
-    if (to.host().compare(asked.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    const QString scheme = to.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && from.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-}
-
 QString MegaBytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) ? 1 : 0) + QStringLiteral(" MB");
@@ -102,7 +90,7 @@ void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const 
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] { end(Stop::Idle); });
     QObject::connect(&overall, &QTimer::timeout, &loop, [&] { end(Stop::Deadline); });
     QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl &to) {
-        if (RedirectAllowed(reply->url(), to, address)) {
+        if (redirectAllowed(reply->url(), to, address)) {
             emit reply->redirectAllowed();
         } else {
             refusedTarget = to.toString();
@@ -189,6 +177,16 @@ int deadline()
 void setDeadline(int ms)
 {
     g_deadline.store(ms);
+}
+
+bool redirectAllowed(const QUrl &from, const QUrl &to, const QUrl &asked)
+{
+    if (to.host().compare(asked.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString scheme = to.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && from.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
 }
 
 QString shown(const QString &url)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 // One HTTP GET over QtNetwork, TLS verified, with time-outs. Works on any
@@ -31,6 +32,10 @@ void setTimeout(int ms);
 // server that trickles cannot hold the window's work (default 60000).
 int deadline();
 void setDeadline(int ms);
+
+// Whether a redirect from one address to another may be followed for a
+// request made of asked: only on asked's host, and never from https to http.
+bool redirectAllowed(const QUrl &from, const QUrl &to, const QUrl &asked);
 
 // The address as it may be shown or logged: without user name and password.
 QString shown(const QString &url);
