@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -42,6 +43,17 @@ bool g_liveInFinish = false;
 struct Aborted
 {
 };
+
+// Generous limits, in MB, unless config.ini [server] says otherwise.
+constexpr qint64 kDefaultDownloadLimitMb = 1024;
+constexpr qint64 kDefaultUnpackLimitMb = 4096;
+
+qint64 LimitSetting(const QString &key, qint64 defaultMb)
+{
+    bool ok = false;
+    const qint64 mb = ReadIniValue(QStringLiteral("server"), key).toLongLong(&ok);
+    return (ok && mb > 0 ? mb : defaultMb) * 1024 * 1024;
+}
 
 // ---- "ed" files waiting for the program they were opened with ----
 
@@ -128,7 +140,12 @@ void CheckEntry(const QuaZipFileInfo64 &info)
         throw CoderError(QStringLiteral("压缩包中有链接或特殊文件：") + info.name);
 }
 
-void WriteExtracted(const QString &target, const QByteArray &data, const QuaZipFileInfo64 &info)
+constexpr qint64 kChunk = 256 * 1024;
+
+// Copies one archive entry into target piece by piece; total counts what the
+// archive has unpacked so far and may not pass maxTotal.
+void WriteExtracted(QuaZipFile &entry, const QString &target, const QuaZipFileInfo64 &info, qint64 &total,
+                    qint64 maxTotal)
 {
     const QFileInfo fi(target);
     if (fi.isDir() && !fi.isSymLink())
@@ -136,7 +153,23 @@ void WriteExtracted(const QString &target, const QByteArray &data, const QuaZipF
     if (!QDir().mkpath(fi.path()))
         throw CoderError(QStringLiteral("无法创建目录：") + fi.path());
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CoderError(QStringLiteral("无法写入：") + target);
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = entry.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw CoderError(QStringLiteral("压缩包已损坏：") + info.name);
+        if (n == 0)
+            break;
+        total += n;
+        if (total > maxTotal)
+            throw CoderError(QStringLiteral("解压后的文件超过上限（") + QString::number(maxTotal / (1024 * 1024))
+                             + QStringLiteral(" MB）"));
+        if (out.write(chunk.constData(), n) != n)
+            throw CoderError(QStringLiteral("无法写入：") + target);
+    }
+    if (!out.flush())
         throw CoderError(QStringLiteral("无法写入：") + target);
     out.close();
     // Keep the stored permissions (rwx only: no set-id bits can be carried),
@@ -148,25 +181,32 @@ void WriteExtracted(const QString &target, const QByteArray &data, const QuaZipF
     }
 }
 
-// Unpacks the archive entry by entry into folder; every name is checked first,
-// so a refused entry leaves nothing half-applied.
-void Extract(const QByteArray &archive, const QString &folder)
+// Unpacks the archive file entry by entry into folder, never holding more than
+// a piece of one entry in memory; every name is checked first, so a refused
+// entry leaves nothing half-applied. Names without the UTF-8 flag are GBK, as
+// the archivers of a Chinese Windows write them.
+void Extract(const QString &archive, const QString &folder, qint64 maxTotal)
 {
-    QByteArray bytes = archive;
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
+    QuaZip zip(archive);
+    zip.setFileNameCodec("GBK");
+    if (!zip.getFileNameCodec())
+        throw CoderError(QStringLiteral("无法读取GBK文件名"));
     if (!zip.open(QuaZip::mdUnzip))
         throw CoderError(QStringLiteral("无法打开压缩包"));
+    const QString own = QFileInfo(archive).fileName();
 
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             throw CoderError(QStringLiteral("压缩包已损坏"));
         CheckEntry(info);
+        if (Slashes(info.name) == own) // would be written over while it is read
+            throw CoderError(QStringLiteral("压缩包中有与压缩包同名的文件：") + info.name);
     }
     if (zip.getZipError() != UNZ_OK)
         throw CoderError(QStringLiteral("压缩包已损坏"));
 
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
@@ -181,11 +221,10 @@ void Extract(const QByteArray &archive, const QString &folder)
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             throw CoderError(QStringLiteral("无法解压：") + info.name);
-        const QByteArray data = file.readAll();
+        WriteExtracted(file, target, info, total, maxTotal);
         file.close();
         if (file.getZipError() != UNZ_OK)
             throw CoderError(QStringLiteral("压缩包已损坏：") + info.name);
-        WriteExtracted(target, data, info);
     }
     if (zip.getZipError() != UNZ_OK)
         throw CoderError(QStringLiteral("压缩包已损坏"));
@@ -237,12 +276,23 @@ DownloadJobSlot::DownloadJobSlot()
     std::lock_guard<std::mutex> lock(g_slotMutex);
     if (g_slotBusy)
         throw CoderError(DownloadBusyText());
+    // Another running copy of the tool on this program folder holds the same
+    // "update_temp": the folder is locked for the job's lifetime.
+    auto folderLock = std::make_unique<QLockFile>(ProgramFile(QStringLiteral("update_temp.lock")));
+    folderLock->setStaleLockTime(0); // a job may run long; only a dead owner frees it
+    if (!folderLock->tryLock(0)) {
+        if (folderLock->error() == QLockFile::LockFailedError)
+            throw CoderError(DownloadBusyText());
+        throw CoderError(QStringLiteral("无法锁定程序目录：") + ProgramFile(QStringLiteral("update_temp.lock")));
+    }
+    m_folderLock = std::move(folderLock);
     g_slotBusy = true;
 }
 
 DownloadJobSlot::~DownloadJobSlot()
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
+    m_folderLock.reset();
     g_slotBusy = false;
 }
 
@@ -301,7 +351,19 @@ bool DeleteFolder(const QString &folder, bool toRecycleBin)
     return QDir(folder).removeRecursively();
 }
 
-void VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, const QString &publicKey)
+namespace {
+
+// A signature file taken apart and checked against the configured key.
+struct Minisign
+{
+    QByteArray algorithm;
+    QByteArray signature; // over the data (or its hash)
+    QByteArray trusted;   // the trusted comment
+    QByteArray global;    // over signature + trusted comment
+    QByteArray key;       // the public key's 32 bytes
+};
+
+Minisign ParseMinisign(const QByteArray &signatureFile, const QString &publicKey)
 {
     if (sodium_init() < 0)
         throw CoderError(QStringLiteral("无法初始化签名校验"));
@@ -311,8 +373,6 @@ void VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, con
                                               QStringLiteral("签名公钥"));
     if (key.left(2) != "Ed")
         throw CoderError(QStringLiteral("签名公钥格式错误"));
-    const QByteArray keyId = key.mid(2, 8);
-    const auto *pk = reinterpret_cast<const unsigned char *>(key.constData() + 10);
 
     QList<QByteArray> lines = signatureFile.split('\n');
     for (QByteArray &line : lines)
@@ -322,34 +382,93 @@ void VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, con
         || !lines.at(2).startsWith("trusted comment: "))
         throw CoderError(QStringLiteral("签名文件格式错误"));
     const QByteArray sig = DecodeBase64Strict(lines.at(1), 2 + 8 + crypto_sign_BYTES, QStringLiteral("签名"));
-    const QByteArray algorithm = sig.left(2);
-    if (sig.mid(2, 8) != keyId)
+    if (sig.mid(2, 8) != key.mid(2, 8))
         throw CoderError(QStringLiteral("签名不是用所配置的密钥做的"));
-    const auto *signature = reinterpret_cast<const unsigned char *>(sig.constData() + 10);
-
-    int verified = -1;
-    if (algorithm == "ED") {
-        unsigned char hash[crypto_generichash_BYTES_MAX];
-        crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(data.constData()),
-                           quint64(data.size()), nullptr, 0);
-        verified = crypto_sign_verify_detached(signature, hash, sizeof hash, pk);
-    } else if (algorithm == "Ed") {
-        verified = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char *>(data.constData()),
-                                               quint64(data.size()), pk);
-    } else {
+    Minisign m;
+    m.algorithm = sig.left(2);
+    if (m.algorithm != "ED" && m.algorithm != "Ed")
         throw CoderError(QStringLiteral("不支持的签名算法"));
-    }
-    if (verified != 0)
-        throw CoderError(QStringLiteral("签名校验失败"));
+    m.signature = sig.mid(10);
+    m.trusted = lines.at(2).mid(int(qstrlen("trusted comment: ")));
+    m.global = DecodeBase64Strict(lines.at(3), crypto_sign_BYTES, QStringLiteral("签名"));
+    m.key = key.mid(10);
+    return m;
+}
 
-    // The trusted comment is signed together with the signature.
-    const QByteArray trusted = lines.at(2).mid(int(qstrlen("trusted comment: ")));
-    const QByteArray global = DecodeBase64Strict(lines.at(3), crypto_sign_BYTES, QStringLiteral("签名"));
-    const QByteArray signedComment = QByteArray(reinterpret_cast<const char *>(signature), crypto_sign_BYTES) + trusted;
-    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(global.constData()),
-                                    reinterpret_cast<const unsigned char *>(signedComment.constData()),
-                                    quint64(signedComment.size()), pk) != 0)
+const unsigned char *Bytes(const QByteArray &a)
+{
+    return reinterpret_cast<const unsigned char *>(a.constData());
+}
+
+// The signature over the data, or over its hash (prehashed form), then the
+// one over the trusted comment; the comment is returned.
+QByteArray CheckMinisign(const Minisign &m, const QByteArray &signedText)
+{
+    if (crypto_sign_verify_detached(Bytes(m.signature), Bytes(signedText), quint64(signedText.size()), Bytes(m.key)) != 0)
+        throw CoderError(QStringLiteral("签名校验失败"));
+    const QByteArray signedComment = m.signature + m.trusted;
+    if (crypto_sign_verify_detached(Bytes(m.global), Bytes(signedComment), quint64(signedComment.size()),
+                                    Bytes(m.key)) != 0)
         throw CoderError(QStringLiteral("签名的可信注释校验失败"));
+    return m.trusted;
+}
+
+QByteArray Blake2b(const QByteArray &data)
+{
+    QByteArray hash(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()), Bytes(data),
+                       quint64(data.size()), nullptr, 0);
+    return hash;
+}
+
+} // namespace
+
+QByteArray VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, const QString &publicKey)
+{
+    const Minisign m = ParseMinisign(signatureFile, publicKey);
+    return CheckMinisign(m, m.algorithm == "ED" ? Blake2b(data) : data);
+}
+
+QByteArray VerifyMinisignFile(const QString &path, const QByteArray &signatureFile, const QString &publicKey)
+{
+    const Minisign m = ParseMinisign(signatureFile, publicKey);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CoderError(QStringLiteral("无法读取：") + path);
+    if (m.algorithm == "Ed") {
+        // The legacy form signs the data itself, which then has to be in memory.
+        if (file.size() > Http::kMemoryLimit)
+            throw CoderError(QStringLiteral("旧式签名只用于小文件，请用默认的签名方式"));
+        return CheckMinisign(m, file.readAll());
+    }
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw CoderError(QStringLiteral("无法读取：") + path);
+        if (n == 0)
+            break;
+        crypto_generichash_update(&state, Bytes(chunk), quint64(n));
+    }
+    QByteArray hash(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()));
+    return CheckMinisign(m, hash);
+}
+
+void CheckSignedFor(const QString &pakName, const QByteArray &listComment, const QByteArray &archiveComment)
+{
+    const QByteArray name = pakName.toUtf8();
+    auto names = [&name](const QByteArray &comment) { return comment == name || comment.startsWith(name + ' '); };
+    if (!names(listComment))
+        throw CoderError(QStringLiteral("文件列表的签名不属于包") + pakName + QStringLiteral("：")
+                         + QString::fromUtf8(listComment));
+    if (!names(archiveComment))
+        throw CoderError(QStringLiteral("压缩包的签名不属于包") + pakName + QStringLiteral("：")
+                         + QString::fromUtf8(archiveComment));
+    if (listComment != archiveComment)
+        throw CoderError(QStringLiteral("文件列表与压缩包不是一同签发的"));
 }
 
 // ---------------------------------------------------------------------------
@@ -361,6 +480,8 @@ TDownTool::TDownTool(QObject *parent)
     auto slot = std::make_unique<DownloadJobSlot>();
     InstallShutdownHooks();
     m_signKey = ReadIniValue(QStringLiteral("server"), QStringLiteral("signkey"));
+    m_downloadLimit = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb);
+    m_unpackLimit = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
     // The worker releases itself when its body has ended.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     m_slot = std::move(slot);
@@ -383,7 +504,11 @@ void TDownTool::Start()
 
 void TDownTool::run()
 {
-    Execute();
+    // Nothing may leave the thread: an exception here would end the program.
+    try {
+        Execute();
+    } catch (...) {
+    }
 }
 
 void TDownTool::Post(std::function<void()> emitter)
@@ -504,7 +629,8 @@ void TDownTool::Execute()
         stream = Http::get(base + QStringLiteral(".xml"), progress);
         CheckAbort();
         // Nothing unverified is read or shown.
-        VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
+        const QByteArray listComment = VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
+        CheckSignedFor(pakName, listComment, listComment);
         CheckAbort();
 
         QDomDocument doc;
@@ -526,19 +652,17 @@ void TDownTool::Execute()
 
         stream.clear();
         Log(QStringLiteral("下载文件..."));
-        stream = Http::get(base + QStringLiteral(".pak"), progress);
+        // The archive goes straight to its file; it is never held in memory.
+        const QString archive = updateDir + QLatin1Char('/') + pakName + QStringLiteral(".pak");
+        Http::download(base + QStringLiteral(".pak"), archive, progress, m_downloadLimit);
         CheckAbort();
-        VerifyMinisign(stream, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
+        const QByteArray archiveComment =
+            VerifyMinisignFile(archive, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
+        CheckSignedFor(pakName, listComment, archiveComment);
         CheckAbort();
-        {
-            QSaveFile saved(updateDir + QLatin1Char('/') + pakName + QStringLiteral(".pak"));
-            if (!saved.open(QIODevice::WriteOnly) || saved.write(stream) != stream.size() || !saved.commit())
-                throw CoderError(QStringLiteral("无法保存压缩包"));
-        }
 
         Log(QStringLiteral("解压文件..."));
-        Extract(stream, updateDir);
-        stream.clear();
+        Extract(archive, updateDir, m_unpackLimit);
         CheckAbort();
         const int count = int(files.size());
         Post([this, count] { emit OnUnzipBegin(count); });
@@ -565,23 +689,36 @@ void TDownTool::Execute()
         ok = true;
     } catch (const Aborted &) {
     } catch (const std::exception &e) {
-        const QString reason = ErrorText(e);
-        Post([reason] {
-            try {
-                WriteLog(QStringLiteral("下载任务失败：") + reason);
-            } catch (...) {
-            }
-        });
-        Log(QStringLiteral("发生错误..."));
+        Failed(ErrorText(e));
     } catch (...) {
-        Log(QStringLiteral("发生错误..."));
+        Failed(QString());
     }
-    stream.clear();
-    DeleteFolder(updateDir, false);
+    try {
+        stream.clear();
+        DeleteFolder(updateDir, false);
+    } catch (...) {
+    }
     m_ok = ok;
     CallOnUi([this, ok] {
         g_liveInFinish = true;
         emit OnFinish(ok);
         g_liveInFinish = false;
     });
+}
+
+// The reason goes to the day log, the page sees the one line.
+void TDownTool::Failed(const QString &reason)
+{
+    try {
+        if (!reason.isEmpty()) {
+            Post([reason] {
+                try {
+                    WriteLog(QStringLiteral("下载任务失败：") + reason);
+                } catch (...) {
+                }
+            });
+        }
+        Log(QStringLiteral("发生错误..."));
+    } catch (...) {
+    }
 }

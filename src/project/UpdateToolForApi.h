@@ -11,6 +11,7 @@
 #include <memory>
 
 class DownloadJobSlot;
+class QLockFile;
 
 // The download worker: fetches a template package ("<pakName>.xml" list and
 // "<pakName>.pak" archive) from the code server, checks both signatures,
@@ -66,9 +67,12 @@ private:
     void CheckAbort() const;
     // False when the entry's file could not be copied or deleted.
     bool ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir);
+    void Failed(const QString &reason);
 
     std::unique_ptr<DownloadJobSlot> m_slot;
     QString m_signKey;
+    qint64 m_downloadLimit = 0; // bytes of the archive
+    qint64 m_unpackLimit = 0;   // bytes of all its files unpacked
     QByteArray stream;
     std::atomic<bool> m_abort{false};
     bool m_ok = false;
@@ -82,8 +86,9 @@ bool DeleteFolder(const QString &folder, bool toRecycleBin);
 
 // ---- the one-job rule ----
 
-// Holds the process's one download job for its lifetime; throws CoderError
-// when another job is alive.
+// Holds the process's one download job for its lifetime, and the program
+// folder's lock, so a second copy of the tool on the same folder waits too;
+// throws CoderError when another job (here or there) is alive.
 class DownloadJobSlot
 {
 public:
@@ -92,6 +97,9 @@ public:
     DownloadJobSlot(const DownloadJobSlot &) = delete;
     DownloadJobSlot &operator=(const DownloadJobSlot &) = delete;
     static bool busy();
+
+private:
+    std::unique_ptr<QLockFile> m_folderLock;
 };
 
 // The text of the error when a second job is refused.
@@ -105,9 +113,16 @@ void AbortDownloadJobs();
 
 // Verifies a minisign detached signature (prehashed "ED" or legacy "Ed") of
 // data against the base64 public key line of a minisign.pub, including the
-// key id and the signature over the trusted comment. Throws CoderError with
-// the reason when it does not hold.
-void VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, const QString &publicKey);
+// key id and the signature over the trusted comment, and returns that comment.
+// Throws CoderError with the reason when it does not hold.
+QByteArray VerifyMinisign(const QByteArray &data, const QByteArray &signatureFile, const QString &publicKey);
+// The same for a file, read piece by piece (the legacy form only for small files).
+QByteArray VerifyMinisignFile(const QString &path, const QByteArray &signatureFile, const QString &publicKey);
+
+// A package is signed for its name: both trusted comments begin with it (the
+// name alone or followed by a blank) and are the same, as one signing run
+// makes them. Throws CoderError with the reason otherwise.
+void CheckSignedFor(const QString &pakName, const QByteArray &listComment, const QByteArray &archiveComment);
 
 // ---- seams ----
 

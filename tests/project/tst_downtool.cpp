@@ -3,6 +3,7 @@
 #include "project/UpdateTool.h"
 #include "project/UpdateToolForApi.h"
 #include "shell/Errors.h"
+#include "shell/Gbk.h"
 #include "shell/Http.h"
 #include "shell/SafeCall.h"
 
@@ -17,6 +18,10 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+
+#include <zlib.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -74,9 +79,16 @@ KeyPair MakeKey(const QString &dir)
     return k;
 }
 
-bool Sign(const KeyPair &key, const QString &file, bool legacy = false)
+// The trusted comment names the package, as the files of one are signed.
+QByteArray TrustedFor(const QString &file)
 {
-    QStringList args{"-S", "-s", key.sec, "-m", file, "-t", "brudel test package"};
+    return QFileInfo(file).completeBaseName().toUtf8() + " test package";
+}
+
+bool Sign(const KeyPair &key, const QString &file, bool legacy = false, const QByteArray &trusted = QByteArray())
+{
+    QStringList args{"-S", "-s", key.sec, "-m", file, "-t",
+                     QString::fromUtf8(trusted.isEmpty() ? TrustedFor(file) : trusted)};
     if (legacy)
         args << "-l";
     return Run(QStringLiteral("minisign"), args);
@@ -139,6 +151,63 @@ struct Recorder
         });
     }
 };
+
+// Peak resident memory of this process in MB since the last ResetPeakMemory().
+qint64 PeakMemoryMb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+qint64 CurrentMemoryMb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+void ResetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A zip entry of size zero bytes, written in pieces (deflated unless stored).
+void MakeZeroZip(const QString &path, const QString &name, qint64 size, bool stored)
+{
+    QuaZip zip(path);
+    QVERIFY(zip.open(QuaZip::mdCreate));
+    zip.setZip64Enabled(true);
+    QuaZipNewInfo info(name);
+    info.externalAttr = 0100644u << 16;
+    QuaZipFile file(&zip);
+    QVERIFY(file.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : 9));
+    const QByteArray block(1 << 20, '\0');
+    for (qint64 done = 0; done < size; done += block.size())
+        QCOMPARE(file.write(block.constData(), qMin<qint64>(block.size(), size - done)), qMin<qint64>(block.size(), size - done));
+    file.close();
+    QCOMPARE(file.getZipError(), 0);
+    zip.close();
+    QCOMPARE(zip.getZipError(), 0);
+}
+
+QByteArray DayLogs(const ProgramFolder &program)
+{
+    QByteArray all;
+    for (const QFileInfo &fi : QDir(program.file("logs")).entryInfoList(QDir::Files))
+        all += ReadFile(fi.filePath());
+    return all;
+}
 
 } // namespace
 
@@ -466,7 +535,7 @@ private slots:
             resign("/baseweb.pak", m_foreign);
         if (kind == "altered trusted comment") {
             QByteArray sig = ReadFile(coder + "/baseweb.pak.minisig");
-            sig.replace("brudel test package", "brudel test packagf");
+            sig.replace("baseweb test package", "baseweb test packagf");
             WriteFile(coder + "/baseweb.pak.minisig", sig);
         }
         if (kind == "wrong key id") {
@@ -722,7 +791,244 @@ private slots:
         crlf.replace("\n", "\r\n");
         VerifyMinisign(ReadFile(file), crlf, m_key.keyLine());
     }
+    // A signature holds only for the package it names, and the list and the
+    // archive of one signing run belong together.
+    void signatureBoundToItsPackage_data()
+    {
+        QTest::addColumn<QByteArray>("listComment");
+        QTest::addColumn<QByteArray>("archiveComment");
+        QTest::addColumn<QString>("reason"); // empty: the job succeeds
+        QTest::newRow("the other package's pair") << QByteArray("baseMobile test package") << QByteArray("baseMobile test package")
+                                                  << QString::fromUtf8("文件列表的签名不属于包baseweb");
+        QTest::newRow("a longer name") << QByteArray("basewebx 1") << QByteArray("basewebx 1")
+                                       << QString::fromUtf8("文件列表的签名不属于包baseweb");
+        QTest::newRow("an old archive with a new list") << QByteArray("baseweb 2026-12-01") << QByteArray("baseweb 2026-01-01")
+                                                        << QString::fromUtf8("文件列表与压缩包不是一同签发的");
+        QTest::newRow("archive of another package") << QByteArray("baseweb 1") << QByteArray("baseMobile 1")
+                                                    << QString::fromUtf8("压缩包的签名不属于包baseweb");
+        QTest::newRow("the name alone") << QByteArray("baseweb") << QByteArray("baseweb") << QString();
+    }
+
+    void signatureBoundToItsPackage()
+    {
+        QFETCH(QByteArray, listComment);
+        QFETCH(QByteArray, archiveComment);
+        QFETCH(QString, reason);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        QVERIFY(pkg);
+        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.xml", false, listComment));
+        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.pak", false, archiveComment));
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        WriteFile(project.path() + "/a.txt", "project");
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        if (reason.isEmpty()) {
+            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
+            QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("from package"));
+            return;
+        }
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log 发生错误..."));
+        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
+        QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("下载任务失败：") + reason),
+                     DayLogs(program).constData());
+    }
+
+    // Whatever the server sends, memory stays bounded: the archive goes to a
+    // file, entries unpack in pieces, and the limits end the job with the
+    // reason in the day log. The memory figures are printed, not timed.
+    void memoryStaysBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("limits");
+        QTest::addColumn<QString>("reason"); // empty: the job succeeds
+        QTest::newRow("4 GB package") << "sparse 4096" << QByteArray() << QString::fromUtf8("下载内容超过上限（1024 MB）");
+        QTest::newRow("archive over the set limit") << "sparse 300" << QByteArray("downloadlimit=200\r\n")
+                                                    << QString::fromUtf8("下载内容超过上限（200 MB）");
+        QTest::newRow("large archive, signed") << "signed sparse 400" << QByteArray() << QString::fromUtf8("无法打开压缩包");
+        QTest::newRow("1 MB archive unpacking 1 GB") << "bomb 1024" << QByteArray() << QString();
+        QTest::newRow("unpacked over the set limit") << "bomb 1024" << QByteArray("unpacklimit=100\r\n")
+                                                     << QString::fromUtf8("解压后的文件超过上限（100 MB）");
+    }
+
+    void memoryStaysBounded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, limits);
+        QFETCH(QString, reason);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()) + limits);
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        QVERIFY(pkg);
+        const QString pak = pkg->coder() + "/baseweb.pak";
+        const qint64 mb = kind.section(' ', -1).toLongLong();
+        if (kind.contains("sparse")) {
+            QFile::remove(pak);
+            QFile f(pak);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(mb * 1024 * 1024));
+        } else {
+            MakeZeroZip(pak, "zeros.bin", mb * 1024 * 1024, false);
+            qInfo("archive of %lld MB unpacked: %lld KB", mb, QFileInfo(pak).size() / 1024);
+        }
+        if (kind.startsWith("signed") || kind.startsWith("bomb"))
+            QVERIFY(Sign(m_key, pak));
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+
+        ResetPeakMemory();
+        const qint64 before = CurrentMemoryMb();
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        const qint64 peak = PeakMemoryMb();
+        qInfo("%s: resident memory %lld MB before the job, peak %lld MB during it", qPrintable(kind), before, peak);
+        // Holding the archive or an entry whole would add hundreds of MB.
+        QVERIFY2(peak - before < 150, qPrintable(QStringLiteral("%1 MB more").arg(peak - before)));
+        if (reason.isEmpty()) {
+            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
+            QVERIFY(rec.events.contains("Log 解压文件..."));
+        } else {
+            QVERIFY(!rec.ok);
+            QVERIFY(rec.events.contains("Log 发生错误..."));
+            QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(reason), DayLogs(program).constData());
+            QVERIFY(!QFile::exists(project.path() + "/a.txt"));
+        }
+        QVERIFY(!QFile::exists(program.file("update_temp")));
+    }
+
+    // Names without the UTF-8 flag are GBK, as archivers on a Chinese Windows
+    // store them; flagged names stay UTF-8.
+    void chineseEntryNames()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QString gbkName = QString::fromUtf8("中文/说明.txt");
+        const QString utf8Name = QString::fromUtf8("文档.txt");
+        const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><files>"
+                                "<f action=\"u\">" + QString::fromUtf8("中文\\说明.txt").toUtf8() + "</f>"
+                                "<f action=\"u\">" + utf8Name.toUtf8() + "</f></files></r>";
+        auto pkg = MakePackage(list, {{"a.txt", "x"}});
+        QVERIFY(pkg);
+        const QString pak = pkg->coder() + "/baseweb.pak";
+        QFile::remove(pak);
+        // Python's zipfile flags a non-ASCII name as UTF-8; the first entry
+        // is stored the Windows way, as GBK bytes without the flag.
+        const char *script = "import sys, zipfile\n"
+                             "class Gbk(zipfile.ZipInfo):\n"
+                             "    def _encodeFilenameFlags(self):\n"
+                             "        return self.filename.encode('gbk'), self.flag_bits\n"
+                             "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                             "    z.writestr(Gbk(sys.argv[2]), sys.argv[2])\n"
+                             "    z.writestr(sys.argv[3], sys.argv[3])\n";
+        QVERIFY(Run("python3", {"-c", script, pak, gbkName, utf8Name}));
+        // The GBK bytes are really in the archive, without the flag.
+        QVERIFY(ReadFile(pak).contains(Gbk::encode(gbkName)));
+        QVERIFY(Sign(m_key, pak));
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
+        QCOMPARE(ReadFile(project.path() + "/" + gbkName), gbkName.toUtf8());
+        QCOMPARE(ReadFile(project.path() + "/" + utf8Name), utf8Name.toUtf8());
+    }
+
+    // Two copies of the tool on one program folder: while one runs a job, the
+    // other's update check counts as no update and leaves "update_temp" alone,
+    // and its job is refused; the first job applies everything.
+    void twoCopiesOnOneProgramFolder()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f>"
+                                "<f action=\"es\">run.txt</f><f action=\"u\">z.txt</f></files></r>";
+        auto pkg = MakePackage(list, {{"a.txt", "A"}, {"run.txt", "R"}, {"z.txt", "Z"}});
+        QVERIFY(pkg);
+        WriteFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("BRUDEL_CODER_HOME", program.path());
+        env.insert("DOWNTOOL_HELPER_JOB", server.baseUrl() + "\\coder|" + project.path());
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(first.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains("OPENED"), 60000);
+        QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
+
+        SetProgramEndHook([] { QFAIL("no update may be found"); });
+        DialogScript dialogs;
+        QVERIFY(!CheckUpdate(server.baseUrl() + "\\coder", "1.0", "config.ini", "server"));
+        SetProgramEndHook(nullptr);
+        QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
+        QVERIFY(!program.file("update_temp/list.txt").isEmpty() && !QFile::exists(program.file("update_temp/list.txt")));
+        try {
+            TDownTool second;
+            QFAIL("a second job on the same folder was allowed");
+        } catch (const CoderError &e) {
+            QCOMPARE(e.message(), DownloadBusyText());
+        }
+        QVERIFY(!DownloadJobSlot::busy());
+
+        first.write("go\n");
+        QVERIFY(first.waitForFinished(60000));
+        out += first.readAllStandardOutput();
+        QVERIFY2(out.contains("FINISH 1"), out.constData());
+        QCOMPARE(ReadFile(project.path() + "/z.txt"), QByteArray("Z"));
+        QVERIFY(!QFile::exists(program.file("update_temp")));
+        // Free again once the other copy has ended.
+        auto third = std::make_unique<TDownTool>();
+        QVERIFY(DownloadJobSlot::busy());
+    }
 };
 
-CODER_TEST_MAIN(TestDownTool)
+// The other copy of the tool for twoCopiesOnOneProgramFolder: runs one job on
+// the program folder it is given and holds still in the "es" opener until it
+// reads a line.
+int RunHelperJob(const QString &spec)
+{
+    const QString serverUrl = spec.section('|', 0, 0);
+    const QString project = spec.section('|', 1);
+    SetFileOpener([](const QString &) {
+        std::fputs("OPENED\n", stdout);
+        std::fflush(stdout);
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) != nullptr;
+    });
+    int result = 2;
+    auto *tool = new TDownTool;
+    tool->pakName = "baseweb";
+    tool->projectPath = project;
+    tool->serverUrl = serverUrl;
+    QObject::connect(tool, &TDownTool::OnFinish, [&result](bool ok) {
+        std::printf("FINISH %d\n", ok ? 1 : 0);
+        std::fflush(stdout);
+        result = ok ? 0 : 1;
+        QTimer::singleShot(0, qApp, [] { qApp->quit(); });
+    });
+    tool->Start();
+    QCoreApplication::exec();
+    return result;
+}
+
+int main(int argc, char *argv[])
+{
+    PrepareTestEnvironment();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    const QString helper = qEnvironmentVariable("DOWNTOOL_HELPER_JOB");
+    if (!helper.isEmpty())
+        return RunHelperJob(helper);
+    TestDownTool tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_downtool.moc"

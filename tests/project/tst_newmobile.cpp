@@ -179,7 +179,7 @@ class TestNewMobile : public QObject
         if (!ZipTree(tree, coder + "/baseMobile.pak"))
             return nullptr;
         for (const char *file : {"/baseMobile.xml", "/baseMobile.pak"})
-            if (!Run("minisign", {"-S", "-s", m_sec, "-m", coder + file, "-t", "brudel test package"}))
+            if (!Run("minisign", {"-S", "-s", m_sec, "-m", coder + file, "-t", "baseMobile test package"}))
                 return nullptr;
         return root;
     }
