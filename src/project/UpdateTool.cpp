@@ -70,19 +70,20 @@ bool CheckUpdate(const QString &BasePath, const QString &Version, const QString 
     DeleteFolder(updateDir, false);
     QDir().mkpath(updateDir);
 
-    QStringList newer;
+    QList<QByteArray> newer;
     try {
         const QByteArray body = Http::get(BasePath + QStringLiteral("/WilkUpdate/updateList.txt"));
         const QString listFile = updateDir + QStringLiteral("/updateList.txt");
         Gbk::writeFileAtomically(listFile, body);
-        const QStringList lines = Gbk::readLines(listFile);
+        const QList<QByteArray> lines = Gbk::splitRawLines(Gbk::readText(listFile));
         QFile::remove(listFile);
-        for (const QString &line : lines) {
-            if (QString::compare(line, version, Qt::CaseSensitive) > 0)
+        // Compared as text, handed over as the bytes the server sent.
+        for (const QByteArray &line : lines) {
+            if (QString::compare(Gbk::decode(line), version, Qt::CaseSensitive) > 0)
                 newer << line;
         }
         if (!newer.isEmpty()) {
-            Gbk::writeLines(updateDir + QStringLiteral("/list.txt"), newer);
+            Gbk::writeFileAtomically(updateDir + QStringLiteral("/list.txt"), newer.join("\r\n") + "\r\n");
             Gbk::writeLines(updateDir + QStringLiteral("/tempIni.ini"),
                             {version, BasePath, IniName, Section,
                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()});

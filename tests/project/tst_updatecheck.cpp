@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("version kept with its blanks")
             << " 1.0" << QByteArray("1.0\r\n") << QByteArray("1.0\r\n") << " 1.0";
         QTest::newRow("letter case counts") << "v1" << QByteArray("V2\r\nv2\r\n") << QByteArray("v2\r\n") << "v1";
+        QTest::newRow("bytes GBK cannot decode are handed over as they came")
+            << "1.0" << QByteArray("2.0\xFF\r\n3.0\x81") << QByteArray("2.0\xFF\r\n3.0\x81\r\n") << "1.0";
         QTest::newRow("nothing newer") << "2.0" << QByteArray("1.0\r\n2.0\r\n10.0\r\n") << QByteArray() << "";
         QTest::newRow("empty list") << "1.0" << QByteArray() << QByteArray() << "";
     }
