@@ -6,8 +6,22 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTimer>
+#include <QWindow>
+
+// The platform's own queue of input events, as a window system fills it: a
+// private interface of Qt Gui, declared here for this one test. Events put
+// there are what a loop that excludes user input leaves waiting.
+class QWindowSystemInterface
+{
+public:
+    struct AsynchronousDelivery;
+    template<typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                               const QString &text = QString(), bool autorep = false, ushort count = 1);
+};
 
 // Requests on the user-interface thread against a real server on loopback:
 // time limits, redirects, what error texts show, the list's hand-over file.
@@ -79,6 +93,33 @@ private slots:
         // The end stays asked for until a main loop has run; the tests go on.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
+    }
+
+    // Typing reaches the window while a request runs on its thread.
+    void windowTakesInputDuringARequest()
+    {
+        QLineEdit edit;
+        edit.show();
+        edit.activateWindow();
+        edit.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        bool inRequest = false;
+        QString typedDuring;
+        connect(&edit, &QLineEdit::textChanged, this, [&](const QString &text) {
+            if (inRequest)
+                typedDuring = text;
+        });
+        QTimer::singleShot(300, &edit, [&] {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    edit.windowHandle(), type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        });
+        Http::setDeadline(2500);
+        inRequest = true;
+        const QString error = ErrorOf([&] { Http::get(Url("/coder/res/slow.txt")); });
+        inRequest = false;
+        QVERIFY2(error.startsWith(QStringLiteral("请求超时：")), qPrintable(error));
+        QCOMPARE(typedDuring, QStringLiteral("a"));
     }
 
     void redirects_data()

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QGridLayout>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -534,6 +535,39 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, url);
         QCOMPARE(ToUrl(address), QUrl(url));
+    }
+
+    // A hung update-list server holds neither the menu nor the program's end:
+    // a page opens meanwhile, and the end leaves the check at once as no
+    // update, never as an update read from half a list.
+    void slowUpdateCheckHoldsNothing()
+    {
+        QTemporaryDir root;
+        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.9\r\n");
+        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt.trickle", "0.3");
+        CodeServer slow(root.path());
+        QVERIFY(slow.isRunning());
+        ProgramFolder folder;
+        folder.prepare(CurrentConfig(slow.baseUrl()));
+        DialogScript dialogs;
+        TMainForm w;
+        bool pageDuringCheck = false;
+        QTimer::singleShot(300, &w, [&] {
+            Choose(w, "新建项目");
+            pageDuringCheck = w.NewProFrame && w.NewProFrame->isVisibleTo(&w);
+        });
+        QTimer::singleShot(1300, &w, [] { QCoreApplication::exit(0); });
+        QElapsedTimer clock;
+        clock.start();
+        w.TimerTimer();
+        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(pageDuringCheck);
+        QCOMPARE(programEnds, 0);
+        QVERIFY(dialogs.asked.isEmpty());
+        QVERIFY(!QFile::exists(folder.file("update_temp")));
+        // The end stays asked for until a main loop has run; the tests go on.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 };
 
