@@ -988,6 +988,31 @@ private slots:
         auto third = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
     }
+    // A copy that died mid-job leaves its lock behind; the next job takes it over.
+    void lockOfADeadCopyIsTakenOver()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage("<?xml version=\"1.0\"?><r><files><f action=\"es\">run.txt</f></files></r>",
+                               {{"run.txt", "R"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("BRUDEL_CODER_HOME", program.path());
+        env.insert("DOWNTOOL_HELPER_JOB", server.baseUrl() + "\\coder|" + project.path());
+        first.setProcessEnvironment(env);
+        first.start(QCoreApplication::applicationFilePath(), {});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains("OPENED"), 60000);
+        QVERIFY_THROWS_EXCEPTION(CoderError, TDownTool());
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(QFile::exists(program.file("update_temp.lock")));
+        auto next = std::make_unique<TDownTool>();
+        QVERIFY(DownloadJobSlot::busy());
+    }
 };
 
 // The other copy of the tool for twoCopiesOnOneProgramFolder: runs one job on
