@@ -152,26 +152,16 @@ struct Recorder
     }
 };
 
-// Peak resident memory of this process in MB since the last ResetPeakMemory().
-qint64 PeakMemoryMb()
+// A memory figure of this process from /proc/self/status, in MB: "VmRSS" now,
+// "VmHWM" the peak since the last ResetPeakMemory().
+qint64 MemoryMb(const QByteArray &field)
 {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
-}
-
-qint64 CurrentMemoryMb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() / 1024;
     return -1;
 }
 
@@ -881,10 +871,10 @@ private slots:
         QTemporaryDir project;
 
         ResetPeakMemory();
-        const qint64 before = CurrentMemoryMb();
+        const qint64 before = MemoryMb("VmRSS");
         Recorder rec;
         RunJob(rec, server.baseUrl() + "\\coder", project.path());
-        const qint64 peak = PeakMemoryMb();
+        const qint64 peak = MemoryMb("VmHWM");
         qInfo("%s: resident memory %lld MB before the job, peak %lld MB during it", qPrintable(kind), before, peak);
         // Holding the archive or an entry whole would add hundreds of MB.
         QVERIFY2(peak - before < 150, qPrintable(QStringLiteral("%1 MB more").arg(peak - before)));
