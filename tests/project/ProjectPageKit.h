@@ -54,9 +54,12 @@ struct SamplePackages
     {
         const QString file = copy.path() + "/coder/" + name;
         WriteFile(file, bytes);
+        // The package's trusted comment stays: the list and the archive of a
+        // package are signed with the same one.
+        const QByteArray trusted = ReadFile(file + ".minisig").split('\n').value(2).mid(int(qstrlen("trusted comment: ")));
         QFile::remove(file + ".minisig");
         QProcess sign;
-        sign.start("minisign", {"-S", "-s", keys.path() + "/k/minisign.key", "-t", "changed sample", "-m", file});
+        sign.start("minisign", {"-S", "-s", keys.path() + "/k/minisign.key", "-t", QString::fromUtf8(trusted), "-m", file});
         return sign.waitForFinished(30000) && sign.exitCode() == 0;
     }
 };
