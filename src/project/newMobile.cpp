@@ -60,27 +60,6 @@ QByteArray EncodeStrict(const QString &text)
     return bytes;
 }
 
-// Lines as bytes: a line ends at CR LF, CR or LF; a break at the very end
-// makes no extra line. CR and LF never occur inside a GBK character.
-QList<QByteArray> RawLines(const QByteArray &bytes)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines << bytes.mid(start, i - start);
-        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << bytes.mid(start);
-    return lines;
-}
-
 } // namespace
 
 QString ActivityName(const QString &name)
@@ -185,7 +164,7 @@ void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw CoderError(QStringLiteral("无法读取文件：") + path);
-    QList<QByteArray> raw = RawLines(file.readAll());
+    QList<QByteArray> raw = Gbk::splitRawLines(file.readAll());
     if (file.error() != QFileDevice::NoError)
         throw CoderError(QStringLiteral("无法读取文件：") + path);
     file.close();

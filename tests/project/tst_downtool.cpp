@@ -246,6 +246,21 @@ class TestDownTool : public QObject
         QVERIFY(!DownloadJobSlot::busy());
     }
 
+    // Another copy of the tool (this program in its helper mode) running a job
+    // on the program folder; returns once the job holds still in its "es" opener.
+    void StartOtherCopy(QProcess &copy, QByteArray &out, const ProgramFolder &program, const QString &serverUrl,
+                        const QString &project)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("BRUDEL_CODER_HOME", program.path());
+        env.insert("DOWNTOOL_HELPER_JOB", serverUrl + "|" + project);
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(copy.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT((out += copy.readAllStandardOutput()).contains("OPENED"), 60000);
+    }
+
     QByteArray ConfigWithKey(const QString &key)
     {
         return "[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n";
@@ -943,15 +958,9 @@ private slots:
         QTemporaryDir project;
 
         QProcess first;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("BRUDEL_CODER_HOME", program.path());
-        env.insert("DOWNTOOL_HELPER_JOB", server.baseUrl() + "\\coder|" + project.path());
-        first.setProcessEnvironment(env);
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(first.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains("OPENED"), 60000);
+        StartOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(out.contains("OPENED"));
         QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
 
         SetProgramEndHook([] { QFAIL("no update may be found"); });
@@ -959,7 +968,7 @@ private slots:
         QVERIFY(!CheckUpdate(server.baseUrl() + "\\coder", "1.0", "config.ini", "server"));
         SetProgramEndHook(nullptr);
         QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
-        QVERIFY(!program.file("update_temp/list.txt").isEmpty() && !QFile::exists(program.file("update_temp/list.txt")));
+        QVERIFY(!QFile::exists(program.file("update_temp/list.txt")));
         try {
             TDownTool second;
             QFAIL("a second job on the same folder was allowed");
@@ -978,6 +987,7 @@ private slots:
         auto third = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
     }
+
     // A copy that died mid-job leaves its lock behind; the next job takes it over.
     void lockOfADeadCopyIsTakenOver()
     {
@@ -989,13 +999,9 @@ private slots:
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         QProcess first;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("BRUDEL_CODER_HOME", program.path());
-        env.insert("DOWNTOOL_HELPER_JOB", server.baseUrl() + "\\coder|" + project.path());
-        first.setProcessEnvironment(env);
-        first.start(QCoreApplication::applicationFilePath(), {});
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains("OPENED"), 60000);
+        StartOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(out.contains("OPENED"));
         QVERIFY_THROWS_EXCEPTION(CoderError, TDownTool());
         first.kill();
         QVERIFY(first.waitForFinished(10000));
