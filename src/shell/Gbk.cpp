@@ -40,6 +40,15 @@ QByteArray encode(const QString &text, bool *ok)
     return bytes;
 }
 
+QByteArray encodeFor(const QString &text, const QString &path)
+{
+    bool ok = false;
+    const QByteArray bytes = encode(text, &ok);
+    if (!ok)
+        throw CoderError(QStringLiteral("GBK无法表示“") + text + QStringLiteral("”，未写入文件：") + path);
+    return bytes;
+}
+
 QByteArray encodeLossy(const QString &text)
 {
     QStringEncoder encoder("GBK");
@@ -131,11 +140,7 @@ void writeLines(const QString &path, const QStringList &lines)
         if (it != kept.end()) {
             bytes += it->size() > 1 ? it->takeFirst() : it->first();
         } else {
-            bool ok = false;
-            const QByteArray encoded = encode(line, &ok);
-            if (!ok)
-                throw CoderError(QStringLiteral("GBK无法表示“") + line + QStringLiteral("”，未写入文件：") + path);
-            bytes += encoded;
+            bytes += encodeFor(line, path);
         }
         bytes += "\r\n";
     }

@@ -17,6 +17,10 @@ QString decode(const QByteArray &bytes);
 // turning into "?".
 QByteArray encode(const QString &text, bool *ok = nullptr);
 
+// Encodes text for the file at path; throws CoderError naming the text and
+// the file when GBK cannot hold it.
+QByteArray encodeFor(const QString &text, const QString &path);
+
 // Encodes text, writing "?" for what GBK cannot hold (for the log only).
 QByteArray encodeLossy(const QString &text);
 

@@ -62,13 +62,7 @@ IniText readIni(const QString &path)
 
 QByteArray encodeFor(const IniText &ini, const QString &text, const QString &path)
 {
-    if (ini.utf8)
-        return text.toUtf8();
-    bool ok = false;
-    const QByteArray bytes = Gbk::encode(text, &ok);
-    if (!ok)
-        throw CoderError(QStringLiteral("GBK无法表示“") + text + QStringLiteral("”，未写入文件：") + path);
-    return bytes;
+    return ini.utf8 ? text.toUtf8() : Gbk::encodeFor(text, path);
 }
 
 // Trim as the settings expect: every character up to and including the blank.
