@@ -3,9 +3,10 @@
 
 Serves a folder; a missing file gives 404. Prints "PORT <n>" once it listens
 and then one "GET <path>" line per request, so tests can see what was fetched.
-Two side files change how a file is served: "<file>.redirect" answers 302 to
-the address it holds; "<file>.trickle" holds seconds, and the file is sent one
-byte after each such pause (a slow or hung server).
+Side files change how a file is served: "<file>.redirect" answers 302 to the
+address it holds; "<file>.trickle" holds seconds, and the file is sent one
+byte after each such pause (a slow or hung server); with "<file>.nolength" the
+answer carries no Content-Length and ends when the connection closes.
 """
 import argparse
 import functools
@@ -35,6 +36,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
+        path = self.translate_path(self.path)
+        if self.side_file(".nolength") is not None and os.path.isfile(path):
+            f = open(path, "rb")
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            return f
         return super().send_head()
 
     def copyfile(self, source, outputfile):

@@ -190,6 +190,19 @@ private slots:
         QVERIFY2(error.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(error));
         const QString small = ErrorOf([&] { Http::get(Url("/coder/res/list.txt"), {}, 3); });
         QVERIFY2(small.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(small));
+        // Without a length announced, the bytes are counted as they come.
+        WriteFile(m_root.path() + "/coder/res/unsized.txt", QByteArray(300000, 'x'));
+        WriteFile(m_root.path() + "/coder/res/unsized.txt.nolength", "");
+        QCOMPARE(Http::get(Url("/coder/res/unsized.txt")).size(), 300000);
+        const QString unsized = ErrorOf([&] { Http::get(Url("/coder/res/unsized.txt"), {}, 100000); });
+        QVERIFY2(unsized.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(unsized));
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/unsized.txt";
+        const QString streamed = ErrorOf([&] { Http::download(Url("/coder/res/unsized.txt"), file, {}, 100000); });
+        QVERIFY2(streamed.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(streamed));
+        QVERIFY(!QFile::exists(file));
+        Http::download(Url("/coder/res/unsized.txt"), file, {}, 300000);
+        QCOMPARE(ReadFile(file), QByteArray(300000, 'x'));
     }
 
     // Each call has a hand-over file of its own: whatever stands at the old
