@@ -1009,6 +1009,22 @@ private slots:
         auto next = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
     }
+    // The reason of a failed job reaches the day log without the address's
+    // user information.
+    void dayLogShowsNoUserInformation()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        QTemporaryDir root;
+        CodeServer server(root.path());
+        QTemporaryDir project;
+        Recorder rec;
+        RunJob(rec, QStringLiteral("http://user:s3cret@127.0.0.1:%1\\coder").arg(server.port()), project.path());
+        QVERIFY(!rec.ok);
+        QTRY_VERIFY(Gbk::decode(DayLogs(program)).contains(QStringLiteral("下载任务失败：")));
+        const QString log = Gbk::decode(DayLogs(program));
+        QVERIFY2(log.contains("127.0.0.1") && !log.contains("s3cret") && !log.contains("user:"), qPrintable(log));
+    }
 };
 
 // The other copy of the tool for twoCopiesOnOneProgramFolder: runs one job on
