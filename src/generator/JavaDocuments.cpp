@@ -45,22 +45,24 @@ QString ShortType(const QString &JavaType)
     return dot < 0 ? JavaType : JavaType.mid(dot + 1);
 }
 
-// Associated fields: the association, its entity's class, the field and its
+// Associated fields: the association, its entity's class, the field, its
 // full path from the module's entity ("dept.org.id"), which page 3's short
-// field names no longer show.
+// field names no longer show, and whether it is the linked entity's id: a
+// changed id links another record, it must not rekey the linked one.
 QStringList LinkTypes(const TModelCode &Model)
 {
     QStringList r;
     for (const TFormTypePtr &F : FormFields(Model, false)) {
-        const QString Owner = FieldPrototype(F).Owner;
-        const TModelPtr Entity = Model.Models.Get(Owner);
+        const TPrototype &P = FieldPrototype(F);
+        const TModelPtr Entity = Model.Models.Get(P.Owner);
         if (!Entity)
             throw CoderError(QStringLiteral("关联字段%1的实体%2不在项目的实体中，无法生成")
-                                 .arg(F->Field, Owner));
-        r << Object({Str(QStringLiteral("className"), Owner),
-                     Str(QStringLiteral("pacName"), Entity->ClassName),
-                     Str(QStringLiteral("name"), F->Field),
-                     Str(QStringLiteral("path"), FieldPrototype(F).Name)});
+                                 .arg(F->Field, P.Owner));
+        QStringList e{Str(QStringLiteral("className"), P.Owner), Str(QStringLiteral("pacName"), Entity->ClassName),
+                      Str(QStringLiteral("name"), F->Field), Str(QStringLiteral("path"), P.Name)};
+        if (P.Kind == QLatin1String("id"))
+            e << Bool(QStringLiteral("key"), true);
+        r << Object(e);
     }
     return r;
 }

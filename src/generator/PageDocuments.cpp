@@ -243,6 +243,10 @@ QString FormDocument(TModelCode &Model, const QDate &Date)
         flags.lhg = true;
     } else {
         members << Bool(QStringLiteral("nothasfj"), true);
+        // The page carries the record's id so that saving an edited record
+        // finds it, also when the id is no form field.
+        if (Model.IdPrototype)
+            members << Str(QStringLiteral("prototype"), Model.IdPrototype->Name);
     }
     members << Bool(QStringLiteral("tip"), flags.tip) << Bool(QStringLiteral("datepack"), flags.datepack)
             << Bool(QStringLiteral("dic"), flags.dic) << Bool(QStringLiteral("lhg"), flags.lhg)

@@ -54,6 +54,7 @@ std::unique_ptr<TModelCode> NoticeModel(const QString &Project, bool withConditi
     AddFormField(*m, "readCount", "java.lang.Integer");
     AddFormField(*m, "publishDate", "java.util.Date");
     AddFormField(*m, "dept.id", "java.lang.Long", "dept");
+    m->Prototypes.Get("dept.id")->Kind = "id"; // the department's id, as its mapping gives it
     if (withConditions) {
         AddCondition(*m, "title", "LIKE", "title");
         AddCondition(*m, "dept.id", "EQ", "deptId");

@@ -163,6 +163,23 @@ private slots:
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + link + "}";
         QTest::newRow("associated 8") << Filler(OnlyAssociated) << 8
             << H + "," + D + R"(,"FormTypes":[{"name":"dept.name"}]})";
+
+        // The linked entity's id is marked, whatever its name.
+        const QString keyed = QStringLiteral(
+            R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.code","path":"dept.code","key":true},)"
+            R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
+        const Filler linkedId = [](TModelCode &m) {
+            OnlyAssociated(m);
+            AddFormField(m, "dept.code", "java.lang.String", "dept");
+            m.Prototypes.Get("dept.code")->Kind = "id";
+            m.FormTypes.Keys.move(1, 0);
+            m.FormTypes.Values.move(1, 0);
+        };
+        QTest::newRow("linked id 1") << linkedId << 1
+            << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + keyed + "}";
+        QTest::newRow("linked id 2") << linkedId << 2
+            << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
+                   R"("mobileId":"id","mobileTitle":"","FormTypes":[],)" + keyed + R"(,"ConditionTypes":[],"condition":false})";
     }
 
     void exactText()

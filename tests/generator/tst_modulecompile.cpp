@@ -201,6 +201,57 @@ QString Output(const TModelCode &m, int entry)
     return Gbk::decode(ReadFile(TCodeMaker::TargetPath(m, entry)));
 }
 
+// What the form page posts, in the harness's terms: a form bean property by
+// its name, a request attribute the page writes as "name=@attribute".
+QStringList FormPosts(const QString &page)
+{
+    QString form = page.mid(page.indexOf("<html:form "));
+    form = form.left(form.indexOf("</html:form>"));
+    QStringList r;
+    auto it = QRegularExpression("<html:\\w+ property=\"(\\w+)\"|<input\\b[^>]*?\\bname=\"(\\w+)\"([^>]*)>").globalMatch(form);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.hasCaptured(1)) {
+            r << m.captured(1);
+            continue;
+        }
+        const QString attribute = QRegularExpression("\\$\\{requestScope\\.(\\w+)\\}").match(m.captured(3)).captured(1);
+        r << (attribute.isEmpty() ? m.captured(2) : m.captured(2) + "=@" + attribute);
+    }
+    return r;
+}
+
+// Every Java file of the module compiled with the stubs and the harnesses
+// into classes.
+void Compile(const TModelCode &m, const QString &stubs, const QString &classes)
+{
+    const QString javac = QStandardPaths::findExecutable("javac");
+    QVERIFY2(!javac.isEmpty(), "javac comes with default-jdk-headless");
+    const QString fixtures = FixturePath("modulecompile");
+    QStringList sources = JavaFiles(fixtures + "/common") + JavaFiles(fixtures + "/" + stubs) +
+                          JavaFiles(fixtures + "/domain") +
+                          QStringList{fixtures + "/PropertyCheck.java", fixtures + "/SaveCheck.java"};
+    for (int entry = 0; entry <= 8; ++entry)
+        sources << TCodeMaker::TargetPath(m, entry);
+    QString out;
+    QVERIFY2(RunTool(javac, QStringList{"-nowarn", "-encoding", "GBK", "-d", classes} + sources, out) == 0,
+             qPrintable(out));
+}
+
+// Edits a stored record through the compiled show and save actions with what
+// the form page posts: the record is updated, never inserted again, and a
+// changed department links another one instead of rekeying the one before.
+void EditThroughForm(const TModelCode &m, const QString &classes)
+{
+    QStringList posts = FormPosts(Output(m, 11));
+    const QStringList ids = posts.filter(QRegularExpression("^" + m.IdPrototype->Name + "(=@|$)"));
+    posts.removeDuplicates(); // choices of one property
+    QString out;
+    QVERIFY2(RunTool(QStandardPaths::findExecutable("java"), QStringList{"-cp", classes, "SaveCheck"} + posts, out) == 0,
+             qPrintable(posts.join(' ') + "\n" + out));
+    QVERIFY2(ids.size() == 1, qPrintable(ids.join(' '))); // once
+}
+
 } // namespace
 
 class TestModuleCompile : public QObject
@@ -231,9 +282,8 @@ private slots:
     {
         QFETCH(int, version);
         QFETCH(QString, stubs);
-        const QString javac = QStandardPaths::findExecutable("javac");
         const QString java = QStandardPaths::findExecutable("java");
-        QVERIFY2(!javac.isEmpty() && !java.isEmpty(), "javac and java come with default-jdk-headless");
+        QVERIFY2(!java.isEmpty(), "java comes with default-jdk-headless");
 
         ProgramFolder folder;
         folder.prepare();
@@ -248,15 +298,11 @@ private slots:
         auto text = [&](int entry) { return Output(m, entry); };
 
         // Every Java file compiles against the framework's stubs and the entities.
-        const QString fixtures = FixturePath("modulecompile");
-        QStringList sources = JavaFiles(fixtures + "/common") + JavaFiles(fixtures + "/" + stubs) +
-                              JavaFiles(fixtures + "/domain") + QStringList{fixtures + "/PropertyCheck.java"};
-        for (int entry = 0; entry <= 8; ++entry)
-            sources << TCodeMaker::TargetPath(m, entry);
         const QString classes = work.filePath("classes");
+        Compile(m, stubs, classes);
+        if (QTest::currentTestFailed())
+            return;
         QString out;
-        QVERIFY2(RunTool(javac, QStringList{"-nowarn", "-encoding", "GBK", "-d", classes} + sources, out) == 0,
-                 qPrintable(out));
 
         // What the pages post and read exists on the beans they use.
         const QString form = text(11), list = text(12), view = text(13), mobile = text(14);
@@ -309,6 +355,9 @@ private slots:
 
         // The save action finds the record by its id and never overwrites it.
         QVERIFY(!text(1).contains("entity.setId("));
+
+        // An edited record keeps its links' records and is saved onto itself.
+        EditThroughForm(m, classes);
 
         // The mobile page writes its hidden id once.
         QCOMPARE(mobileForm.count("name=\"id\""), 1);
@@ -381,6 +430,34 @@ private slots:
         }
         QCOMPARE(forms, 1); // the form page's
         QVERIFY(Output(m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
+    }
+
+    // A record edited on a form that holds neither the id as a field nor
+    // attachments is still found by its id when saved.
+    void editWithoutIdField_data() { generatedModuleWorks_data(); }
+
+    void editWithoutIdField()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, stubs);
+        ProgramFolder folder;
+        folder.prepare();
+        QTemporaryDir work;
+        TModelCode m;
+        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        const int idRow = m.FormTypes.IndexOf(m.IdPrototype->Name);
+        QVERIFY(idRow >= 0);
+        m.FormTypes.Keys.removeAt(idRow);
+        m.FormTypes.Values.removeAt(idRow);
+        m.Fjs.clear();
+        Generate(m, version);
+        if (QTest::currentTestFailed())
+            return;
+        const QString classes = work.filePath("classes");
+        Compile(m, stubs, classes);
+        if (QTest::currentTestFailed())
+            return;
+        EditThroughForm(m, classes);
     }
 };
 

@@ -251,7 +251,7 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("expected");
 
-        const QString emptyForm = H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,"FormTypes":[],"fjs":[],"nothasfj":true,)"
+        const QString emptyForm = H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,"FormTypes":[],"fjs":[],"nothasfj":true,"prototype":"userId",)"
             R"("tip":false,"datepack":false,"dic":false,"lhg":false,"warn":false,"fck":false})");
         QTest::newRow("empty form") << Filler(Base) << 11 << emptyForm;
         QTest::newRow("empty list") << Filler(Base) << 12
@@ -266,7 +266,7 @@ private slots:
 
         QTest::newRow("form fields") << Filler(Fields) << 11
             << H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,)") + FieldsFormTypes
-                   + U(R"(,"fjs":[],"nothasfj":true,"tip":false,"datepack":true,"dic":true,"lhg":false,"warn":false,"fck":true})");
+                   + U(R"(,"fjs":[],"nothasfj":true,"prototype":"userId","tip":false,"datepack":true,"dic":true,"lhg":false,"warn":false,"fck":true})");
         QTest::newRow("view fields") << Filler(Fields) << 13 << H + U(R"(,"fjs":[],)") + FieldsViewList + "}";
         QTest::newRow("mobile page fields") << Filler(Fields) << 14
             << H + U(R"(,"mobileId":"userId","mobileTitle":"name",)") + FieldsViewList + "," + FieldsFormTypes + "}";
@@ -281,7 +281,7 @@ private slots:
                      R"("hasEvent":true,"events":"onblur>a,,onfocus>,onchange>b,x,y",)") + RulesNeedsEmail + U(R"(,"dh":""}],)"
                      R"("rules":[{"key":"teachMessage","value":"请检查"},{"key":"showTeachMessage","value":"yes"},)"
                      R"({"key":"onCheck","value":"check>,lhgAlert"}],"hasEvent":true,"events":"onsubmit>save,",)") + RulesFormTypes
-                   + U(R"(,"fjs":[],"nothasfj":true,"tip":true,"datepack":false,"dic":false,"lhg":true,"warn":true,"fck":false})");
+                   + U(R"(,"fjs":[],"nothasfj":true,"prototype":"userId","tip":true,"datepack":false,"dic":false,"lhg":true,"warn":true,"fck":false})");
         QTest::newRow("mobile script rules") << Filler(Rules) << 15
             << H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[)"
                      R"({"ruleName":"name",)") + RulesNeedsName + U(R"(,"dh":","},{"ruleName":"email",)") + RulesNeedsEmail

@@ -290,14 +290,49 @@ function saveAction(d, v) {
                 t.type + "(form." + getter(t.name) + "()));");
         }
     });
+    // A link whose id is on the form is chosen by that id alone: another id
+    // links another record, never rekeys the one linked before, and the
+    // link's other fields only write onto a record that stays linked.
+    var keyOf = {};
     links.forEach(function (t) {
         var link = linkPath(t).steps[0];
-        o.push("        if (!isEmpty(form." + getter(t.name) + "())) {");
-        o.push("            if (entity." + getter(link) + "() == null) {");
+        if (t.key && !keyOf[link])
+            keyOf[link] = t;
+    });
+    links.forEach(function (t) {
+        var link = linkPath(t).steps[0];
+        var value = "form." + getter(t.name) + "()";
+        var linked = "entity." + getter(link) + "()";
+        if (keyOf[link] === t) {
+            var cls = shortName(t.pacName);
+            var key = "\"" + javaString(linkPath(t).sub) + "\"";
+            o.push("        if (isEmpty(" + value + ")) {");
+            o.push("            entity." + setter(link) + "(null);");
+            o.push("        } else if (" + linked + " == null || !" + value + ".equals(BeanUtils.getProperty(" + linked +
+                ", " + key + "))) {");
+            o.push("            " + cls + " link = new " + cls + "();");
+            o.push("            BeanUtils.copyProperty(link, " + key + ", " + value + ");");
+            o.push("            entity." + setter(link) + "(link);");
+            var same = links.filter(function (f) { return f !== t && linkPath(f).steps[0] == link; });
+            if (same.length)
+                o.push("        } else {");
+            same.forEach(function (f) {
+                o.push("            if (!isEmpty(form." + getter(f.name) + "())) {");
+                o.push("                BeanUtils.copyProperty(" + linked + ", \"" + javaString(linkPath(f).sub) +
+                    "\", form." + getter(f.name) + "());");
+                o.push("            }");
+            });
+            o.push("        }");
+            return;
+        }
+        if (keyOf[link])
+            return;
+        o.push("        if (!isEmpty(" + value + ")) {");
+        o.push("            if (" + linked + " == null) {");
         o.push("                entity." + setter(link) + "(new " + shortName(t.pacName) + "());");
         o.push("            }");
-        o.push("            BeanUtils.copyProperty(entity." + getter(link) + "(), \"" + javaString(linkPath(t).sub) +
-            "\", form." + getter(t.name) + "());");
+        o.push("            BeanUtils.copyProperty(" + linked + ", \"" + javaString(linkPath(t).sub) +
+            "\", " + value + ");");
         o.push("        } else {");
         o.push("            entity." + setter(link) + "(null);");
         o.push("        }");

@@ -169,6 +169,11 @@ function formPage(d, v) {
         out.push('  </tr>');
     });
     out.push('</table>');
+    // The record's id, once: the save action finds the edited record by it.
+    var idField = d.FormTypes.some(function (f) { return f.dataName === d.prototype; });
+    if (d.prototype && !idField)
+        out.push('<input type="hidden" name="' + attr(d.prototype) + '" value="<c:out value=\'${requestScope.' +
+            d.prototype + '}\'/>"/>');
     hidden.forEach(function (h) { out.push(h); });
     if (d.hasfj) {
         // The id of the shown record, which the show action stores.
