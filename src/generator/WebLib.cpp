@@ -112,7 +112,7 @@ void TWebForm::Navigate(const QString &address)
     if (!m_page)
         CreatePage();
     ++m_serial;
-    m_url = QUrl(ToUrlText(address));
+    m_url = ToUrl(address);
     static_cast<TTemplatePage *>(m_page)->asked = m_url;
     m_waitingLoad = true;
     m_loadTimer.start(g_loadTimeout);

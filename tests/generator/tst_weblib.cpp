@@ -64,6 +64,22 @@ private slots:
         const QString shown = failed.at(0).at(0).toString();
         QVERIFY2(shown.contains("x.html") && !shown.contains("s3cret"), qPrintable(shown));
     }
+
+    // A code-server address typed without a scheme is an http address, as for the lists.
+    void addressWithoutScheme()
+    {
+        QTemporaryDir root;
+        WriteFile(root.path() + "/coder/template/page.html",
+                  "<html><body><div id=\"json\"></div><div id=\"html\">x</div></body></html>");
+        CodeServer server(root.path());
+        QVERIFY(server.isRunning());
+        TWebForm web;
+        QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
+        web.Navigate(QStringLiteral("127.0.0.1:%1\\coder\\template\\page.html").arg(server.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 60000);
+        QVERIFY(loaded.at(0).at(0).toBool());
+        QVERIFY(server.requests().contains("/coder/template/page.html"));
+    }
 };
 
 CODER_TEST_MAIN(TestWebLib)
