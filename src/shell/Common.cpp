@@ -21,8 +21,6 @@
 
 #include <QXmlStreamReader>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -540,38 +538,6 @@ void CheckEntities(const QString &text, const QString &path)
     }
 }
 
-// The file's mode and owner, to decide about a rewrite and to keep the mode.
-struct FileMode {
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-};
-
-FileMode ModeOf(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        throw CoderError(QStringLiteral("无法读取文件属性：") + path);
-    return {st.st_mode, st.st_uid, st.st_gid};
-}
-
-// Whether the mode bits let this user write the file. Root counts as the owner, so a
-// file its owner may not write stays read-only for root too.
-bool ModeAllowsWriting(const FileMode &m)
-{
-    const uid_t user = ::geteuid();
-    if (user == 0 || user == m.owner)
-        return m.mode & S_IWUSR;
-    bool inGroup = ::getegid() == m.group;
-    if (!inGroup) {
-        const int count = ::getgroups(0, nullptr);
-        QList<gid_t> groups(qMax(count, 0));
-        if (count > 0 && ::getgroups(count, groups.data()) == count)
-            inGroup = groups.contains(m.group);
-    }
-    return m.mode & (inGroup ? S_IWGRP : S_IWOTH);
-}
-
 // The tag found in the text carries the same attribute names as the element read.
 bool SameNames(const QList<TagAttribute> &attributes, const QDomElement &element)
 {
@@ -661,13 +627,9 @@ public:
         const QByteArray bytes = m_bom + body;
         if (bytes == m_bytes)
             return;
-        const FileMode mode = ModeOf(m_path);
-        if (!ModeAllowsWriting(mode))
+        if (!Gbk::modeAllowsWriting(m_path))
             throw CoderError(QStringLiteral("映射文件是只读的，无法保存修改：") + m_path);
         Gbk::writeFileAtomically(m_path, bytes);
-        // The new file gets the bits as the user may use them, not as they were.
-        if (::chmod(QFile::encodeName(m_path).constData(), mode.mode & 07777) != 0)
-            throw CoderError(QStringLiteral("无法保持映射文件的权限：") + m_path);
         m_bytes = bytes;
     }
 

@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Gbk {
 
 QString decode(const QByteArray &bytes)
@@ -114,10 +117,46 @@ QStringList readLines(const QString &path)
     return splitLines(decode(readText(path)));
 }
 
+namespace {
+
+// Whether the mode bits let this user write the file. Root counts as the owner, so a
+// file its owner may not write stays read-only for root too.
+bool ModeAllowsWriting(const struct stat &st)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0 || user == st.st_uid)
+        return st.st_mode & S_IWUSR;
+    bool inGroup = ::getegid() == st.st_gid;
+    if (!inGroup) {
+        const int count = ::getgroups(0, nullptr);
+        QList<gid_t> groups(qMax(count, 0));
+        if (count > 0 && ::getgroups(count, groups.data()) == count)
+            inGroup = groups.contains(st.st_gid);
+    }
+    return st.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
+}
+
+} // namespace
+
+bool modeAllowsWriting(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return !QFileInfo::exists(path);
+    return ModeAllowsWriting(st);
+}
+
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // The mode bits decide, not open(): root may open any file. The new file
+    // takes the old one's mode before it replaces it.
+    struct stat st;
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (existed && !ModeAllowsWriting(st))
+        throw CoderError(QStringLiteral("文件是只读的，无法写入：") + path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || (existed && ::fchmod(file.handle(), st.st_mode & 07777) != 0) || !file.commit())
         throw CoderError(QStringLiteral("无法写入文件：") + path);
 }
 

@@ -43,7 +43,12 @@ QStringList readLines(const QString &path);
 // and leaves the file as it was.
 void writeLines(const QString &path, const QStringList &lines);
 
-// Writes bytes atomically; throws CoderError on failure.
+// Whether the file's mode bits let this user write it (root counts as the owner);
+// true for a file that does not exist.
+bool modeAllowsWriting(const QString &path);
+
+// Writes bytes atomically, keeping an existing file's mode; a file its mode bits
+// keep read-only is never written, also by root. Throws CoderError on failure.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace Gbk

@@ -11,6 +11,7 @@
 #include <QComboBox>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 class TestSettings : public QObject
 {
@@ -275,6 +276,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CoderError, WriteLog(QString(length, QLatin1Char('y'))));
         if (tmpfs) // the line that did not fit is not left half written
             QCOMPARE(ReadFile(log), QByteArray("first(14:05:09)\r\n"));
+    }
+
+    // Every rewrite (settings, web.xml, generated files, project files) goes through one
+    // writer: a file its mode keeps read-only stays as it is, also for root, and a
+    // rewritten file keeps its mode.
+    void atomicWriteKeepsModeAndReadOnlyFiles_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("0444") << 0444u << false;
+        QTest::newRow("0400") << 0400u << false;
+        QTest::newRow("0466, owner may not write") << 0466u << false;
+        QTest::newRow("0600") << 0600u << true;
+        QTest::newRow("0640") << 0640u << true;
+        QTest::newRow("0755") << 0755u << true;
+    }
+
+    void atomicWriteKeepsModeAndReadOnlyFiles()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/web.xml";
+        WriteFile(path, "old");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
+        QString error;
+        try {
+            Gbk::writeFileAtomically(path, "new");
+        } catch (const CoderError &e) {
+            error = e.message();
+        }
+        QCOMPARE(ReadFile(path), written ? QByteArray("new") : QByteArray("old"));
+        QCOMPARE(error.isEmpty(), written);
+        if (!written)
+            QVERIFY2(error.contains(path), qPrintable(error));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
     }
 };
 
