@@ -471,6 +471,53 @@ void CheckSignedFor(const QString &pakName, const QByteArray &listComment, const
         throw CoderError(QStringLiteral("文件列表与压缩包不是一同签发的"));
 }
 
+QString SigningStamp(const QString &pakName, const QByteArray &comment)
+{
+    return QString::fromUtf8(comment.mid(pakName.toUtf8().size())).trimmed();
+}
+
+int CompareSigningStamps(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i;
+            qsizetype ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            // leading zeros do not make a number larger
+            QStringView x = QStringView(a).mid(i, ei - i);
+            QStringView y = QStringView(b).mid(j, ej - j);
+            while (x.size() > 1 && x.front() == QLatin1Char('0'))
+                x = x.mid(1);
+            while (y.size() > 1 && y.front() == QLatin1Char('0'))
+                y = y.mid(1);
+            if (x.size() != y.size())
+                return x.size() < y.size() ? -1 : 1;
+            if (const int c = x.compare(y))
+                return c < 0 ? -1 : 1;
+            i = ei;
+            j = ej;
+        } else {
+            if (a.at(i) != b.at(j))
+                return a.at(i) < b.at(j) ? -1 : 1;
+            ++i;
+            ++j;
+        }
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+QString AppliedSigningKey(const QString &pakName)
+{
+    return pakName + QStringLiteral("_signed");
+}
+
 // ---------------------------------------------------------------------------
 
 TDownTool::TDownTool(QObject *parent)
@@ -631,6 +678,13 @@ void TDownTool::Execute()
         // Nothing unverified is read or shown.
         const QByteArray listComment = VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
         CheckSignedFor(pakName, listComment, listComment);
+        // A package signed before the newest one applied is a replay.
+        const QString stamp = SigningStamp(pakName, listComment);
+        QString applied;
+        CallOnUi([this, &applied] { applied = ReadIniValue(QStringLiteral("server"), AppliedSigningKey(pakName)); });
+        if (!applied.isEmpty() && CompareSigningStamps(stamp, applied) < 0)
+            throw CoderError(QStringLiteral("包") + pakName + QStringLiteral("的签名（") + stamp
+                             + QStringLiteral("）早于已应用过的签名（") + applied + QStringLiteral("）"));
         CheckAbort();
 
         QDomDocument doc;
@@ -687,6 +741,26 @@ void TDownTool::Execute()
         if (!notApplied.isEmpty())
             throw CoderError(QStringLiteral("以下文件未能更新或删除：") + notApplied.join(QStringLiteral("，")));
         ok = true;
+        if (CompareSigningStamps(stamp, applied) > 0) {
+            QString failure;
+            CallOnUi([this, &stamp, &failure] {
+                try {
+                    WriteIniValue(QStringLiteral("server"), AppliedSigningKey(pakName), stamp);
+                } catch (const std::exception &e) {
+                    failure = ErrorText(e);
+                }
+            });
+            // The template is in place; only the guard against replays is weaker.
+            if (!failure.isEmpty()) {
+                Log(QStringLiteral("无法记录已应用的签名：") + failure);
+                Post([failure] {
+                    try {
+                        WriteLog(QStringLiteral("无法记录已应用的签名：") + failure);
+                    } catch (...) {
+                    }
+                });
+            }
+        }
     } catch (const Aborted &) {
     } catch (const std::exception &e) {
         Failed(ErrorText(e));

@@ -124,6 +124,18 @@ QByteArray VerifyMinisignFile(const QString &path, const QByteArray &signatureFi
 // makes them. Throws CoderError with the reason otherwise.
 void CheckSignedFor(const QString &pakName, const QByteArray &listComment, const QByteArray &archiveComment);
 
+// What follows the package's name in its trusted comment ("2026-12-01" of
+// "baseweb 2026-12-01"); empty for the name alone.
+QString SigningStamp(const QString &pakName, const QByteArray &comment);
+
+// Orders signing stamps as a reader would: runs of digits by their value, the
+// rest as text ("1.10" after "1.9"); an empty stamp comes first.
+int CompareSigningStamps(const QString &a, const QString &b);
+
+// The config.ini key ([server]) that remembers the newest signing applied of a
+// package, so an older signed package cannot be served again.
+QString AppliedSigningKey(const QString &pakName);
+
 // ---- seams ----
 
 // Opens a file with its associated program; true when the desktop took the

@@ -4,6 +4,7 @@
 #include "project/UpdateToolForApi.h"
 #include "shell/Errors.h"
 #include "shell/Gbk.h"
+#include "shell/Ini.h"
 #include "shell/Http.h"
 #include "shell/SafeCall.h"
 
@@ -841,6 +842,105 @@ private slots:
         QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
         QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("下载任务失败：") + reason),
                      DayLogs(program).constData());
+    }
+
+    void signingStampsOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("dates") << "2026-12-01" << "2026-11-30" << 1;
+        QTest::newRow("numbers by value") << "1.9" << "1.10" << -1;
+        QTest::newRow("leading zeros") << "v01" << "v1" << 0;
+        QTest::newRow("equal") << "sample package 2026-12-26" << "sample package 2026-12-26" << 0;
+        QTest::newRow("longer after shorter") << "1.2" << "1.2.1" << -1;
+        QTest::newRow("empty first") << "" << "1" << -1;
+        QTest::newRow("text") << "b" << "a" << 1;
+    }
+
+    void signingStampsOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(CompareSigningStamps(a, b), order);
+        QCOMPARE(CompareSigningStamps(b, a), -order);
+    }
+
+    // The newest signing applied of a package is remembered; one signed before it
+    // is a replay and is refused before anything is unpacked.
+    void olderSigningIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("remembered"); // config.ini lines
+        QTest::addColumn<QByteArray>("comment");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<QString>("rememberedAfter");
+        QTest::newRow("first package") << QByteArray() << QByteArray("baseweb 2026-12-01") << true << "2026-12-01";
+        QTest::newRow("newer") << QByteArray("baseweb_signed=2026-12-01\r\n") << QByteArray("baseweb 2026-12-02") << true
+                               << "2026-12-02";
+        QTest::newRow("the same again") << QByteArray("baseweb_signed=2026-12-01\r\n") << QByteArray("baseweb 2026-12-01")
+                                        << true << "2026-12-01";
+        QTest::newRow("older") << QByteArray("baseweb_signed=2026-12-02\r\n") << QByteArray("baseweb 2026-12-01") << false
+                               << "2026-12-02";
+        QTest::newRow("name alone after a stamped one") << QByteArray("baseweb_signed=1\r\n") << QByteArray("baseweb")
+                                                        << false << "1";
+        QTest::newRow("another package's record") << QByteArray("baseMobile_signed=2027\r\n") << QByteArray("baseweb 2026")
+                                                  << true << "2026";
+    }
+
+    void olderSigningIsRefused()
+    {
+        QFETCH(QByteArray, remembered);
+        QFETCH(QByteArray, comment);
+        QFETCH(bool, applies);
+        QFETCH(QString, rememberedAfter);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()) + remembered);
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        QVERIFY(pkg);
+        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.xml", false, comment));
+        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.pak", false, comment));
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        WriteFile(project.path() + "/a.txt", "project");
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QCOMPARE(rec.ok, applies);
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
+        QCOMPARE(ReadIniValue("server", "baseweb_signed"), rememberedAfter);
+        if (!applies) {
+            QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+            QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
+                         DayLogs(program).constData());
+        }
+    }
+
+    // The same code server serving an older signed pair after a newer one was applied.
+    void replayOfAnOlderPackageIsRefused()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "new"}});
+        QVERIFY(pkg);
+        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.xml", false, "baseweb 2026-12-02"));
+        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.pak", false, "baseweb 2026-12-02"));
+        auto old = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "old"}});
+        QVERIFY(old);
+        QVERIFY(Sign(m_key, old->coder() + "/baseweb.xml", false, "baseweb 2026-12-01"));
+        QVERIFY(Sign(m_key, old->coder() + "/baseweb.pak", false, "baseweb 2026-12-01"));
+        QTemporaryDir project;
+        {
+            CodeServer server(pkg->root.path());
+            Recorder rec;
+            RunJob(rec, server.baseUrl() + "\\coder", project.path());
+            QVERIFY(rec.ok);
+        }
+        CodeServer server(old->root.path());
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log 发生错误..."));
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("new"));
     }
 
     // Whatever the server sends, memory stays bounded: the archive goes to a
