@@ -1130,10 +1130,10 @@ private slots:
 // The other copy of the tool for twoCopiesOnOneProgramFolder: runs one job on
 // the program folder it is given and holds still in the "es" opener until it
 // reads a line.
-int RunHelperJob(const QString &spec)
+int RunHelperJob(const QString &job)
 {
-    const QString serverUrl = spec.section('|', 0, 0);
-    const QString project = spec.section('|', 1);
+    const QString serverUrl = job.section('|', 0, 0);
+    const QString project = job.section('|', 1);
     SetFileOpener([](const QString &) {
         std::fputs("OPENED\n", stdout);
         std::fflush(stdout);
