@@ -101,6 +101,9 @@ QString SaveActionDocument(const TModelCode &Model, const QDate &D)
     m << Date(D);
     m << Bool(QStringLiteral("mobile"), Model.Mobile);
     m << Str(QStringLiteral("prototype"), IdName(Model));
+    // A key the user types: the save action puts it on a new record.
+    if (!Model.IdPrototype->Generated)
+        m << Bool(QStringLiteral("assignedId"), true);
     QStringList own;
     for (const TFormTypePtr &F : FormFields(Model, true)) {
         const QString JavaType = F->Prototype->JavaType;

@@ -46,6 +46,7 @@ std::unique_ptr<TModelCode> NoticeModel(const QString &Project, bool withConditi
     m->IdPrototype->Kind = "id";
     m->IdPrototype->Name = "id";
     m->IdPrototype->JavaType = "java.lang.Long";
+    m->IdPrototype->Generated = true; // as a mapping with a generator gives it
     auto dept = std::make_shared<TModel>();
     dept->Name = "Dept";
     dept->ClassName = "com.acme.oa.dept.domain.Dept";

@@ -44,6 +44,7 @@ void Base(TModelCode &m)
     m.IdPrototype->Kind = "id";
     m.IdPrototype->Name = "id";
     m.IdPrototype->JavaType = "java.lang.Long";
+    m.IdPrototype->Generated = true; // as a mapping with a generator gives it
     auto dept = std::make_shared<TModel>();
     dept->Name = "Dept";
     dept->ClassName = "com.acme.oa.dept.domain.Dept";
@@ -177,6 +178,18 @@ private slots:
         };
         QTest::newRow("linked id 1") << linkedId << 1
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + keyed + "}";
+        // A key the user types is marked for the save action only.
+        const Filler assigned = [](TModelCode &m) {
+            One(m);
+            m.IdPrototype->Generated = false;
+        };
+        QTest::newRow("assigned id 1") << assigned << 1
+            << H + "," + D + R"(,"mobile":false,"prototype":"id","assignedId":true,)"
+                   R"("FormTypes":[{"nottype":true,"name":"title"}],"LinkTypes":[]})";
+        QTest::newRow("assigned id 2") << assigned << 2
+            << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
+                   R"("mobileId":"id","mobileTitle":"","FormTypes":[{"name":"title"}],"LinkTypes":[],)"
+                   R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"}],"condition":true})";
         QTest::newRow("linked id 2") << linkedId << 2
             << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
                    R"("mobileId":"id","mobileTitle":"","FormTypes":[],)" + keyed + R"(,"ConditionTypes":[],"condition":false})";

@@ -41,8 +41,9 @@ std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &sho
 }
 
 // The notice module of the mapping fixtures: its own fields, a field of the
-// linked department and one of the department's organisation.
-void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
+// linked department and one of the department's organisation. With an
+// assigned id the user types the key on the form.
+void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bool assignedId = false)
 {
     const QString maps = project + "/src/hibernatemap/";
     for (const QString &entity : {"Notice", "Dept", "Org"})
@@ -51,10 +52,17 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
     QByteArray orgMap = ReadFile(maps + "Org.hbm.xml");
     orgMap.replace("</class>", "<property name=\"code\" type=\"java.lang.String\"><column name=\"CODE\"/></property>\n  </class>");
     WriteFile(maps + "Org.hbm.xml", orgMap);
+    if (assignedId) {
+        QByteArray noticeMap = ReadFile(maps + "Notice.hbm.xml");
+        QVERIFY(noticeMap.contains("<generator class=\"uuid.hex\" />"));
+        noticeMap.replace("<generator class=\"uuid.hex\" />", "<generator class=\"assigned\" />");
+        WriteFile(maps + "Notice.hbm.xml", noticeMap);
+    }
     m.HibernatePath = maps;
     m.HibernateFileName = maps + "Notice.hbm.xml";
     ReadHbmMapping(QString(), QString(), m, QString());
     QVERIFY(m.IdPrototype);
+    QCOMPARE(m.IdPrototype->Generated, !assignedId);
     QVERIFY(m.Prototypes.Get("dept.org.id"));
     m.Prototypes.Get("title")->Label = Hostile;
 
@@ -81,7 +89,7 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile)
     pairs->Put("1", U("总部<&>"));
     pairs->Put("2", U("分部"));
 
-    auto id = Use<TFormType>(m, "id", U("隐藏域"));
+    auto id = Use<TFormType>(m, "id", assignedId ? U("普通文本框") : U("隐藏域"));
     auto title = Use<TFormType>(m, "title", U("普通文本框"));
     title->Rule->Settings.Put("realName", Hostile + "'</script>");
     title->Rule->Rules << U("must:{message:'请填写'}");
@@ -241,15 +249,21 @@ void Compile(const TModelCode &m, const QString &stubs, const QString &classes)
 // Edits a stored record through the compiled show and save actions with what
 // the form page posts: the record is updated, never inserted again, and a
 // changed department links another one instead of rekeying the one before.
+// A new record is saved too: with an empty key for a generated id, with a
+// typed key for an assigned one.
 void EditThroughForm(const TModelCode &m, const QString &classes)
 {
     QStringList posts = FormPosts(Output(m, 11));
     const QStringList ids = posts.filter(QRegularExpression("^" + m.IdPrototype->Name + "(=@|$)"));
     posts.removeDuplicates(); // choices of one property
+    const QString key = m.IdPrototype->Generated ? "generated" : "typed";
     QString out;
-    QVERIFY2(RunTool(QStandardPaths::findExecutable("java"), QStringList{"-cp", classes, "SaveCheck"} + posts, out) == 0,
+    QVERIFY2(RunTool(QStandardPaths::findExecutable("java"), QStringList{"-cp", classes, "SaveCheck", key} + posts,
+                     out) == 0,
              qPrintable(posts.join(' ') + "\n" + out));
     QVERIFY2(ids.size() == 1, qPrintable(ids.join(' '))); // once
+    if (!m.IdPrototype->Generated)
+        QCOMPARE(ids.value(0), m.IdPrototype->Name); // typed on the form
 }
 
 } // namespace
@@ -432,24 +446,40 @@ private slots:
         QVERIFY(Output(m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
     }
 
-    // A record edited on a form that holds neither the id as a field nor
-    // attachments is still found by its id when saved.
-    void editWithoutIdField_data() { generatedModuleWorks_data(); }
+    // Records are saved through the compiled form and save action: one
+    // edited on a form that holds neither the id as a field nor attachments
+    // is still found by its id; for an entity whose id the user types, a new
+    // key inserts a record that carries it and a stored key updates that record.
+    void savesThroughForm_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("stubs");
+        QTest::addColumn<bool>("typedKey");
+        QTest::newRow("1.x without id field") << 0 << "template" << false;
+        QTest::newRow("0.9x without id field") << 1 << "template09x" << false;
+        QTest::newRow("1.x typed key") << 0 << "template" << true;
+        QTest::newRow("0.9x typed key") << 1 << "template09x" << true;
+    }
 
-    void editWithoutIdField()
+    void savesThroughForm()
     {
         QFETCH(int, version);
         QFETCH(QString, stubs);
+        QFETCH(bool, typedKey);
         ProgramFolder folder;
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
-        const int idRow = m.FormTypes.IndexOf(m.IdPrototype->Name);
-        QVERIFY(idRow >= 0);
-        m.FormTypes.Keys.removeAt(idRow);
-        m.FormTypes.Values.removeAt(idRow);
-        m.Fjs.clear();
+        FillNotice(m, work.filePath("web"), work.filePath("mobile"), typedKey);
+        if (QTest::currentTestFailed())
+            return;
+        if (!typedKey) {
+            const int idRow = m.FormTypes.IndexOf(m.IdPrototype->Name);
+            QVERIFY(idRow >= 0);
+            m.FormTypes.Keys.removeAt(idRow);
+            m.FormTypes.Values.removeAt(idRow);
+            m.Fjs.clear();
+        }
         Generate(m, version);
         if (QTest::currentTestFailed())
             return;

@@ -277,8 +277,19 @@ function saveAction(d, v) {
     o.push("        " + L + "Form form = (" + L + "Form) actionForm;");
     o.push("        " + L + "Service service = (" + L + "Service) getBean(\"" + d.modelName + "Service\");");
     o.push("        String id = request.getParameter(\"" + d.prototype + "\");");
-    o.push("        " + L + " entity = isEmpty(id) ? new " + L + "() : service.get(id);");
-    // The id chooses the record above; it is never copied onto it.
+    if (d.assignedId) {
+        // A typed key that no record holds yet is the key of a new record.
+        o.push("        " + L + " entity = isEmpty(id) ? null : service.get(id);");
+        o.push("        if (entity == null) {");
+        o.push("            entity = new " + L + "();");
+        o.push("            if (!isEmpty(id)) {");
+        o.push("                BeanUtils.copyProperty(entity, \"" + javaString(d.prototype) + "\", id);");
+        o.push("            }");
+        o.push("        }");
+    } else {
+        o.push("        " + L + " entity = isEmpty(id) ? new " + L + "() : service.get(id);");
+    }
+    // The id chooses the record above; a stored record's id is never changed.
     d.FormTypes.filter(function (t) { return t.name !== d.prototype; }).forEach(function (t) {
         if (t.nottype) {
             o.push("        entity." + setter(t.name) + "(form." + getter(t.name) + "());");
