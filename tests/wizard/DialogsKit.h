@@ -39,7 +39,7 @@ W *Find(QWidget *root, const QString &name)
 {
     W *w = root->findChild<W *>(name);
     if (!w)
-        qWarning("no widget %s", qPrintable(name));
+        FailNow(QStringLiteral("no widget ") + name);
     return w;
 }
 

@@ -22,9 +22,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QPointer>
+#include <QDialog>
 
 #include <functional>
 #include <memory>
+
+// Fails the running test function at once, naming what was missing. It
+// does not return from the test function (it may run inside a step of a
+// modal window); the drivers close their windows once the test has failed.
+inline void FailNow(const QString &what)
+{
+    QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+}
 
 inline void CopyFolder(const QString &from, const QString &to)
 {
@@ -80,7 +90,7 @@ public:
     {
         W *w = form->findChild<W *>(name);
         if (!w)
-            qWarning("no widget %s", qPrintable(name));
+            FailNow(QStringLiteral("no widget ") + name);
         return w;
     }
 
@@ -169,45 +179,116 @@ public:
     TOneModel *one = nullptr;
 };
 
-// Drives a window shown modally (its exec() runs inside the click that opens
+// Drives a window shown modally (its exec() runs inside the call that opens
 // it): Step is called every 50 ms while a window of type W is the active modal
-// one, until it returns true. After Limit ms the window is closed.
+// one, until it returns true. The driver fails the test, naming the window,
+// when the window is still open after Limit ms (even after its step was done)
+// and when it never appeared (checked when the driver goes, or earlier
+// with Verify). Once the test has failed, here or in a step, the window and
+// the windows opened above it are closed, so the call that opened it returns.
+// With MustNotShow the window must not appear at all.
 template <typename W>
 class ModalDriver
 {
 public:
     using Step = std::function<bool(W *)>;
-    explicit ModalDriver(Step step, int limitMs = 240000)
-        : m_step(std::move(step)), m_limit(limitMs)
+    enum Showing { MustShow, MustNotShow };
+    explicit ModalDriver(Step step, int limitMs = 240000, Showing showing = MustShow)
+        : m_step(std::move(step)), m_limit(limitMs), m_showing(showing)
     {
         m_clock.start();
         m_timer.setInterval(50);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
         m_timer.start();
     }
+    ModalDriver(const ModalDriver &) = delete;
+    ModalDriver &operator=(const ModalDriver &) = delete;
+    ~ModalDriver() { Verify(); }
+
+    // Fails the test when the window did not do what was expected of it;
+    // returns whether all went well. Reports once.
+    bool Verify()
+    {
+        const QString failure = Failure();
+        if (!failure.isEmpty() && !m_reported && !QTest::currentTestFailed())
+            FailNow(failure);
+        m_reported = m_reported || !failure.isEmpty();
+        return failure.isEmpty();
+    }
 
     int Calls = 0;        // steps run
     bool TimedOut = false;
 
 private:
+    QString Name() const { return QString::fromLatin1(W::staticMetaObject.className()); }
+
+    QString Failure() const
+    {
+        if (TimedOut)
+            return Name() + QStringLiteral(" still open after %1 ms").arg(m_limit);
+        if (m_showing == MustNotShow)
+            return m_window ? Name() + QStringLiteral(" appeared") : QString();
+        if (!m_window)
+            return Name() + QStringLiteral(" never appeared");
+        return QString();
+    }
+
+    // Closes the modal windows down to and including ours.
+    void CloseWindows()
+    {
+        m_timer.stop();
+        while (m_window && m_window->isVisible()) {
+            QWidget *top = QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<QDialog *>(top))
+                dialog->done(0);
+            else if (top)
+                top->close();
+            if (top == nullptr || top == m_window || top->isVisible())
+                break;
+        }
+        if (m_window && m_window->isVisible())
+            m_window->done(0);
+    }
+
     void Tick()
     {
-        W *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        if (m_clock.elapsed() > m_limit) {
-            TimedOut = true;
-            m_timer.stop();
-            window->done(0);
+        W *active = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (active && active->isVisible() && (!m_window || !m_window->isVisible()))
+            m_window = active; // its first or next showing
+        if (!m_window || !m_window->isVisible()) {
+            if (m_done)
+                m_timer.stop();
             return;
         }
+        if (m_showing == MustNotShow) {
+            Verify();
+            CloseWindows();
+            return;
+        }
+        if (QTest::currentTestFailed()) {
+            CloseWindows();
+            return;
+        }
+        if (m_clock.elapsed() > m_limit) {
+            TimedOut = true;
+            Verify();
+            CloseWindows();
+            return;
+        }
+        if (m_done || QApplication::activeModalWidget() != m_window)
+            return; // done, or a window opened above ours has its own driver
         ++Calls;
-        if (m_step(window))
-            m_timer.stop();
+        m_done = m_step(m_window.data());
+        if (!m_done && QTest::currentTestFailed())
+            CloseWindows();
     }
 
     Step m_step;
     int m_limit;
+    Showing m_showing;
+    QPointer<W> m_window;
+    bool m_done = false;
+    bool m_reported = false;
     QElapsedTimer m_clock;
     QTimer m_timer;
 };

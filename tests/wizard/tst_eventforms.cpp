@@ -27,9 +27,7 @@ class TestEventForms : public QObject
             return ClickButton(f, button);
         }, 20000);
         const bool ok = ChooseEventLine(line);
-        if (driver.TimedOut)
-            qWarning("event dialog timed out");
-        return ok;
+        return driver.Verify() && ok;
     }
 
 private slots:

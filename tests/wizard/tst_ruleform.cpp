@@ -61,9 +61,7 @@ class TestRuleForm : public QObject
         }, 30000);
         const bool ok = EditFieldRule(row.Settings, row.Rules, row.Events, row.NeedCheck, row.Description,
                                       pageTeach, pageRight);
-        if (driver.TimedOut)
-            qWarning("editor timed out");
-        return ok;
+        return driver.Verify() && ok;
     }
 
 private slots:
@@ -297,8 +295,10 @@ private slots:
         // page shows right messages: unchecking the field's box stores "no"
         QVERIFY(Edit(row, false, true, [](TRuleFactory *f) {
             ClickCheck(f->needCheck);
-            if (!f->showRightMessage->isChecked())
-                qWarning("box should follow the page");
+            if (!f->showRightMessage->isChecked()) {
+                FailNow(QStringLiteral("the field's box does not follow the page"));
+                return QString();
+            }
             ClickCheck(f->showRightMessage);
             ClickCheck(f->showTeachMessage); // page hides hints: "yes"
             return QStringLiteral("bsSkinButton4");
@@ -503,8 +503,10 @@ private slots:
                 return ClickButton(m, QStringLiteral("bsSkinButton4"));
             }, 20000);
             f->activateWindow();
-            if (!QTest::qWaitForWindowActive(f))
-                qWarning("editor not active");
+            if (!QTest::qWaitForWindowActive(f)) {
+                FailNow(QStringLiteral("editor not active"));
+                return QString();
+            }
             // the hint box is disabled, so the tab key goes on to the check-method box
             f->showTeachMessage->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(f->showTeachMessage, Qt::Key_Tab);

@@ -65,7 +65,7 @@ class TestRulesChoose : public QObject
     {
         const int row = RuleNames.indexOf(key);
         if (row < 0)
-            qWarning("no rule %s", qPrintable(key));
+            return FailNow(QStringLiteral("no rule ") + key);
         PickEntry(c->rulesList, row);
         ClickButton(c, QStringLiteral("bsSkinButton1"));
     }

@@ -476,7 +476,7 @@ private slots:
             ModalDriver<TRuleFactory> none([](TRuleFactory *editor) {
                 editor->reject();
                 return true;
-            }, 5000);
+            }, 5000, ModalDriver<TRuleFactory>::MustNotShow);
             Click(kit.page->bsSkinButton6);
             QCOMPARE(none.Calls, 0);
         }
