@@ -345,26 +345,42 @@ void TestWizardGrid::clicksOpenAndCloseEditor()
 void TestWizardGrid::freeTextFollowsSelection()
 {
     Host h;
+    h.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.page));
+    h.first->setFocus();
     h.grid->AddRow({QStringLiteral("a"), QString()});
-    QList<QPair<int, int>> seen;
-    h.grid->OnSelectCell = [&](int col, int row) { seen.append({col, row}); };
+    // Types Text into the current cell as the user does, ends it with the
+    // return key, and gives what row 1 then holds.
+    const auto type = [&](const QString &text) {
+        QTest::keyClicks(h.first, text.left(1));
+        for (QLineEdit *edit : h.first->viewport()->findChildren<QLineEdit *>()) {
+            if (edit->isVisible()) { // the cell's own editor, opened by the key
+                QTest::keyClicks(edit, text.mid(1));
+                QTest::keyClick(edit, Qt::Key_Return);
+                QCoreApplication::processEvents(); // the cell takes the text after the key
+            }
+        }
+        return h.grid->RowCells(1);
+    };
     h.grid->SetCurrent(1, 1);
-    QVERIFY(h.grid->Editing());
-    h.grid->SetCurrent(1, 0);
-    QVERIFY(!h.grid->Editing());
+    QCOMPARE(type(QStringLiteral("xy")), QStringList({"1", "xy", ""}));
+    h.grid->SetCurrent(1, 0); // the number column takes no typing
+    QCOMPARE(type(QStringLiteral("q")), QStringList({"1", "xy", ""}));
     h.grid->SetCurrent(1, 1);
-    h.grid->SetCurrent(1, 2);
-    QVERIFY(!h.grid->Editing());
+    h.grid->SetCurrent(1, 2); // the field column has its drop-down list instead
+    QVERIFY(h.box->isVisible());
     h.box->hidePopup();
+    QCOMPARE(type(QStringLiteral("q")), QStringList({"1", "xy", ""}));
     h.editor->Close();
-    h.grid->SetCurrent(0);
-    QVERIFY(!h.grid->Editing());
-    QCOMPARE(seen.size(), 5);
-    QCOMPARE(seen.last().second, 0);
-    // Quiet moves run no selection.
-    h.grid->SetCurrent(1, 1, true);
-    QCOMPARE(seen.size(), 5);
+    h.grid->SetCurrent(1, 1); // back on the free text
+    QCOMPARE(type(QStringLiteral("z")), QStringList({"1", "z", ""}));
+    h.grid->SetCurrent(0); // the header: nothing is current, typing changes nothing
+    QCOMPARE(h.first->currentRow(), -1);
+    QCOMPARE(type(QStringLiteral("w")), QStringList({"1", "z", ""}));
+    // A quiet move makes the row current without opening its list.
+    h.grid->SetCurrent(1, 2, true);
     QCOMPARE(h.grid->Row(), 1);
+    QVERIFY(!h.box->isVisible());
 }
 
 void TestWizardGrid::defineFetching()
