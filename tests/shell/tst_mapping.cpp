@@ -73,8 +73,9 @@ QDomDocument ParseAs(const QByteArray &bytes, const char *codec)
     QStringDecoder decoder(codec);
     QDomDocument doc;
     const QString text = decoder.decode(bytes);
-    if (!doc.setContent(text))
-        qWarning("unparsable");
+    QString error;
+    if (!doc.setContent(text, &error))
+        QTest::qFail(qPrintable(QStringLiteral("not parsable as %1: %2").arg(QLatin1String(codec), error)), __FILE__, __LINE__);
     return doc;
 }
 
