@@ -1,0 +1,150 @@
+// Files the tool rewrites are replaced whole or not at all: a write that
+// fails part-way (a full disk) leaves the old bytes.
+
+#include "TestSupport.h"
+#include "WriteLimit.h"
+
+#include "generator/CodeMakerLib.h"
+#include "model/ModelLib.h"
+#include "shell/Common.h"
+#include "shell/Errors.h"
+#include "shell/Gbk.h"
+#include "shell/Ini.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// One rewrite: the file it changes, its old bytes, and the call that writes
+// the new ones (false or an exception for a failed write).
+struct Rewrite
+{
+    QString file;
+    QByteArray old;
+    std::function<bool()> write;
+};
+
+bool Throws(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const CoderError &) {
+        return true;
+    }
+    return false;
+}
+
+Rewrite Prepare(const QString &kind, const QString &dir)
+{
+    Rewrite r;
+    const QByteArray filler = QByteArray(400, 'x');
+    if (kind == QLatin1String("plain write")) {
+        r.file = dir + QStringLiteral("/plain.txt");
+        r.old = "old content\r\n";
+        r.write = [file = r.file, filler] { return !Throws([&] { Gbk::writeFileAtomically(file, filler); }); };
+    } else if (kind == QLatin1String("text replacement")) {
+        r.file = dir + QStringLiteral("/.project");
+        r.old = "<name>base</name>\r\n<comment>base</comment>\r\n";
+        r.write = [file = r.file, filler] {
+            return !Throws([&] { ReplaceInFile(file, QStringLiteral("base"), QString::fromLatin1(filler)); });
+        };
+    } else if (kind == QLatin1String("settings")) {
+        r.file = dir + QStringLiteral("/config.ini");
+        r.old = "[server]\r\npath=http://a\r\n";
+        r.write = [file = r.file, filler] {
+            return !Throws([&] {
+                IniFile::write(file, QStringLiteral("server"), QStringLiteral("path"), QString::fromLatin1(filler));
+            });
+        };
+    } else if (kind == QLatin1String("mapping")) {
+        const QString folder = dir + QStringLiteral("/hibernatemap/");
+        QDir().mkpath(folder);
+        for (const QString &name : {QStringLiteral("Notice"), QStringLiteral("Dept"), QStringLiteral("Org")})
+            WriteFile(folder + name + QStringLiteral(".hbm.xml"),
+                      ReadFile(FixturePath(QStringLiteral("mapping/hibernatemap/") + name + QStringLiteral(".hbm.xml"))));
+        r.file = folder + QStringLiteral("Notice.hbm.xml");
+        r.old = ReadFile(r.file);
+        r.write = [folder, file = r.file] {
+            TModelCode model;
+            model.HibernatePath = folder;
+            model.HibernateFileName = file;
+            model.ChangeHibernate = true;
+            model.Dynamic = true;
+            model.ManyToOne = QStringLiteral("lazy=false");
+            return !Throws([&] { ReadHbmMapping(QString(), QString(), model, QString()); });
+        };
+    } else if (kind == QLatin1String("web.xml")) {
+        r.file = dir + QStringLiteral("/web.xml");
+        r.old = "<param-value>\r\n/WEB-INF/struts-config.xml\r\n</param-value>\r\n";
+        r.write = [file = r.file, filler] {
+            return !Throws([&] {
+                TCodeMaker::AddStrutsConfigToWebXml(QStringLiteral("/WEB-INF/") + QString::fromLatin1(filler), file);
+            });
+        };
+    } else if (kind == QLatin1String("copy onto a file")) {
+        r.file = dir + QStringLiteral("/target/a.txt");
+        r.old = "old content\r\n";
+        const QString source = dir + QStringLiteral("/source/a.txt");
+        WriteFile(source, filler);
+        r.write = [source, target = dir + QStringLiteral("/target/")] { return CopyFiles(source, target); };
+    }
+    WriteFile(r.file, r.old);
+    return r;
+}
+
+} // namespace
+
+class TestSafeWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        WriteLimit probe(1 << 20);
+        QVERIFY2(probe.isSet(), "the file size limit cannot be set here");
+    }
+
+    void failedWriteLeavesTheOldBytes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"plain write", "text replacement", "settings", "mapping", "web.xml", "copy onto a file"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void failedWriteLeavesTheOldBytes()
+    {
+        QFETCH(QString, kind);
+        ProgramFolder program;
+        program.prepare();
+        QTemporaryDir dir;
+        const Rewrite failing = Prepare(kind, dir.filePath(QStringLiteral("a")));
+        const QByteArray old = ReadFile(failing.file);
+        const QDir folder(QFileInfo(failing.file).path());
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+        bool written = true;
+        {
+            WriteLimit full(0); // not a byte more can be written
+            written = failing.write();
+        }
+        // The shared write routine commits its save file without flushing it
+        // first, and a save file whose buffered write failed is committed all
+        // the same: the file is replaced by what little was written.
+        if (kind != QLatin1String("copy onto a file"))
+            QEXPECT_FAIL("", "a failed buffered write is committed; flush before commit", Abort);
+        QCOMPARE(ReadFile(failing.file), old);
+        QVERIFY(!written);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files); // no half-written copy left beside it
+
+        // The same rewrite with room enough changes the file.
+        const Rewrite working = Prepare(kind, dir.filePath(QStringLiteral("b")));
+        QVERIFY(working.write());
+        QVERIFY(ReadFile(working.file) != working.old);
+    }
+};
+
+CODER_TEST_MAIN(TestSafeWrites)
+#include "tst_safewrites.moc"
