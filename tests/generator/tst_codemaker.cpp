@@ -566,6 +566,40 @@ private slots:
         }
         QCOMPARE(closing.buttons, int(Dialogs::Ok | Dialogs::Cancel));
     }
+
+    // A day log that cannot be written does not stop the run; the panel has every line.
+    void unwritableLogGoesOn()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_server);
+        const QString logs = m_folder.file("logs");
+        QVERIFY(QDir(logs).removeRecursively());
+        WriteFile(logs, "a file where the log folder belongs");
+        struct Restore
+        {
+            QString logs;
+            ~Restore()
+            {
+                QFile::remove(logs);
+                QDir().mkpath(logs);
+            }
+        } restore{logs};
+
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {8, 9});
+        for (int e : {8, 9}) {
+            const QString target = TCodeMaker::TargetPath(*model, e);
+            QVERIFY2(QFile::exists(target), qPrintable(target));
+            QVERIFY(PanelLines(w).contains(U("生成") + target + U("完毕..")));
+        }
+        QCOMPARE(dialogs.asked.size(), 1); // the closing question, no error
+        QCOMPARE(dialogs.asked.first().icon, Dialogs::Icon::Information);
+    }
 };
 
 CODER_TEST_MAIN(TestCodeMaker)

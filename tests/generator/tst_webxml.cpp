@@ -184,6 +184,19 @@ private slots:
         QCOMPARE(ReadFile(file), text);
         QCOMPARE(QFileInfo(file).lastModified().toUTC(), old);
     }
+
+    // An entry GBK cannot hold is an error, never a "?" in the list.
+    void entryGbkCannotHoldIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("web.xml");
+        const QByteArray before = "<param-value>\r\n/WEB-INF/struts-config.xml\r\n</param-value>\r\n";
+        WriteFile(file, before);
+        const QString entry = QString::fromUtf8("/WEB-INF/strutsconfig/struts-config-\U0001F600.xml");
+        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlText(before, entry));
+        QVERIFY_THROWS_EXCEPTION(CoderError, TCodeMaker::AddStrutsConfigToWebXml(entry, file));
+        QCOMPARE(ReadFile(file), before);
+    }
 };
 
 CODER_TEST_MAIN(TestWebXml)
