@@ -550,6 +550,17 @@ private slots:
         ReplaceInFile(file, "base", U("商城"));
         QCOMPARE(ReadFile(file), after);
     }
+
+    // A link back to a folder being copied is not followed again.
+    void copyFollowsNoLinkBackIntoTheTree()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        MakeSourceTree(root + "/project/WebRoot");
+        QVERIFY(QFile::link(root + "/project/WebRoot", root + "/project/WebRoot/sub/back"));
+        QVERIFY(CopyFiles(root + "/project/WebRoot", root + "/bak/"));
+        QCOMPARE(Tree(root + "/bak/WebRoot"), SourceTree);
+    }
 };
 
 CODER_TEST_MAIN(TestCommon)
