@@ -781,6 +781,25 @@ private slots:
         }
         QCOMPARE(QString::number(ModeOf(file), 8), QString::number(mode, 8));
     }
+
+    // Markup from an entity has no start tag of its own in the text: the
+    // edit that follows it is an error, never an edit of another tag.
+    void entityMarkupIsNeverEditedAsAnotherTag()
+    {
+        MappingFolder folder;
+        const QString file = folder.hbm("Dept");
+        QByteArray text = ReadFile(file);
+        text.replace("hibernate-mapping-3.0.dtd\">",
+                     "hibernate-mapping-3.0.dtd\" [\n<!ENTITY code \"<property name='code' type='java.lang.String'>"
+                     "<column name='CODE'/></property>\">\n]>");
+        text.replace("        <!-- ", "        &code;\n        <!-- ");
+        WriteFile(file, text);
+        TModelCode model;
+        folder.prepare(model, "Dept");
+        model.ManyToOne = "lazy=false";
+        QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
+        QCOMPARE(ReadFile(file), text);
+    }
 };
 
 CODER_TEST_MAIN(TestMapping)
