@@ -247,8 +247,10 @@ private slots:
             // Escape and the window's close do not close it.
             QTest::keyClick(d, Qt::Key_Escape);
             d->close();
-            if (!d->isVisible())
+            if (!d->isVisible()) {
+                FailNow(QStringLiteral("Escape or the window's close closed the data fetching dialog"));
                 return true;
+            }
             QTest::mouseClick(d->bsSkinButton4, Qt::LeftButton);
             return true;
         });
