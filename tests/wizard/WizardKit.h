@@ -227,8 +227,8 @@ private:
         if (TimedOut)
             return Name() + QStringLiteral(" still open after %1 ms").arg(m_limit);
         if (m_showing == MustNotShow)
-            return m_window ? Name() + QStringLiteral(" appeared") : QString();
-        if (!m_window)
+            return m_appeared ? Name() + QStringLiteral(" appeared") : QString();
+        if (!m_appeared)
             return Name() + QStringLiteral(" never appeared");
         return QString();
     }
@@ -253,8 +253,10 @@ private:
     void Tick()
     {
         W *active = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (active && active->isVisible() && (!m_window || !m_window->isVisible()))
+        if (active && active->isVisible() && (!m_window || !m_window->isVisible())) {
             m_window = active; // its first or next showing
+            m_appeared = true;
+        }
         if (!m_window || !m_window->isVisible()) {
             if (m_done)
                 m_timer.stop();
@@ -286,7 +288,8 @@ private:
     Step m_step;
     int m_limit;
     Showing m_showing;
-    QPointer<W> m_window;
+    QPointer<W> m_window; // gone when a window made for one showing is deleted
+    bool m_appeared = false;
     bool m_done = false;
     bool m_reported = false;
     QElapsedTimer m_clock;
