@@ -1125,6 +1125,74 @@ private slots:
         const QString log = Gbk::decode(DayLogs(program));
         QVERIFY2(log.contains("127.0.0.1") && !log.contains("s3cret") && !log.contains("user:"), qPrintable(log));
     }
+
+    // A list path with a ".." part is passed over, even when a file lies
+    // where it points.
+    void listPathsLeavingTheFolderArePassedOver()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files>"
+                                "<f action=\"u\">..\\config.ini</f><f action=\"u\">ok.txt</f></files></r>";
+        auto pkg = MakePackage(list, {{"ok.txt", "ok"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir work;
+        const QString project = work.path() + "/project";
+        QDir().mkpath(project);
+
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project);
+        QVERIFY(rec.ok);
+        QVERIFY(rec.events.filter("config.ini").isEmpty());
+        QVERIFY(!QFile::exists(work.path() + "/config.ini"));
+        QCOMPARE(ReadFile(project + "/ok.txt"), QByteArray("ok"));
+    }
+
+    // A file that cannot be deleted is logged as failed, also where the
+    // user may delete anything (a folder stands in the file's place).
+    void undeletableFileIsLoggedAsFailed()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"d\">old.txt</f></files></r>";
+        auto pkg = MakePackage(list, {{"old.txt", "x"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        WriteFile(project.path() + "/old.txt/inner.txt", "stays");
+
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(rec.events.contains("Log 删除old.txt失败"));
+        QVERIFY(!rec.events.contains("Log 删除old.txt"));
+        QVERIFY(!rec.ok);
+        QCOMPARE(ReadFile(project.path() + "/old.txt/inner.txt"), QByteArray("stays"));
+    }
+
+    // An "ed" file stays for the opened program until its time is up, or
+    // until the program ends if that comes first.
+    void openedFileStaysUntilItsTimeIsUp()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"ed\">setup.sh</f></files></r>";
+        auto pkg = MakePackage(list, {{"setup.sh", "run me"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        const QString file = project.path() + "/setup.sh";
+        SetOpenedFileGrace(60000);
+
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(rec.ok);
+        QCOMPARE(m_opened, QStringList{file});
+        QTest::qWait(300);
+        QVERIFY(QFile::exists(file));
+        AbortDownloadJobs(); // the program's end
+        QVERIFY(!QFile::exists(file));
+    }
 };
 
 // The other copy of the tool for twoCopiesOnOneProgramFolder: runs one job on
