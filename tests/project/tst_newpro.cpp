@@ -793,6 +793,45 @@ private slots:
         QCOMPARE(doc.documentElement().attribute("a"), value);
         QCOMPARE(doc.documentElement().firstChildElement("name").text(), value);
     }
+
+    // A step of the configuration that fails is shown as an error and ends
+    // it: no "?" for text GBK cannot hold, no folder reported made that is not.
+    void failingStepIsShownAndEndsTheConfiguration_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("blocker"); // a file where the configuration wants a folder
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text GBK cannot hold") << QString::fromUtf8("scott\U0001F600") << QString()
+                                              << QStringLiteral("文本无法以GBK保存：jdbc.username");
+        QTest::newRow("folder that cannot be made") << "scott" << "src/com"
+                                                    << QStringLiteral("无法创建目录：%1/src/com/tavrin/shop");
+    }
+
+    void failingStepIsShownAndEndsTheConfiguration()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, blocker);
+        QFETCH(QString, shown);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        if (!blocker.isEmpty())
+            WriteFile(project.filePath(blocker), "a file");
+        DialogScript script;
+        script.push(Dialogs::Ok); // go on without a password
+        TNewProForm page;
+        Values values = Typical(project.path());
+        values.username = username;
+        Fill(page, values);
+        RunCreate(page, script);
+        QCOMPARE(AskedTexts(script), QStringList({"数据库密码未输入，继续吗？", shown.arg(project.path())}));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!ReadFile(project.filePath("src/config.properties")).contains("jdbc.username=scott?"));
+    }
 };
 
 CODER_TEST_MAIN(TestNewPro)
