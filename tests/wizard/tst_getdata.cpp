@@ -263,8 +263,49 @@ private slots:
         QCOMPARE(row.mode, int(FetchStatic));
     }
 
+    // Only "确定" stores: a window closed another way stores nothing, whatever
+    // the last use of the dialog left in Confirmed.
+    void onlyTheOkButtonStores_data()
+    {
+        QTest::addColumn<bool>("lastUseConfirmed");
+        QTest::addColumn<int>("result"); // how the window is closed, not through its buttons
+        QTest::newRow("closed after a confirmed use") << true << int(QDialog::Rejected);
+        QTest::newRow("accepted without OK") << false << int(QDialog::Accepted);
+    }
+
+    void onlyTheOkButtonStores()
+    {
+        QFETCH(bool, lastUseConfirmed);
+        QFETCH(int, result);
+        {
+            Row earlier;
+            ModalDriver<TGetData> driver([&](TGetData *d) {
+                QTest::mouseClick(lastUseConfirmed ? d->bsSkinButton3 : d->bsSkinButton4, Qt::LeftButton);
+                return true;
+            });
+            QCOMPARE(GetGetData()->Edit(&m_model, earlier.definition(), false, false), lastUseConfirmed);
+        }
+        QCOMPARE(GetData->Confirmed, lastUseConfirmed);
+
+        Row row;
+        row.pairs->Put(QStringLiteral("1"), QStringLiteral("男"));
+        row.mode = FetchStatic;
+        ModalDriver<TGetData> driver([&](TGetData *d) {
+            d->SetDataCell(1, 1, QStringLiteral("女"));
+            d->PageC->setCurrentIndex(1);
+            d->serviceList->setEditText(QStringLiteral("User"));
+            d->done(result);
+            return true;
+        });
+        QVERIFY(!GetGetData()->Edit(&m_model, row.definition(), false, false));
+        QCOMPARE(row.pairs->Values, QStringList({"男"}));
+        QCOMPARE(row.mode, int(FetchStatic));
+        QVERIFY(row.service->Service.isEmpty());
+    }
+
 private:
     TModelCode m_model;
+
 };
 
 CODER_TEST_MAIN(TestGetData)
