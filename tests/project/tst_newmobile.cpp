@@ -816,6 +816,34 @@ private slots:
         QCOMPARE(group->geometry(), update.parts.bsSkinGroupBox1->geometry());
         QCOMPARE(button->geometry(), update.parts.updatePro->geometry());
     }
+
+    // The configuration itself refuses a name that is no folder name, so no
+    // caller can have it write beside the project.
+    void configureRefusesANameThatLeavesTheProject_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"../out", "a/b", "a\\b", "..", ".", ""})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void configureRefusesANameThatLeavesTheProject()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/project";
+        QVERIFY(CopyFiles(FixturePath("newmobile/tree"), project + "/"));
+        const auto before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        MobileProject::Settings s;
+        s.ProjectPath = project;
+        s.Name = name;
+        s.ChName = QStringLiteral("移动办公");
+        s.AppCode = "oa";
+        QStringList log;
+        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::Configure(s, [&](const QString &m) { log << m; }));
+        QVERIFY(log.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QVERIFY(!QFileInfo::exists(project + "/src/com/tavrin/mobile/out"));
+    }
 };
 
 CODER_TEST_MAIN(TestNewMobile)
