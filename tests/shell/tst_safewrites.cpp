@@ -5,6 +5,7 @@
 #include "WriteLimit.h"
 
 #include "generator/CodeMakerLib.h"
+#include "project/UpdateToolForApi.h"
 #include "model/ModelLib.h"
 #include "shell/Common.h"
 #include "shell/Errors.h"
@@ -90,6 +91,15 @@ Rewrite Prepare(const QString &kind, const QString &dir)
         const QString source = dir + QStringLiteral("/source/a.txt");
         WriteFile(source, filler);
         r.write = [source, target = dir + QStringLiteral("/target/")] { return CopyFiles(source, target); };
+    } else if (kind == QLatin1String("package file into a project")) {
+        r.file = dir + QStringLiteral("/project/a.txt");
+        r.old = "old content\r\n";
+        const QString source = dir + QStringLiteral("/update_temp/a.txt");
+        WriteFile(source, filler);
+        r.write = [source, target = r.file] {
+            TDownTool tool;
+            return tool.CopyToProject(source, target);
+        };
     }
     WriteFile(r.file, r.old);
     return r;
@@ -111,7 +121,8 @@ private slots:
     void failedWriteLeavesTheOldBytes_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"plain write", "text replacement", "settings", "mapping", "web.xml", "copy onto a file"})
+        for (const char *kind : {"plain write", "text replacement", "settings", "mapping", "web.xml", "copy onto a file",
+                                 "package file into a project"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
@@ -130,9 +141,9 @@ private slots:
             WriteLimit full(0); // not a byte more can be written
             written = failing.write();
         }
-        // The shared write routine commits its save file without flushing it
-        // first, and a save file whose buffered write failed is committed all
-        // the same: the file is replaced by what little was written.
+        // These writers commit their save files without flushing them first,
+        // and a save file whose buffered write failed is committed all the
+        // same: the file is replaced by what little was written.
         if (kind != QLatin1String("copy onto a file"))
             QEXPECT_FAIL("", "a failed buffered write is committed; flush before commit", Abort);
         QCOMPARE(ReadFile(failing.file), old);
