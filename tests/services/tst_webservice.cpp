@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,6 +386,27 @@ private slots:
         QCOMPARE(dialogs.asked.size(), 3);
         QCOMPARE(dialogs.asked.last().text, U("config.ini中没有设置domain！"));
         QVERIFY(form->isVisible());
+    }
+
+    // Once the menu is stored, a log that cannot be written does not report
+    // the call as failed (the user would add the menu a second time).
+    void unwritableLogStillReportsTheMenuStored()
+    {
+        QVERIFY(QDir(m_folder.file("logs")).removeRecursively());
+        WriteFile(m_folder.file("logs"), "a file where the log folder belongs");
+        DialogScript dialogs;
+        auto form = Shown();
+        form->apps->setCurrentIndex(0);
+        form->models->setCurrentIndex(1);
+        form->menuName->setText(U("菜单"));
+        form->bsSkinButton3->click();
+        QFile::remove(m_folder.file("logs"));
+        QCOMPARE(Posts().last()["operation"].toString(), "add1");
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Information);
+        QVERIFY(dialogs.asked[0].text.startsWith(U("保存成功为：")));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(m_peer->baseUrl())});
+        QCOMPARE(form->result(), int(QDialog::Accepted));
     }
 };
 
