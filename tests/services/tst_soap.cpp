@@ -873,6 +873,51 @@ private slots:
         // The refused attempt never reached the service.
         QCOMPARE(calls.size(), 2);
     }
+
+    // An error names the address without its user, password or query.
+    void errorsNameNoSecrets_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("path"); // of the description's address; empty: the service's own
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("WSDL missing") << "nowsdl" << QString() << true;
+        QTest::newRow("WSDL not XML") << "none" << "/control/reset" << true;
+        QTest::newRow("unreachable server") << "none" << QString() << false;
+    }
+
+    void errorsNameNoSecrets()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, path);
+        QFETCH(bool, reachable);
+        m_peer->setMode(mode);
+        Soap::setTimeout(5000);
+        QUrl address(m_peer->wsdl("ResourceServer"));
+        if (!path.isEmpty())
+            address.setPath(path);
+        if (!reachable) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            address.setPort(probe.serverPort());
+            probe.close();
+        }
+        address.setUserName("admin");
+        address.setPassword("s3cret");
+        address.setQuery(address.query() + "&token=t0ken");
+        QString error;
+        try {
+            ResourceServer::GetResourceServerPortType(true, address.toString())->getAll();
+        } catch (const CoderError &e) {
+            error = e.message();
+        }
+        QVERIFY(!error.isEmpty());
+        // The service description is read through the shared download, whose
+        // errors still name the whole address.
+        QEXPECT_FAIL("WSDL missing", "the download's error names the whole address", Abort);
+        QEXPECT_FAIL("unreachable server", "the download's error names the whole address", Abort);
+        for (const char *secret : {"admin", "s3cret", "t0ken"})
+            QVERIFY2(!error.contains(QLatin1String(secret)), qPrintable(error));
+    }
 };
 
 CODER_TEST_MAIN(TestSoap)
