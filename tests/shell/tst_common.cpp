@@ -561,6 +561,25 @@ private slots:
         QVERIFY(CopyFiles(root + "/project/WebRoot", root + "/bak/"));
         QCOMPARE(Tree(root + "/bak/WebRoot"), SourceTree);
     }
+
+    // A blank folder name is no project, even where a folder of that name
+    // holds one (an empty name would be the root of the disk).
+    void blankProjectFolderIsNoProject()
+    {
+        QTemporaryDir dir;
+        for (const char *sub : {"WebRoot", "src", "assets", "gen"})
+            QDir().mkpath(dir.filePath(QStringLiteral("  /") + sub));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString web, mobile;
+        const bool webOk = CheckWebProject("  ", web);
+        const bool mobileOk = CheckMobileProject("  ", mobile);
+        QDir::setCurrent(previous);
+        QVERIFY(!webOk);
+        QCOMPARE(web, U("找不到WebRoot！"));
+        QVERIFY(!mobileOk);
+        QCOMPARE(mobile, U("找不到assets！"));
+    }
 };
 
 CODER_TEST_MAIN(TestCommon)
