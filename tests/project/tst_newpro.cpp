@@ -798,18 +798,18 @@ private slots:
     // it: no "?" for text GBK cannot hold, no folder reported made that is not.
     void failingStepIsShownAndEndsTheConfiguration_data()
     {
-        QTest::addColumn<QString>("username");
-        QTest::addColumn<QString>("blocker"); // a file where the configuration wants a folder
+        QTest::addColumn<QString>("password"); // remembered sealed, written as typed
+        QTest::addColumn<QString>("blocker");  // a file where the configuration wants a folder
         QTest::addColumn<QString>("shown");
-        QTest::newRow("text GBK cannot hold") << QString::fromUtf8("scott\U0001F600") << QString()
-                                              << QStringLiteral("文本无法以GBK保存：jdbc.username");
-        QTest::newRow("folder that cannot be made") << "scott" << "src/com"
+        QTest::newRow("text GBK cannot hold") << QString::fromUtf8("pw\U0001F600") << QString()
+                                              << QStringLiteral("文本无法以GBK保存：jdbc.password");
+        QTest::newRow("folder that cannot be made") << "pw" << "src/com"
                                                     << QStringLiteral("无法创建目录：%1/src/com/tavrin/shop");
     }
 
     void failingStepIsShownAndEndsTheConfiguration()
     {
-        QFETCH(QString, username);
+        QFETCH(QString, password);
         QFETCH(QString, blocker);
         QFETCH(QString, shown);
         ProgramFolder program;
@@ -821,16 +821,18 @@ private slots:
         if (!blocker.isEmpty())
             WriteFile(project.filePath(blocker), "a file");
         DialogScript script;
-        script.push(Dialogs::Ok); // go on without a password
         TNewProForm page;
         Values values = Typical(project.path());
-        values.username = username;
+        values.password = password;
         Fill(page, values);
         RunCreate(page, script);
-        QCOMPARE(AskedTexts(script), QStringList({"数据库密码未输入，继续吗？", shown.arg(project.path())}));
-        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
+        // (Without a secret service a notice about the password comes first.)
+        QVERIFY(!script.asked.isEmpty());
+        QCOMPARE(script.asked.last().text, shown.arg(project.path()));
+        QCOMPARE(script.asked.last().icon, Dialogs::Icon::Error);
+        QVERIFY(!AskedTexts(script).contains(QStringLiteral("创建完成！")));
         QVERIFY(m_opened.isEmpty());
-        QVERIFY(!ReadFile(project.filePath("src/config.properties")).contains("jdbc.username=scott?"));
+        QVERIFY(!ReadFile(project.filePath("src/config.properties")).contains("jdbc.password=pw?"));
     }
 };
 

@@ -911,10 +911,6 @@ private slots:
             error = e.message();
         }
         QVERIFY(!error.isEmpty());
-        // The service description is read through the shared download, whose
-        // errors still name the whole address.
-        QEXPECT_FAIL("WSDL missing", "the download's error names the whole address", Abort);
-        QEXPECT_FAIL("unreachable server", "the download's error names the whole address", Abort);
         for (const char *secret : {"admin", "s3cret", "t0ken"})
             QVERIFY2(!error.contains(QLatin1String(secret)), qPrintable(error));
     }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -96,10 +97,8 @@ Rewrite Prepare(const QString &kind, const QString &dir)
         r.old = "old content\r\n";
         const QString source = dir + QStringLiteral("/update_temp/a.txt");
         WriteFile(source, filler);
-        r.write = [source, target = r.file] {
-            TDownTool tool;
-            return tool.CopyToProject(source, target);
-        };
+        auto tool = std::make_shared<TDownTool>(); // made before the disk is full: it takes a lock
+        r.write = [tool, source, target = r.file] { return tool->CopyToProject(source, target); };
     }
     WriteFile(r.file, r.old);
     return r;
@@ -132,7 +131,7 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir dir;
-        const Rewrite failing = Prepare(kind, dir.filePath(QStringLiteral("a")));
+        Rewrite failing = Prepare(kind, dir.filePath(QStringLiteral("a")));
         const QByteArray old = ReadFile(failing.file);
         const QDir folder(QFileInfo(failing.file).path());
         const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
@@ -141,14 +140,15 @@ private slots:
             WriteLimit full(0); // not a byte more can be written
             written = failing.write();
         }
-        // These writers commit their save files without flushing them first,
+        // The copy into a project commits its save file without a flush,
         // and a save file whose buffered write failed is committed all the
         // same: the file is replaced by what little was written.
-        if (kind != QLatin1String("copy onto a file"))
-            QEXPECT_FAIL("", "a failed buffered write is committed; flush before commit", Abort);
+        QEXPECT_FAIL("package file into a project", "a failed buffered write is committed; flush before commit", Abort);
         QCOMPARE(ReadFile(failing.file), old);
         QVERIFY(!written);
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files); // no half-written copy left beside it
+
+        failing.write = nullptr; // lets go of what it holds (the one download job)
 
         // The same rewrite with room enough changes the file.
         const Rewrite working = Prepare(kind, dir.filePath(QStringLiteral("b")));
