@@ -1132,17 +1132,11 @@ private slots:
     {
         ProgramFolder program;
         program.prepare(ConfigWithKey(m_key.keyLine()));
-        const QByteArray list = "<?xml version=\"1.0\"?><r><files>"
-                                "<f action=\"u\">..\\config.ini</f><f action=\"u\">ok.txt</f></files></r>";
-        auto pkg = MakePackage(list, {{"ok.txt", "ok"}});
-        QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
         QTemporaryDir work;
         const QString project = work.path() + "/project";
         QDir().mkpath(project);
-
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project);
+        RunPackage(rec, "<f action=\"u\">..\\config.ini</f><f action=\"u\">ok.txt</f>", {{"ok.txt", "ok"}}, project);
         QVERIFY(rec.ok);
         QVERIFY(rec.events.filter("config.ini").isEmpty());
         QVERIFY(!QFile::exists(work.path() + "/config.ini"));
@@ -1155,15 +1149,10 @@ private slots:
     {
         ProgramFolder program;
         program.prepare(ConfigWithKey(m_key.keyLine()));
-        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"d\">old.txt</f></files></r>";
-        auto pkg = MakePackage(list, {{"old.txt", "x"}});
-        QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
         QTemporaryDir project;
         WriteFile(project.path() + "/old.txt/inner.txt", "stays");
-
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        RunPackage(rec, "<f action=\"d\">old.txt</f>", {{"old.txt", "x"}}, project.path());
         QVERIFY(rec.events.contains("Log 删除old.txt失败"));
         QVERIFY(!rec.events.contains("Log 删除old.txt"));
         QVERIFY(!rec.ok);
@@ -1176,22 +1165,27 @@ private slots:
     {
         ProgramFolder program;
         program.prepare(ConfigWithKey(m_key.keyLine()));
-        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"ed\">setup.sh</f></files></r>";
-        auto pkg = MakePackage(list, {{"setup.sh", "run me"}});
-        QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
         QTemporaryDir project;
         const QString file = project.path() + "/setup.sh";
         SetOpenedFileGrace(60000);
-
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        RunPackage(rec, "<f action=\"ed\">setup.sh</f>", {{"setup.sh", "run me"}}, project.path());
         QVERIFY(rec.ok);
         QCOMPARE(m_opened, QStringList{file});
         QTest::qWait(300);
         QVERIFY(QFile::exists(file));
         AbortDownloadJobs(); // the program's end
         QVERIFY(!QFile::exists(file));
+    }
+
+private:
+    // Runs one job over a package whose list holds Files, on its own server.
+    void RunPackage(Recorder &rec, const QByteArray &files, const QList<Entry> &entries, const QString &project)
+    {
+        auto pkg = MakePackage("<?xml version=\"1.0\"?><r><files>" + files + "</files></r>", entries);
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        RunJob(rec, server.baseUrl() + "\\coder", project);
     }
 };
 
