@@ -616,7 +616,8 @@ bool TDownTool::CopyToProject(const QString &source, const QString &target)
     if (in.error() != QFileDevice::NoError)
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+    // A save file commits even after its buffered write failed: flush first.
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush() || !out.commit())
         return false;
     QFile::setPermissions(target, in.permissions());
     return true;

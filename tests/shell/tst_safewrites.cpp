@@ -140,10 +140,6 @@ private slots:
             WriteLimit full(0); // not a byte more can be written
             written = failing.write();
         }
-        // The copy into a project commits its save file without a flush,
-        // and a save file whose buffered write failed is committed all the
-        // same: the file is replaced by what little was written.
-        QEXPECT_FAIL("package file into a project", "a failed buffered write is committed; flush before commit", Abort);
         QCOMPARE(ReadFile(failing.file), old);
         QVERIFY(!written);
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files); // no half-written copy left beside it
