@@ -230,6 +230,18 @@ class TestDownTool : public QObject
         return p;
     }
 
+    // The small list with "a.txt" holding content, its list and archive signed
+    // with the trusted comments given; null when signing failed.
+    std::unique_ptr<Package> SignedPackage(const QByteArray &listComment, const QByteArray &archiveComment,
+                                           const QByteArray &content = "from package")
+    {
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", content}});
+        if (!pkg || !Sign(m_key, pkg->coder() + "/baseweb.xml", false, listComment)
+            || !Sign(m_key, pkg->coder() + "/baseweb.pak", false, archiveComment))
+            return nullptr;
+        return pkg;
+    }
+
     // Runs one job to its end; the recorder holds what it delivered.
     void RunJob(Recorder &rec, const QString &serverUrl, const QString &project, bool update = false,
                 const QString &pak = QStringLiteral("baseweb"))
@@ -822,10 +834,8 @@ private slots:
         QFETCH(QString, reason);
         ProgramFolder program;
         program.prepare(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        auto pkg = SignedPackage(listComment, archiveComment);
         QVERIFY(pkg);
-        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.xml", false, listComment));
-        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.pak", false, archiveComment));
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         WriteFile(project.path() + "/a.txt", "project");
@@ -896,10 +906,8 @@ private slots:
         QFETCH(QString, rememberedAfter);
         ProgramFolder program;
         program.prepare(ConfigWithKey(m_key.keyLine()) + remembered);
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        auto pkg = SignedPackage(comment, comment);
         QVERIFY(pkg);
-        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.xml", false, comment));
-        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.pak", false, comment));
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         WriteFile(project.path() + "/a.txt", "project");
@@ -920,14 +928,10 @@ private slots:
     {
         ProgramFolder program;
         program.prepare(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "new"}});
+        auto pkg = SignedPackage("baseweb 2026-12-02", "baseweb 2026-12-02", "new");
         QVERIFY(pkg);
-        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.xml", false, "baseweb 2026-12-02"));
-        QVERIFY(Sign(m_key, pkg->coder() + "/baseweb.pak", false, "baseweb 2026-12-02"));
-        auto old = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "old"}});
+        auto old = SignedPackage("baseweb 2026-12-01", "baseweb 2026-12-01", "old");
         QVERIFY(old);
-        QVERIFY(Sign(m_key, old->coder() + "/baseweb.xml", false, "baseweb 2026-12-01"));
-        QVERIFY(Sign(m_key, old->coder() + "/baseweb.pak", false, "baseweb 2026-12-01"));
         QTemporaryDir project;
         {
             CodeServer server(pkg->root.path());
