@@ -15,7 +15,7 @@
 
 #include "generator/CodeMakerLib.h"
 #include "generator/WebLib.h"
-#include "shell/main.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,17 +2,15 @@
 
 #include "generator/ModuleDocument.h"
 #include "generator/WebLib.h"
-#include "services/WebService.h"
-#include "shell/Dialogs.h"
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Errors.h"
-#include "shell/FirstUse.h"
-#include "shell/Gbk.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
-#include "shell/XmlMarkup.h"
-#include "shell/main.h"
-#include "wizard/newModelUni.h"
+#include "core/Dialogs.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Errors.h"
+#include "core/FirstUse.h"
+#include "core/Gbk.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
+#include "core/XmlMarkup.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -427,11 +425,7 @@ void TCodeMaker::SetModel(TModelCode *model)
 
 TModelCode *TCodeMaker::Model() const
 {
-    if (m_model)
-        return m_model;
-    if (MainForm && MainForm->NewModelFrame)
-        return MainForm->NewModelFrame->ModelCode.get();
-    return nullptr;
+    return m_model;
 }
 
 void TCodeMaker::SetDocumentDate(std::function<QDate()> date)
@@ -666,7 +660,7 @@ void TCodeMaker::FinishRun()
                                    + question,
                                Dialogs::Icon::Warning, this);
     if (wantsMenu)
-        ShowWebServiceForm(M);
+        emit MenuRegistrationWanted(M);
 }
 
 void TCodeMaker::EndByFailure(const QString &reason)

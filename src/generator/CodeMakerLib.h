@@ -35,7 +35,7 @@ public:
     explicit TCodeMaker(QWidget *parent = nullptr);
     ~TCodeMaker() override;
 
-    // The module description the run reads; without one, the wizard's.
+    // The module description the run reads.
     void SetModel(TModelCode *model);
     TModelCode *Model() const;
 
@@ -57,6 +57,13 @@ public:
     void MakeCurrentFile(bool loaded);
 
     bool Running() const { return m_running; }
+
+signals:
+    // The end of a run whose closing question the user answered with "确定":
+    // the module's menu is to be registered.
+    void MenuRegistrationWanted(TModelCode *model);
+
+public:
 
     // Target, relative and page paths of an output entry.
     static QString TargetPath(const TModelCode &M, int Entry);

@@ -1,7 +1,7 @@
 #include "generator/JavaDocuments.h"
 
 #include "generator/ModuleDocument.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 using namespace ModuleDoc;
 

@@ -2,8 +2,8 @@
 
 #include "generator/JavaDocuments.h"
 #include "generator/PageDocuments.h"
-#include "shell/Common.h"
-#include "shell/Errors.h"
+#include "core/Common.h"
+#include "core/Errors.h"
 
 namespace ModuleDoc {
 

@@ -1,7 +1,7 @@
 #include "generator/WebLib.h"
 
-#include "shell/Http.h"
-#include "shell/ProgramDir.h"
+#include "core/Http.h"
+#include "core/ProgramDir.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "project/DownPage.h"
 
 #include "project/UpdateToolForApi.h"
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
-#include "shell/main.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
+#include "core/Addresses.h"
 
 #include <QAbstractItemView>
 #include <QAction>

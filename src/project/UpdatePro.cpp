@@ -1,9 +1,9 @@
 #include "project/UpdatePro.h"
 
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
+#include "core/Common.h"
+#include "core/Dialogs.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "project/UpdateTool.h"
 
 #include "project/UpdateToolForApi.h"
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Http.h"
-#include "shell/ProgramDir.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Http.h"
+#include "core/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "project/UpdateToolForApi.h"
 
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Errors.h"
-#include "shell/Http.h"
-#include "shell/Ini.h"
-#include "shell/ProgramDir.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Errors.h"
+#include "core/Http.h"
+#include "core/Ini.h"
+#include "core/ProgramDir.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,13 +1,14 @@
 #include "project/newFrames.h"
 
 #include "project/SecretBox.h"
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Ini.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
+#include "core/Common.h"
+#include "core/HistoryBoxes.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Ini.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
 
 #include <QComboBox>
 #include <QGroupBox>

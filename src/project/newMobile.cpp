@@ -1,12 +1,13 @@
 #include "project/newMobile.h"
 
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
-#include "shell/XmlEncoding.h"
+#include "core/Common.h"
+#include "core/HistoryBoxes.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
+#include "core/XmlEncoding.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "services/ResourceServer.h"
 
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 namespace Contracts {
 

@@ -1,7 +1,7 @@
 #include "services/SoapClient.h"
 
-#include "shell/Errors.h"
-#include "shell/Ini.h"
+#include "core/Errors.h"
+#include "core/Ini.h"
 
 #include <QDomDocument>
 #include <QEventLoop>

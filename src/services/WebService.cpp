@@ -1,12 +1,11 @@
 #include "services/WebService.h"
 
 #include "model/ModelLib.h"
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Errors.h"
-#include "shell/main.h"
-#include "wizard/newModelUni.h"
+#include "core/Common.h"
+#include "core/Dialogs.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Errors.h"
+#include "core/Addresses.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -148,11 +147,7 @@ void TWebServiceForm::SetModel(TModelCode *model)
 
 TModelCode *TWebServiceForm::Model() const
 {
-    if (m_model)
-        return m_model;
-    if (MainForm && MainForm->NewModelFrame)
-        return MainForm->NewModelFrame->ModelCode.get();
-    return nullptr;
+    return m_model;
 }
 
 void TWebServiceForm::SetOpener(std::function<void(const QUrl &)> opener)

@@ -1,7 +1,7 @@
 // Program entry: one main window and the message loop.
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/Look.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/Look.h"
 #include "shell/main.h"
 
 #include <QApplication>

@@ -4,14 +4,14 @@
 #include "project/UpdateTool.h"
 #include "project/newFrames.h"
 #include "project/newMobile.h"
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Ini.h"
-#include "shell/Look.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Ini.h"
+#include "core/Look.h"
 #include "shell/MainPictures.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
 #include "shell/index.h"
 #include "wizard/newModelUni.h"
 
@@ -30,9 +30,6 @@
 #include <QWidgetAction>
 
 TMainForm *MainForm = nullptr;
-QString ServerPath;
-QString CoderPath;
-QString BrudelAddress;
 
 void PrepareProgramFolders()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Addresses.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QMenu>
@@ -20,9 +22,6 @@ class TMainForm;
 
 // Process-wide values, set once by the start-up tick.
 extern TMainForm *MainForm;
-extern QString ServerPath;    // code-server base address
-extern QString CoderPath;     // ServerPath + "\coder"; each "\" is "/" in an address
-extern QString BrudelAddress; // framework web application's base address
 
 // Creates "logs", "bak" and "res/box" beside the program when missing; a folder
 // that cannot be created goes unnoticed. The program entry runs it before the

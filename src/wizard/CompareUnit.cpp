@@ -1,9 +1,7 @@
 #include "wizard/CompareUnit.h"
 
-#include "shell/FirstUse.h"
-#include "shell/main.h"
+#include "core/FirstUse.h"
 #include "wizard/EventForms.h"
-#include "wizard/newModelUni.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,13 +13,6 @@
 #include <QVBoxLayout>
 
 TCompareForm *CompareForm = nullptr;
-
-TModelCode *WizardModule()
-{
-    if (MainForm && MainForm->NewModelFrame)
-        return MainForm->NewModelFrame->ModelCode.get();
-    return nullptr;
-}
 
 TCompareForm::TCompareForm(QWidget *parent) : QDialog(parent)
 {
@@ -72,7 +63,7 @@ void TCompareForm::FormShow()
     CPname->clearEditText();
     realName->clear();
     realName->clearEditText();
-    const TModelCode *model = Model ? Model : WizardModule();
+    const TModelCode *model = Model;
     if (model) {
         for (const TPrototypePtr &field : model->Prototypes.Values) {
             if (!field)
@@ -91,7 +82,7 @@ void TCompareForm::FormShow()
 void TCompareForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnMainWindow(this);
+    CenterOnOpener(this);
     QDialog::showEvent(event);
 }
 

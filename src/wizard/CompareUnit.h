@@ -20,7 +20,7 @@ public:
     explicit TCompareForm(QWidget *parent = nullptr);
 
     // Every showing: no operator, and the object and true-name lists rebuilt
-    // from the fields of Model (the wizard's module when nothing).
+    // from the fields of Model.
     void FormShow();
     TModelCode *Model = nullptr;
 
@@ -39,6 +39,3 @@ protected:
 
 extern TCompareForm *CompareForm;
 TCompareForm *GetCompareForm();
-
-// The module of the wizard, or nothing before the wizard exists.
-TModelCode *WizardModule();

@@ -1,10 +1,10 @@
 #include "wizard/EventForms.h"
 
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/FirstUse.h"
-#include "shell/SafeCall.h"
-#include "shell/main.h"
+#include "core/Common.h"
+#include "core/Dialogs.h"
+#include "core/FirstUse.h"
+#include "core/SafeCall.h"
+#include "core/Addresses.h"
 #include "wizard/RuleFormUnit.h"
 
 #include <QAbstractItemView>
@@ -144,11 +144,11 @@ void CenterIn(QWidget *window, const QRect &area)
 
 } // namespace
 
-void CenterOnMainWindow(QWidget *window)
+void CenterOnOpener(QWidget *window)
 {
-    QWidget *main = MainForm;
-    if (main && main->isVisible())
-        CenterIn(window, main->frameGeometry());
+    QWidget *opener = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (opener && opener != window && opener->isVisible())
+        CenterIn(window, opener->frameGeometry());
     else
         CenterOnScreen(window);
 }
@@ -249,7 +249,7 @@ void TEventForm::FormShow()
 void TEventForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnMainWindow(this);
+    CenterOnOpener(this);
     QDialog::showEvent(event);
 }
 

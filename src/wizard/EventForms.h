@@ -50,8 +50,9 @@ void LoadServerItems(const QString &Name, QComboBox *box);
 // Window style of the wizard's small dialogs: a single border, a title but no
 // title-bar buttons.
 void UseDialogFrame(QDialog *dialog);
-// Centres a window on the main window, or on its screen when there is none.
-void CenterOnMainWindow(QWidget *window);
+// Centres a window on the window it is opened from (its parent's, or the active
+// window), or on its screen when there is none.
+void CenterOnOpener(QWidget *window);
 void CenterOnScreen(QWidget *window);
 // The dialogs' "确定" (bsSkinButton3) and "取消" (bsSkinButton4) buttons in a row
 // at the right; they accept and reject the dialog.

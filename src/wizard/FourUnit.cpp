@@ -1,6 +1,6 @@
 #include "wizard/FourUnit.h"
 
-#include "shell/SafeCall.h"
+#include "core/SafeCall.h"
 
 #include <QComboBox>
 #include <QGroupBox>

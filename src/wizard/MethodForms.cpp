@@ -1,7 +1,7 @@
 #include "wizard/MethodForms.h"
 
-#include "shell/FirstUse.h"
-#include "shell/SafeCall.h"
+#include "core/FirstUse.h"
+#include "core/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/RuleFormUnit.h"
 
@@ -61,7 +61,7 @@ void TMethodForm::FormShow()
 void TMethodForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnMainWindow(this);
+    CenterOnOpener(this);
     QDialog::showEvent(event);
 }
 

@@ -1,9 +1,11 @@
 #include "wizard/OneUnit.h"
 
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/Gbk.h"
-#include "shell/ProgramDir.h"
+#include "core/Common.h"
+#include "model/HbmMapping.h"
+#include "core/HistoryBoxes.h"
+#include "core/Dialogs.h"
+#include "core/Gbk.h"
+#include "core/ProgramDir.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "wizard/RuleFormUnit.h"
 
-#include "shell/FirstUse.h"
-#include "shell/Look.h"
+#include "core/FirstUse.h"
+#include "core/Look.h"
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RulesUnit.h"

@@ -1,14 +1,14 @@
 #include "wizard/RulesUnit.h"
 
-#include "shell/Common.h"
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
-#include "shell/FirstUse.h"
-#include "shell/Http.h"
-#include "shell/ProgramDir.h"
-#include "shell/SafeCall.h"
-#include "shell/XmlEncoding.h"
-#include "shell/main.h"
+#include "core/Common.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/FirstUse.h"
+#include "core/Http.h"
+#include "core/ProgramDir.h"
+#include "core/SafeCall.h"
+#include "core/XmlEncoding.h"
+#include "core/Addresses.h"
 #include "wizard/CompareUnit.h"
 #include "wizard/EventForms.h"
 #include "wizard/TypesUnit.h"
@@ -177,7 +177,7 @@ void TRulesChoose::FormShow()
 void TRulesChoose::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnMainWindow(this);
+    CenterOnOpener(this);
     QDialog::showEvent(event);
 }
 

@@ -1,7 +1,7 @@
 #include "wizard/TwoUnit.h"
 
-#include "shell/Dialogs.h"
-#include "shell/SafeCall.h"
+#include "core/Dialogs.h"
+#include "core/SafeCall.h"
 
 #include <QApplication>
 #include <QCheckBox>

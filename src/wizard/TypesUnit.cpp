@@ -1,7 +1,7 @@
 #include "wizard/TypesUnit.h"
 
-#include "shell/FirstUse.h"
-#include "shell/SafeCall.h"
+#include "core/FirstUse.h"
+#include "core/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/RulesUnit.h"
 

@@ -1,6 +1,6 @@
 #include "wizard/WizardGrid.h"
 
-#include "shell/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "wizard/getDataLib.h"
 
-#include "shell/Dialogs.h"
-#include "shell/FirstUse.h"
+#include "core/Dialogs.h"
+#include "core/FirstUse.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,8 +1,9 @@
 #include "wizard/newModelUni.h"
 
 #include "generator/CodeMakerLib.h"
-#include "shell/Dialogs.h"
-#include "shell/SafeCall.h"
+#include "services/WebService.h"
+#include "core/Dialogs.h"
+#include "core/SafeCall.h"
 #include "wizard/FourUnit.h"
 #include "wizard/OneUnit.h"
 #include "wizard/ThreeUnit.h"
@@ -19,8 +20,13 @@ namespace {
 
 void ShowGenerator(TModelCode *model)
 {
-    GetCodeMaker()->SetModel(model);
-    GetCodeMaker()->exec();
+    TCodeMaker *maker = GetCodeMaker();
+    if (!maker->property("menuConnected").toBool()) {
+        QObject::connect(maker, &TCodeMaker::MenuRegistrationWanted, maker, &ShowWebServiceForm);
+        maker->setProperty("menuConnected", true);
+    }
+    maker->SetModel(model);
+    maker->exec();
 }
 
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)

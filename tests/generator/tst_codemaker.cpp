@@ -4,10 +4,9 @@
 #include "generator/CodeMakerLib.h"
 #include "generator/ModuleDocument.h"
 #include "generator/WebLib.h"
-#include "services/WebService.h"
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Gbk.h"
-#include "shell/main.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Gbk.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -132,7 +131,6 @@ private slots:
         SetLogClock([] { return LogTime; });
         TCodeMaker::SetDocumentDate([] { return Day; });
         TWebForm::SetTimeouts(15000, 3000);
-        SetWebServiceFormShower([this](TWebServiceForm &f) { m_registered << f.Model(); });
         m_server = std::make_unique<CodeServer>(SourceDir() + "/codeserver");
         QVERIFY(m_server->isRunning());
 
@@ -181,7 +179,6 @@ private slots:
     {
         SetLogClock(nullptr);
         TCodeMaker::SetDocumentDate(nullptr);
-        SetWebServiceFormShower(nullptr);
     }
 
     // Entries 0-10 of a module from the sample templates, end to end.
@@ -198,6 +195,7 @@ private slots:
 
         TCodeMaker w;
         w.SetModel(model.get());
+        connect(&w, &TCodeMaker::MenuRegistrationWanted, this, [this](TModelCode *m) { m_registered << m; });
         Run(w, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         QVERIFY(w.goBtn->isEnabled());
         QVERIFY(!w.bsSkinButton1->isEnabled());

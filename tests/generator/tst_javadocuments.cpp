@@ -1,11 +1,11 @@
 #include "ModelBuilders.h"
-#include "TestSupport.h"
+#include "TestBase.h"
 
 #include "generator/JavaDocuments.h"
 #include "generator/ModuleDocument.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <functional>
@@ -301,5 +301,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestJavaDocuments)
+CODER_LOGIC_TEST_MAIN(TestJavaDocuments)
 #include "tst_javadocuments.moc"

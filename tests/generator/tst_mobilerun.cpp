@@ -3,11 +3,10 @@
 #include "../fixtures/pagedocs/MobileModule.h"
 
 #include "generator/CodeMakerLib.h"
-#include "services/WebService.h"
 #include "generator/ModuleDocument.h"
 #include "generator/WebLib.h"
-#include "shell/Gbk.h"
-#include "shell/main.h"
+#include "core/Gbk.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -63,12 +62,10 @@ private slots:
     void initTestCase()
     {
         TCodeMaker::SetDocumentDate([] { return Day; });
-        SetWebServiceFormShower([](TWebServiceForm &) {}); // never a modal dialog here
     }
     void cleanupTestCase()
     {
         TCodeMaker::SetDocumentDate(nullptr);
-        SetWebServiceFormShower(nullptr);
     }
 
     // A mobile module against the sample code server: all sixteen files, each

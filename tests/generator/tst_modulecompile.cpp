@@ -3,10 +3,10 @@
 #include "../fixtures/pagedocs/MobileModule.h"
 
 #include "generator/CodeMakerLib.h"
-#include "services/WebService.h"
-#include "shell/Common.h"
-#include "shell/Gbk.h"
-#include "shell/main.h"
+#include "core/Common.h"
+#include "model/HbmMapping.h"
+#include "core/Gbk.h"
+#include "core/Addresses.h"
 
 #include <QDirIterator>
 #include <QListWidget>
@@ -276,12 +276,10 @@ private slots:
     void initTestCase()
     {
         TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
-        SetWebServiceFormShower([](TWebServiceForm &) {});
     }
     void cleanupTestCase()
     {
         TCodeMaker::SetDocumentDate(nullptr);
-        SetWebServiceFormShower(nullptr);
     }
 
     void generatedModuleWorks_data()

@@ -1,9 +1,9 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
 #include "generator/PageDocuments.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <functional>
 
@@ -514,5 +514,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestPageDocuments)
+CODER_LOGIC_TEST_MAIN(TestPageDocuments)
 #include "tst_pagedocuments.moc"

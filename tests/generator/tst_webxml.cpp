@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "generator/CodeMakerLib.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
 #include "model/ModelLib.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -244,5 +244,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestModelLib)
+CODER_LOGIC_TEST_MAIN(TestModelLib)
 #include "tst_modellib.moc"

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 
 #include "project/DownPage.h"
-#include "shell/Gbk.h"
+#include "core/Gbk.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>

@@ -2,11 +2,11 @@
 
 #include "project/UpdateTool.h"
 #include "project/UpdateToolForApi.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Ini.h"
-#include "shell/Http.h"
-#include "shell/SafeCall.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Ini.h"
+#include "core/Http.h"
+#include "core/SafeCall.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -3,11 +3,11 @@
 #include "project/UpdatePro.h"
 #include "project/UpdateToolForApi.h"
 #include "project/newMobile.h"
-#include "shell/Common.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Http.h"
-#include "shell/main.h"
+#include "core/Common.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Http.h"
+#include "core/Addresses.h"
 
 #include <QAction>
 #include <QApplication>

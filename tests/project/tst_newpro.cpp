@@ -3,10 +3,10 @@
 #include "project/SecretBox.h"
 #include "project/UpdateToolForApi.h"
 #include "project/newFrames.h"
-#include "shell/Common.h"
-#include "shell/Gbk.h"
-#include "shell/Http.h"
-#include "shell/main.h"
+#include "core/Common.h"
+#include "core/Gbk.h"
+#include "core/Http.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QDomDocument>

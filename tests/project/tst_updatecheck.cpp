@@ -2,7 +2,7 @@
 
 #include "project/UpdateTool.h"
 #include "project/UpdateToolForApi.h"
-#include "shell/Http.h"
+#include "core/Http.h"
 
 #include <QApplication>
 #include <QTcpServer>

@@ -2,8 +2,8 @@
 
 #include "project/UpdatePro.h"
 #include "project/UpdateToolForApi.h"
-#include "shell/Http.h"
-#include "shell/main.h"
+#include "core/Http.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TestSupport.h"
-#include "shell/Http.h"
+#include "TestBase.h"
+#include "core/Http.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "SoapPeer.h"
-#include "TestSupport.h"
+#include "TestBase.h"
 
 #include "services/ApplicationServer.h"
 #include "services/ResourceServer.h"
 #include "services/SoapClient.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -916,5 +916,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestSoap)
+CODER_LOGIC_TEST_MAIN(TestSoap)
 #include "tst_soap.moc"

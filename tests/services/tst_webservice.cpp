@@ -3,10 +3,10 @@
 
 #include "model/ModelLib.h"
 #include "services/WebService.h"
-#include "shell/Common.h"
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Gbk.h"
-#include "shell/main.h"
+#include "core/Common.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Gbk.h"
+#include "core/Addresses.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "generator/CodeMakerLib.h"
 #include "services/WebService.h"
-#include "shell/Look.h"
+#include "core/Look.h"
 #include "shell/main.h"
 #include "wizard/CompareUnit.h"
 #include "wizard/EventForms.h"

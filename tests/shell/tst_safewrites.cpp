@@ -7,10 +7,11 @@
 #include "generator/CodeMakerLib.h"
 #include "project/UpdateToolForApi.h"
 #include "model/ModelLib.h"
-#include "shell/Common.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Ini.h"
+#include "core/Common.h"
+#include "model/HbmMapping.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Ini.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "WizardKit.h"
 
-#include "shell/main.h"
+#include "core/Addresses.h"
 #include "wizard/EventForms.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 
 #include "DialogsKit.h"
 
-#include "shell/Look.h"
+#include "core/Look.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RuleFormUnit.h"
 #include "wizard/ThreeUnit.h"

@@ -1,6 +1,6 @@
 #include "WizardKit.h"
 
-#include "shell/Gbk.h"
+#include "core/Gbk.h"
 #include "wizard/TwoUnit.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "Page34Kit.h"
 
-#include "shell/Gbk.h"
-#include "shell/ProgramDir.h"
-#include "shell/main.h"
+#include "core/Gbk.h"
+#include "core/ProgramDir.h"
+#include "core/Addresses.h"
 #include "wizard/EventForms.h"
 #include "wizard/FourUnit.h"
 #include "wizard/MethodForms.h"

@@ -2,8 +2,8 @@
 
 #include "generator/CodeMakerLib.h"
 #include "services/WebService.h"
-#include "shell/Gbk.h"
-#include "shell/main.h"
+#include "core/Gbk.h"
+#include "core/Addresses.h"
 
 #include <QClipboard>
 #include <QListWidget>

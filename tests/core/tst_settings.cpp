@@ -1,14 +1,13 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/Ini.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/Ini.h"
 
-#include "shell/Common.h"
+#include "core/Common.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -224,11 +223,6 @@ private slots:
             QVERIFY(f.resize(qint64(520) * 1024 * 1024)); // sparse
         }
         QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::readLines(file));
-        QComboBox box;
-        box.addItems({"kept"});
-        QVERIFY_THROWS_EXCEPTION(CoderError, LoadComboItems(&box, file));
-        QCOMPARE(box.count(), 1);
-        QCOMPARE(box.itemText(0), QStringLiteral("kept"));
     }
 
     // A day-log line that cannot be written is an error to the caller: a full
@@ -317,5 +311,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestSettings)
+CODER_LOGIC_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -1,4 +1,4 @@
-#include "shell/ButtonKeys.h"
+#include "core/ButtonKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

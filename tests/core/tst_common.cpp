@@ -1,15 +1,13 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
-#include "shell/Common.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/XmlEncoding.h"
+#include "core/Common.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/XmlEncoding.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -157,66 +155,6 @@ private slots:
     {
         QCOMPARE(BoolText(true), QString("true"));
         QCOMPARE(BoolText(false), QString("false"));
-    }
-
-    void historyFiles_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QStringList>("items");
-        QTest::newRow("empty lines dropped") << QByteArray("x\r\n\r\n\r\ny\r\n\r\n") << QStringList({"x", "y"});
-        QTest::newRow("only empty lines") << QByteArray("\r\n\r\n") << QStringList();
-        QTest::newRow("empty file") << QByteArray() << QStringList();
-        QTest::newRow("blanks stay") << QByteArray("  \r\nz") << QStringList({"  ", "z"});
-        QTest::newRow("mixed line ends and GBK")
-            << QByteArray("\xd5\xc5\xc8\xfd\rb\nc\r\n\n") << QStringList({U("张三"), "b", "c"});
-    }
-
-    void historyFiles()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QStringList, items);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("author.txt");
-        WriteFile(file, content);
-
-        QComboBox combo;
-        combo.setEditable(true);
-        combo.addItems({"old1", "old2"});
-        combo.setCurrentIndex(1);
-        LoadComboItems(&combo, file);
-        QStringList got;
-        for (int i = 0; i < combo.count(); ++i)
-            got << combo.itemText(i);
-        QCOMPARE(got, items);
-        QCOMPARE(combo.currentIndex(), items.isEmpty() ? -1 : 0);
-        QCOMPARE(combo.currentText(), items.value(0));
-
-        QListWidget list;
-        list.addItems({"old1", "old2"});
-        list.setCurrentRow(1);
-        LoadListItems(&list, file);
-        got.clear();
-        for (int i = 0; i < list.count(); ++i)
-            got << list.item(i)->text();
-        QCOMPARE(got, items);
-        QCOMPARE(list.currentRow(), items.isEmpty() ? -1 : 0);
-    }
-
-    void historyFileMissingLeavesBox()
-    {
-        QComboBox combo;
-        combo.addItems({"a", "b"});
-        combo.setCurrentIndex(1);
-        LoadComboItems(&combo, "/nonexistent/author.txt");
-        QCOMPARE(combo.count(), 2);
-        QCOMPARE(combo.currentIndex(), 1);
-
-        QListWidget list;
-        list.addItems({"a", "b"});
-        list.setCurrentRow(1);
-        LoadListItems(&list, "/nonexistent/events.txt");
-        QCOMPARE(list.count(), 2);
-        QCOMPARE(list.currentRow(), 1);
     }
 
     void listFiles_data()
@@ -582,5 +520,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestCommon)
+CODER_LOGIC_TEST_MAIN(TestCommon)
 #include "tst_common.moc"

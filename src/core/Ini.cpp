@@ -1,9 +1,9 @@
-#include "shell/Ini.h"
+#include "core/Ini.h"
 
-#include "shell/ErrorLogsUnit.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/ProgramDir.h"
+#include "core/ErrorLogsUnit.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/ProgramDir.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "shell/Http.h"
+#include "core/Http.h"
 
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

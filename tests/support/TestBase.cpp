@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,34 +99,6 @@ void CodeServer::clearRequests()
 {
     requests();
     m_requests.clear();
-}
-
-DialogScript::DialogScript()
-{
-    m_default.button = Dialogs::Ok;
-    Dialogs::setHandler([this](const Dialogs::Request &r) {
-        asked << r;
-        if (m_answers.empty())
-            return m_default;
-        Dialogs::Answer a = m_answers.front();
-        m_answers.pop_front();
-        return a;
-    });
-}
-
-DialogScript::~DialogScript()
-{
-    Dialogs::setHandler(nullptr);
-}
-
-void DialogScript::push(int button, const QString &text)
-{
-    m_answers.push_back(Dialogs::Answer{button, text});
-}
-
-void DialogScript::setDefault(int button, const QString &text)
-{
-    m_default = Dialogs::Answer{button, text};
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)

@@ -1,7 +1,7 @@
-#include "shell/SafeCall.h"
+#include "core/SafeCall.h"
 
-#include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "core/Dialogs.h"
+#include "core/Errors.h"
 
 bool RunGuarded(const std::function<void()> &handler)
 {

@@ -1,6 +1,6 @@
-#include "shell/Look.h"
+#include "core/Look.h"
 
-#include "shell/ButtonKeys.h"
+#include "core/ButtonKeys.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "shell/XmlMarkup.h"
+#include "core/XmlMarkup.h"
 
 #include <QLatin1String>
 

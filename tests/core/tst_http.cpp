@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "shell/Common.h"
-#include "shell/Errors.h"
-#include "shell/Http.h"
+#include "core/Common.h"
+#include "core/Errors.h"
+#include "core/Http.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "shell/Gbk.h"
+#include "core/Gbk.h"
 
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>

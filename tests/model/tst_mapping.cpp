@@ -1,10 +1,11 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
-#include "shell/Common.h"
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
+#include "core/Common.h"
+#include "model/HbmMapping.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -802,5 +803,5 @@ private slots:
     }
 };
 
-CODER_TEST_MAIN(TestMapping)
+CODER_LOGIC_TEST_MAIN(TestMapping)
 #include "tst_mapping.moc"

@@ -1,7 +1,7 @@
-#include "shell/XmlEncoding.h"
+#include "core/XmlEncoding.h"
 
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,8 +1,8 @@
-#include "shell/ErrorLogsUnit.h"
+#include "core/ErrorLogsUnit.h"
 
-#include "shell/Errors.h"
-#include "shell/Gbk.h"
-#include "shell/ProgramDir.h"
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/ProgramDir.h"
 
 #include <QFile>
 

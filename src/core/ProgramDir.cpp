@@ -1,4 +1,4 @@
-#include "shell/ProgramDir.h"
+#include "core/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -1,0 +1,5 @@
+#include "core/Addresses.h"
+
+QString ServerPath;
+QString CoderPath;
+QString BrudelAddress;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+// Folder of the repository, for fixtures.
+QString SourceDir();
+QString FixturePath(const QString &relative);
+
+// Gives a test its own program folder ("beside the program") for its lifetime.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &relative) const;
+    // Creates "logs", "bak", "res/box" and a config.ini with the given text.
+    void prepare(const QByteArray &configIni = "[server]\r\npath=\r\n");
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// A real HTTP server on loopback serving a folder; 404 for a missing file.
+class CodeServer
+{
+public:
+    explicit CodeServer(const QString &root);
+    ~CodeServer();
+    bool isRunning() const { return m_port > 0; }
+    int port() const { return m_port; }
+    QString baseUrl() const; // http://127.0.0.1:<port>
+    // Paths requested so far, in order ("/coder/res/x.txt").
+    QStringList requests();
+    void clearRequests();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
+    QStringList m_requests;
+    QByteArray m_pending;
+};
+
+// Writes bytes to a file, creating its folders.
+void WriteFile(const QString &path, const QByteArray &bytes);
+QByteArray ReadFile(const QString &path);
+
+// What every test executable sets first: offscreen, and what the browser engine needs here.
+// Tests of units without windows use CODER_LOGIC_TEST_MAIN, the others CODER_TEST_MAIN.
+void PrepareTestEnvironment();
+
+#define CODER_LOGIC_TEST_MAIN(TestObject)                                                          \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        PrepareTestEnvironment();                                                                  \
+        QCoreApplication app(argc, argv);                                                          \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
