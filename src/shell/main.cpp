@@ -270,56 +270,44 @@ void TMainForm::HideAllFrames()
         frame->setVisible(false);
 }
 
+template <typename Page>
+void TMainForm::ShowPage(Page *&page, const std::function<void(Page *)> &prepare)
+{
+    if (!page) {
+        page = new Page(bg);
+        addFrame(page);
+    }
+    // Prepared before the switch, so a page that fails to load leaves the
+    // current one in view.
+    if (prepare)
+        prepare(page);
+    HideAllFrames();
+    page->setVisible(true);
+}
+
 void TMainForm::goIndexClick()
 {
-    if (!IndexFrame) {
-        IndexFrame = new TIndexForm(bg);
-        addFrame(IndexFrame);
-    }
-    HideAllFrames();
-    IndexFrame->setVisible(true);
-    IndexFrame->WebBrowser->setUrl(ToUrl(CoderPath + QStringLiteral("/doc/index.html")));
+    ShowPage<TIndexForm>(IndexFrame, [](TIndexForm *page) {
+        page->WebBrowser->setUrl(ToUrl(CoderPath + QStringLiteral("/doc/index.html")));
+    });
 }
 
 void TMainForm::updateProClick()
 {
-    if (!UpdateProFrame) {
-        UpdateProFrame = new TUpdateProForm(bg);
-        addFrame(UpdateProFrame);
-    }
-    HideAllFrames();
-    UpdateProFrame->setVisible(true);
+    ShowPage<TUpdateProForm>(UpdateProFrame);
 }
 
 void TMainForm::newProClick()
 {
-    if (!NewProFrame) {
-        NewProFrame = new TNewProForm(bg);
-        addFrame(NewProFrame);
-    }
-    NewProFrame->LoadHistory();
-    HideAllFrames();
-    NewProFrame->setVisible(true);
+    ShowPage<TNewProForm>(NewProFrame, [](TNewProForm *page) { page->LoadHistory(); });
 }
 
 void TMainForm::newModelClick()
 {
-    if (!NewModelFrame) {
-        NewModelFrame = new TNewModelForm(bg);
-        addFrame(NewModelFrame);
-    }
-    HideAllFrames();
-    NewModelFrame->ShowWizard();
-    NewModelFrame->setVisible(true);
+    ShowPage<TNewModelForm>(NewModelFrame, [](TNewModelForm *page) { page->ShowWizard(); });
 }
 
 void TMainForm::bsSkinImagesMenu1ImagesItems5Click()
 {
-    if (!MobileFrame) {
-        MobileFrame = new TMobileFream(bg);
-        addFrame(MobileFrame);
-    }
-    HideAllFrames();
-    MobileFrame->LoadHistory();
-    MobileFrame->setVisible(true);
+    ShowPage<TMobileFream>(MobileFrame, [](TMobileFream *page) { page->LoadHistory(); });
 }

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -108,6 +110,9 @@ protected:
 private:
     // Makes a new page fill bg and records it.
     void addFrame(QWidget *frame);
+    // Shows a page, created on first use, prepared, in place of the others.
+    template <typename Page>
+    void ShowPage(Page *&page, const std::function<void(Page *)> &prepare = {});
 
     bool m_shown = false;
 };
