@@ -20,26 +20,27 @@ bool HistoryLines(const QString &FileName, QStringList &items)
     return true;
 }
 
+// Replaces the box's items with the file's lines and selects the first.
+template <typename Box, typename SelectFirst>
+void FillFromHistory(Box *box, const QString &FileName, SelectFirst selectFirst)
+{
+    QStringList items;
+    if (!HistoryLines(FileName, items))
+        return;
+    box->clear();
+    box->addItems(items);
+    if (box->count() > 0)
+        selectFirst(box);
+}
+
 } // namespace
 
 void LoadComboItems(QComboBox *Box, const QString &FileName)
 {
-    QStringList items;
-    if (!HistoryLines(FileName, items))
-        return;
-    Box->clear();
-    Box->addItems(items);
-    if (Box->count() > 0)
-        Box->setCurrentIndex(0);
+    FillFromHistory(Box, FileName, [](QComboBox *box) { box->setCurrentIndex(0); });
 }
 
 void LoadListItems(QListWidget *Box, const QString &FileName)
 {
-    QStringList items;
-    if (!HistoryLines(FileName, items))
-        return;
-    Box->clear();
-    Box->addItems(items);
-    if (Box->count() > 0)
-        Box->setCurrentRow(0);
+    FillFromHistory(Box, FileName, [](QListWidget *box) { box->setCurrentRow(0); });
 }

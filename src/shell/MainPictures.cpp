@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <initializer_list>
+
 namespace {
 
 const QColor kTileColours[12] = {
@@ -19,6 +21,26 @@ QPen glyphPen(qreal width = 3.6)
 {
     QPen pen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     return pen;
+}
+
+// A path through the given points, left open or closed back to the first.
+QPainterPath OpenPath(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF &point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    return path;
+}
+
+QPainterPath ClosedPath(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = OpenPath(points);
+    path.closeSubpath();
+    return path;
 }
 
 void drawTile(QPainter &p, const QColor &colour)
@@ -44,16 +66,9 @@ void drawHome(QPainter &p)
 {
     p.setPen(glyphPen());
     p.setBrush(Qt::NoBrush);
-    QPainterPath roof;
-    roof.moveTo(16, 32);
-    roof.lineTo(32, 18);
-    roof.lineTo(48, 32);
+    const QPainterPath roof = OpenPath({{16, 32}, {32, 18}, {48, 32}});
     p.drawPath(roof);
-    QPainterPath house;
-    house.moveTo(21, 29);
-    house.lineTo(21, 46);
-    house.lineTo(43, 46);
-    house.lineTo(43, 29);
+    const QPainterPath house = OpenPath({{21, 29}, {21, 46}, {43, 46}, {43, 29}});
     p.drawPath(house);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
@@ -85,10 +100,7 @@ void drawUpdate(QPainter &p)
     // A tick in the middle.
     p.setPen(glyphPen(3.2));
     p.setBrush(Qt::NoBrush);
-    QPainterPath tick;
-    tick.moveTo(26, 32);
-    tick.lineTo(30.5, 36.5);
-    tick.lineTo(38.5, 27.5);
+    const QPainterPath tick = OpenPath({{26, 32}, {30.5, 36.5}, {38.5, 27.5}});
     p.drawPath(tick);
 }
 
@@ -96,14 +108,7 @@ void drawNewProject(QPainter &p)
 {
     p.setPen(glyphPen(3.2));
     p.setBrush(Qt::NoBrush);
-    QPainterPath folder;
-    folder.moveTo(15, 22);
-    folder.lineTo(26, 22);
-    folder.lineTo(30, 26);
-    folder.lineTo(49, 26);
-    folder.lineTo(49, 45);
-    folder.lineTo(15, 45);
-    folder.closeSubpath();
+    const QPainterPath folder = ClosedPath({{15, 22}, {26, 22}, {30, 26}, {49, 26}, {49, 45}, {15, 45}});
     p.drawPath(folder);
     p.setPen(glyphPen(3.4));
     p.drawLine(QPointF(32, 30.5), QPointF(32, 40.5));
@@ -157,13 +162,7 @@ void drawDocument(QPainter &p)
 {
     p.setPen(glyphPen(3.0));
     p.setBrush(Qt::NoBrush);
-    QPainterPath page;
-    page.moveTo(21, 14);
-    page.lineTo(36, 14);
-    page.lineTo(44, 22);
-    page.lineTo(44, 50);
-    page.lineTo(21, 50);
-    page.closeSubpath();
+    const QPainterPath page = ClosedPath({{21, 14}, {36, 14}, {44, 22}, {44, 50}, {21, 50}});
     p.drawPath(page);
     p.drawLine(QPointF(26, 30), QPointF(39, 30));
     p.drawLine(QPointF(26, 37), QPointF(39, 37));
@@ -174,13 +173,8 @@ void drawCode(QPainter &p)
 {
     p.setPen(glyphPen(3.6));
     p.setBrush(Qt::NoBrush);
-    QPainterPath left, right;
-    left.moveTo(24, 22);
-    left.lineTo(14, 32);
-    left.lineTo(24, 42);
-    right.moveTo(40, 22);
-    right.lineTo(50, 32);
-    right.lineTo(40, 42);
+    const QPainterPath left = OpenPath({{24, 22}, {14, 32}, {24, 42}});
+    const QPainterPath right = OpenPath({{40, 22}, {50, 32}, {40, 42}});
     p.drawPath(left);
     p.drawPath(right);
     p.drawLine(QPointF(35, 19), QPointF(29, 45));
@@ -211,16 +205,9 @@ void drawDownload(QPainter &p)
     p.setPen(glyphPen(3.4));
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(32, 15), QPointF(32, 38));
-    QPainterPath head;
-    head.moveTo(23, 30);
-    head.lineTo(32, 39);
-    head.lineTo(41, 30);
+    const QPainterPath head = OpenPath({{23, 30}, {32, 39}, {41, 30}});
     p.drawPath(head);
-    QPainterPath tray;
-    tray.moveTo(17, 40);
-    tray.lineTo(17, 47);
-    tray.lineTo(47, 47);
-    tray.lineTo(47, 40);
+    const QPainterPath tray = OpenPath({{17, 40}, {17, 47}, {47, 47}, {47, 40}});
     p.drawPath(tray);
 }
 
