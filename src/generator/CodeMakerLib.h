@@ -2,7 +2,6 @@
 
 #include "model/ModelLib.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -15,18 +14,13 @@ class QGroupBox;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class TWebForm;
+class GenerationRun;
+struct GenerationChoices;
 
-// Adds Entry to the Struts list of web.xml given as bytes and returns the new
-// bytes: a comma after the list's last path and the entry on a line of its own;
-// every other byte, and so the file's own encoding, passes through. An entry
-// already listed returns the bytes as they are. Throws CoderError (bytes
-// untouched) when the Struts servlet's config list cannot be found.
-QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry);
-
-// The generator window: lists the output files of the module, asks before
-// overwriting, backs up, renders each ticked file through its template page
-// and saves it, then adds the module to web.xml.
+// The generator window: lists the output files of the module and lets the
+// user tick them, choose the template version and answer the overwrite
+// questions; the run itself (backups, template pages, saving, web.xml) is a
+// GenerationRun the window drives and reports.
 class TCodeMaker : public QDialog
 {
     Q_OBJECT
@@ -43,11 +37,11 @@ public:
     static void SetDocumentDate(std::function<QDate()> date);
 
     void FormShow();
-    // The run driver: the button "生成", and again after each loaded page.
+    // The button "生成": starts the run over the ticked entries.
     void bsSkinButton1Click();
     void bsSkinButton2Click();
     void goBtnClick();
-    // Copies Src over Dest (creating Dest's folder); false when it failed.
+    // Logs the backup and copies Src over Dest (creating Dest's folder); false when it failed.
     bool BackupFile(const QString &Src, const QString &Dest);
     // Creates the folder of a file path with its parents; throws CoderError.
     static void ForceFileDir(const QString &Path);
@@ -56,7 +50,9 @@ public:
     // The step after a page has loaded: build, exchange, save, log, go on.
     void MakeCurrentFile(bool loaded);
 
-    bool Running() const { return m_running; }
+    bool Running() const;
+    // The run the window drives.
+    GenerationRun *Generation() const { return m_run; }
 
 signals:
     // The end of a run whose closing question the user answered with "确定":
@@ -65,7 +61,7 @@ signals:
 
 public:
 
-    // Target, relative and page paths of an output entry.
+    // Target, relative and page paths of an output entry (the OutputEntries table).
     static QString TargetPath(const TModelCode &M, int Entry);
     static QString RelativePath(const TModelCode &M, int Entry);
     static QString PagePath(int Entry);
@@ -87,11 +83,8 @@ public:
     QGroupBox *TemBan = nullptr;
     QButtonGroup *TemBanGroup = nullptr;
 
-    // Run state.
-    int FileIndex = 0;
-    bool Overwriting = false;
+    // Parallel to fileList: each entry's path below the module's backup folder.
     QStringList RelativeFiles;
-    TWebForm *WebForm = nullptr;
 
 public slots:
     void reject() override;
@@ -101,19 +94,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void RunDriver(bool fromButton);
-    void Continue();
+    GenerationChoices Choices();
+    void FinishRun(TModelCode *M, bool webXmlFailed);
     void EndByFailure(const QString &reason);
-    void FinishRun();
-    void ExchangeFinished(bool ok, const QString &output, const QString &error);
-    void AddLog(const QString &line, bool toLogFile);
-    // Logs "生成" + target + "失败.." and counts it for the end of the run.
-    void LogFailed(const QString &target);
     bool Ticked(int entry) const;
 
     TModelCode *m_model = nullptr;
-    bool m_running = false;
-    int m_failed = 0; // entries of this run that failed
+    GenerationRun *m_run = nullptr;
     // The next action of "全选/全不选": 1 ticks every entry, 0 clears them.
     int m_buttonTag = 0;
 };

@@ -180,21 +180,3 @@ QString StrutsDocument(const TModelCode &Model)
     m << Bool(QStringLiteral("condition"), Model.QueryConditionTypes.Count() > 0);
     return Object(m);
 }
-
-QString BuildJavaDocument(int entry, const TModelCode &Model, const QDate &D)
-{
-    switch (entry) {
-    case 0: return DeleteActionDocument(Model, D);
-    case 1: return SaveActionDocument(Model, D);
-    case 2: return ShowActionDocument(Model, D);
-    case 3:
-    case 4:
-    case 5:
-    case 6: return PlainClassDocument(Model, D);
-    case 7: return ConditionFormDocument(Model, D);
-    case 8: return FormDocument(Model, D);
-    case 9: return SpringDocument(Model);
-    case 10: return StrutsDocument(Model);
-    default: throw CoderError(QStringLiteral("没有第%1项的文档").arg(entry));
-    }
-}

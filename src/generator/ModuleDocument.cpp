@@ -1,9 +1,6 @@
 #include "generator/ModuleDocument.h"
 
-#include "generator/JavaDocuments.h"
-#include "generator/PageDocuments.h"
 #include "core/Common.h"
-#include "core/Errors.h"
 
 namespace ModuleDoc {
 
@@ -114,12 +111,3 @@ QStringList ShortHeader(const TModelCode &Model)
 }
 
 } // namespace ModuleDoc
-
-QString BuildModuleDocument(int entry, TModelCode &model, const QDate &date)
-{
-    if (entry >= 0 && entry <= 10)
-        return BuildJavaDocument(entry, model, date);
-    if (entry >= 11 && entry <= 15)
-        return BuildPageDocument(entry, model, date);
-    throw CoderError(QStringLiteral("没有第%1项的文档").arg(entry));
-}

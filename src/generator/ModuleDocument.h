@@ -48,8 +48,3 @@ QStringList PageHeader(const TModelCode &Model);
 QStringList ShortHeader(const TModelCode &Model);
 
 } // namespace ModuleDoc
-
-// Builds the module document of an output entry (0-15) at the given date.
-// Throws CoderError, with the reason, when the model cannot be described
-// (a missing id, a field without its prototype, an unknown association).
-QString BuildModuleDocument(int entry, TModelCode &model, const QDate &date);

@@ -226,9 +226,11 @@ QStringList Header(const TModelCode &Model, const QDate &Date)
     return ModuleDoc::PageHeader(Model) << ModuleDoc::Date(Date);
 }
 
+} // namespace
+
 // ---- the documents ------------------------------------------------------------
 
-QString FormDocument(TModelCode &Model, const QDate &Date)
+QString FormPageDocument(TModelCode &Model, const QDate &Date)
 {
     FormFlags flags;
     QStringList members = Header(Model, Date);
@@ -254,7 +256,7 @@ QString FormDocument(TModelCode &Model, const QDate &Date)
     return Object(members);
 }
 
-QString ListDocument(const TModelCode &Model, const QDate &Date)
+QString ListPageDocument(const TModelCode &Model, const QDate &Date)
 {
     bool datepack = false, dic = false, sort = false;
     const QString id = IdName(Model);
@@ -311,7 +313,7 @@ QString ListDocument(const TModelCode &Model, const QDate &Date)
     return Object(members);
 }
 
-QString ViewDocument(const TModelCode &Model, const QDate &Date)
+QString ViewPageDocument(const TModelCode &Model, const QDate &Date)
 {
     QStringList members = Header(Model, Date);
     members << AttachmentList(Model.Fjs);
@@ -337,24 +339,4 @@ QString MobileScriptDocument(TModelCode &Model, const QDate &Date)
     members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
             << RuleList(Model, true, unused);
     return Object(members);
-}
-
-} // namespace
-
-QString BuildPageDocument(int entry, TModelCode &model, const QDate &date)
-{
-    switch (entry) {
-    case 11:
-        return FormDocument(model, date);
-    case 12:
-        return ListDocument(model, date);
-    case 13:
-        return ViewDocument(model, date);
-    case 14:
-        return MobilePageDocument(model, date);
-    case 15:
-        return MobileScriptDocument(model, date);
-    default:
-        throw CoderError(QStringLiteral("第%1个文件不是页面文件").arg(entry));
-    }
 }

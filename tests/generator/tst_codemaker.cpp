@@ -2,7 +2,8 @@
 #include "TestSupport.h"
 
 #include "generator/CodeMakerLib.h"
-#include "generator/ModuleDocument.h"
+#include "generator/GenerationRun.h"
+#include "generator/OutputEntries.h"
 #include "generator/WebLib.h"
 #include "core/ErrorLogsUnit.h"
 #include "core/Gbk.h"
@@ -446,7 +447,7 @@ private slots:
         QVERIFY(!w.Running());
         QVERIFY(w.bsSkinButton1->isEnabled());
         QVERIFY(w.goBtn->isEnabled());
-        QVERIFY(!w.WebForm);
+        QVERIFY(!w.Generation()->WebForm);
         QCOMPARE(ReadFile(project.filePath("WebRoot/WEB-INF/web.xml")), WebXml);
         QVERIFY(m_server->requests().filter("/coder/template").isEmpty());
         w.bsSkinButton2->click();
@@ -479,7 +480,7 @@ private slots:
         w.hide();
         w.show();
         QVERIFY(w.bsSkinButton1->isEnabled());
-        QCOMPARE(w.FileIndex, 0);
+        QCOMPARE(w.Generation()->FileIndex, 0);
     }
 
     void mobileModuleListsSixteen()

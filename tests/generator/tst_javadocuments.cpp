@@ -3,6 +3,7 @@
 
 #include "generator/JavaDocuments.h"
 #include "generator/ModuleDocument.h"
+#include "generator/OutputEntries.h"
 #include "core/Errors.h"
 
 #include <QCoreApplication>

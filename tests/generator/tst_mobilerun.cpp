@@ -3,7 +3,7 @@
 #include "../fixtures/pagedocs/MobileModule.h"
 
 #include "generator/CodeMakerLib.h"
-#include "generator/ModuleDocument.h"
+#include "generator/OutputEntries.h"
 #include "generator/WebLib.h"
 #include "core/Gbk.h"
 #include "core/Addresses.h"

@@ -1,6 +1,6 @@
 #include "TestBase.h"
 
-#include "generator/PageDocuments.h"
+#include "generator/OutputEntries.h"
 #include "core/Errors.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,8 @@
-#include "TestSupport.h"
+#include "TestBase.h"
 
-#include "generator/CodeMakerLib.h"
+#include "generator/WebXml.h"
 #include "core/Errors.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -144,7 +143,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("WebRoot/WEB-INF/web.xml");
         WriteFile(file, before);
-        QVERIFY_THROWS_EXCEPTION(CoderError, TCodeMaker::AddStrutsConfigToWebXml(Entry, file));
+        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(Entry, file));
         QCOMPARE(ReadFile(file), before);
     }
 
@@ -152,7 +151,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
-        QVERIFY_THROWS_EXCEPTION(CoderError, TCodeMaker::AddStrutsConfigToWebXml(Entry, file));
+        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(Entry, file));
         QVERIFY(!QFile::exists(file));
     }
 
@@ -161,7 +160,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
         WriteFile(file, "<param-value>\n/WEB-INF/struts-config.xml\n</param-value>\n");
-        TCodeMaker::AddStrutsConfigToWebXml(Entry, file);
+        AddStrutsConfigToWebXmlFile(Entry, file);
         QCOMPARE(ReadFile(file), QByteArray("<param-value>\n/WEB-INF/struts-config.xml,\n"
                                             "/WEB-INF/strutsconfig/struts-config-notice.xml\n</param-value>\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"web.xml"});
@@ -180,7 +179,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
         }
-        TCodeMaker::AddStrutsConfigToWebXml(Entry, file);
+        AddStrutsConfigToWebXmlFile(Entry, file);
         QCOMPARE(ReadFile(file), text);
         QCOMPARE(QFileInfo(file).lastModified().toUTC(), old);
     }
@@ -194,10 +193,10 @@ private slots:
         WriteFile(file, before);
         const QString entry = QString::fromUtf8("/WEB-INF/strutsconfig/struts-config-\U0001F600.xml");
         QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlText(before, entry));
-        QVERIFY_THROWS_EXCEPTION(CoderError, TCodeMaker::AddStrutsConfigToWebXml(entry, file));
+        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(entry, file));
         QCOMPARE(ReadFile(file), before);
     }
 };
 
-CODER_TEST_MAIN(TestWebXml)
+CODER_LOGIC_TEST_MAIN(TestWebXml)
 #include "tst_webxml.moc"

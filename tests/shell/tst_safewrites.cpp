@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "WriteLimit.h"
 
-#include "generator/CodeMakerLib.h"
+#include "generator/WebXml.h"
 #include "project/UpdateToolForApi.h"
 #include "model/ModelLib.h"
 #include "core/Common.h"
@@ -84,7 +84,7 @@ Rewrite Prepare(const QString &kind, const QString &dir)
         r.old = "<param-value>\r\n/WEB-INF/struts-config.xml\r\n</param-value>\r\n";
         r.write = [file = r.file, filler] {
             return !Throws([&] {
-                TCodeMaker::AddStrutsConfigToWebXml(QStringLiteral("/WEB-INF/") + QString::fromLatin1(filler), file);
+                AddStrutsConfigToWebXmlFile(QStringLiteral("/WEB-INF/") + QString::fromLatin1(filler), file);
             });
         };
     } else if (kind == QLatin1String("copy onto a file")) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The files a generation run writes: the folders it creates, the backups it
+// keeps, the output it saves.
+
+// Creates the folder of a file path with its parents; throws CoderError.
+void ForceFileDir(const QString &Path);
+
+// Copies Src over Dest, creating Dest's folder. The copy is made beside Dest
+// first, so a failed copy keeps the old Dest. False when it failed.
+bool CopyOverBackup(const QString &Src, const QString &Dest);
+
+// Saves a template page's output for an output entry to Target in GBK, whole
+// or not at all; the mobile page gets its "textsarea" tags mended. Throws
+// CoderError (Target untouched) when the folder cannot be made, a character
+// has no GBK form or the file cannot be written.
+void SaveEntryOutput(int Entry, const QString &Target, const QString &Output);

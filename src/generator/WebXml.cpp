@@ -1,0 +1,222 @@
+#include "generator/WebXml.h"
+
+#include "core/Errors.h"
+#include "core/Gbk.h"
+#include "core/XmlMarkup.h"
+
+#include <QFile>
+
+namespace {
+
+const QByteArray StrutsMarker = "/WEB-INF/struts-config.xml";
+const QByteArray ParamValue = "param-value";
+const QByteArray ParamName = "param-name";
+
+bool IsBlankByte(char c)
+{
+    return uchar(c) <= 0x20;
+}
+
+QByteArray TrimBytes(const QByteArray &S)
+{
+    int b = 0;
+    int e = S.size();
+    while (b < e && IsBlankByte(S.at(b)))
+        ++b;
+    while (e > b && IsBlankByte(S.at(e - 1)))
+        --e;
+    return S.mid(b, e - b);
+}
+
+// The Struts list as it stands in the file: the character data of the first
+// <param-value> whose text holds the marker, of a parameter named "config" or of
+// no named parameter, and not of the application's <context-param>. Comments, the
+// DOCTYPE, processing instructions and markup are skipped, so a marker there does
+// not count.
+struct StrutsList
+{
+    QByteArray text;           // the character data, pieces joined
+    QList<qsizetype> origin;   // file offset of each byte of text
+    qsizetype close = -1;      // offset of "</param-value>"
+};
+
+bool FindStrutsList(const QByteArray &T, StrutsList &found)
+{
+    const qsizetype n = T.size();
+    // One character per byte, so offsets agree; only ASCII markup is looked for.
+    const QString latin1 = QString::fromLatin1(T);
+    struct Open {
+        QByteArray tag;
+        bool named = false;    // a <param-name> child was read
+        QByteArray paramName;
+    };
+    QList<Open> open{Open()}; // the document, then each open element
+    bool inValue = false;
+    bool inName = false;
+    bool valueCounts = false;
+    QByteArray nameText;
+    StrutsList current;
+
+    auto addText = [&](qsizetype from, qsizetype to) {
+        if (inValue) {
+            for (qsizetype k = from; k < to; ++k) {
+                current.text += T.at(k);
+                current.origin.append(k);
+            }
+        } else if (inName) {
+            nameText += T.mid(from, to - from);
+        }
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        if (T.at(i) != '<') {
+            qsizetype next = T.indexOf('<', i);
+            if (next < 0)
+                next = n;
+            addText(i, next);
+            i = next;
+            continue;
+        }
+        if (T.mid(i, 9) == "<![CDATA[") {
+            const qsizetype end = T.indexOf("]]>", i + 9);
+            addText(i + 9, end < 0 ? n : end);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        if (const qsizetype end = SkipNonElement(latin1, i); end >= 0) {
+            i = end;
+            continue;
+        }
+        const bool endTag = T.mid(i, 2) == "</";
+        qsizetype k = i + (endTag ? 2 : 1);
+        const qsizetype nameStart = k;
+        while (k < n && !IsBlankByte(T.at(k)) && T.at(k) != '>' && T.at(k) != '/')
+            ++k;
+        const QByteArray tag = T.mid(nameStart, k - nameStart);
+        char quote = 0;
+        for (; k < n; ++k) {
+            const char c = T.at(k);
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (k >= n)
+            return false;
+        i = k + 1;
+        if (endTag) {
+            if (inValue && tag == ParamValue) {
+                current.close = nameStart - 2;
+                if (valueCounts && current.text.contains(StrutsMarker)) {
+                    found = current;
+                    return true;
+                }
+                inValue = false;
+            }
+            if (open.size() > 1)
+                open.removeLast();
+            // The name belongs to the element that holds the <param-name>.
+            if (inName && tag == ParamName) {
+                inName = false;
+                open.last().named = true;
+                open.last().paramName = TrimBytes(nameText);
+            }
+        } else if (T.at(k - 1) != '/') {
+            if (!inValue && tag == ParamValue) {
+                const Open &parameter = open.last();
+                inValue = true;
+                current = StrutsList();
+                valueCounts = parameter.tag != "context-param"
+                              && (!parameter.named || parameter.paramName == "config");
+            } else if (!inValue && tag == ParamName) {
+                inName = true;
+                nameText.clear();
+            }
+            open.append(Open{tag});
+        }
+    }
+    return false;
+}
+
+// The line break after offset `at`, else the file's first, else CR LF.
+QByteArray LineBreakNear(const QByteArray &T, qsizetype at)
+{
+    auto breakAt = [&T](qsizetype k) -> QByteArray {
+        if (T.at(k) == '\r')
+            return k + 1 < T.size() && T.at(k + 1) == '\n' ? QByteArray("\r\n") : QByteArray("\r");
+        return QByteArray("\n");
+    };
+    for (qsizetype k = at; k < T.size(); ++k)
+        if (T.at(k) == '\r' || T.at(k) == '\n')
+            return breakAt(k);
+    for (qsizetype k = 0; k < T.size(); ++k)
+        if (T.at(k) == '\r' || T.at(k) == '\n')
+            return breakAt(k);
+    return QByteArray("\r\n");
+}
+
+} // namespace
+
+QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry)
+{
+    bool encoded = false;
+    const QByteArray entry = Gbk::encode(Entry, &encoded);
+    if (!encoded)
+        throw CoderError(QStringLiteral("web.xml无法写入") + Entry);
+
+    StrutsList list;
+    if (!FindStrutsList(Text, list)) {
+        if (Text.contains(StrutsMarker) && !Text.contains("</param-value>"))
+            throw CoderError(QStringLiteral("web.xml中Struts Action配置没有结束"));
+        throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
+    }
+    for (const QByteArray &path : list.text.split(','))
+        if (TrimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
+            return Text;
+
+    // The marker and the end of the list on one line leave no line for the entry.
+    const qsizetype marker = list.origin.at(list.text.indexOf(StrutsMarker));
+    const qsizetype markerLineEnd = [&] {
+        for (qsizetype k = marker; k < Text.size(); ++k)
+            if (Text.at(k) == '\r' || Text.at(k) == '\n')
+                return k;
+        return Text.size();
+    }();
+    if (list.close < markerLineEnd)
+        throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
+
+    // After the last byte of the list's text that is no blank, on its own line,
+    // with the indentation of that line.
+    int last = list.text.size() - 1;
+    while (last >= 0 && IsBlankByte(list.text.at(last)))
+        --last;
+    const qsizetype at = list.origin.at(last) + 1;
+    qsizetype lineStart = at - 1;
+    while (lineStart > 0 && Text.at(lineStart - 1) != '\n' && Text.at(lineStart - 1) != '\r')
+        --lineStart;
+    qsizetype indentEnd = lineStart;
+    while (indentEnd < at && (Text.at(indentEnd) == ' ' || Text.at(indentEnd) == '\t'))
+        ++indentEnd;
+    QByteArray added = list.text.at(last) == ',' ? QByteArray() : QByteArray(",");
+    added += LineBreakNear(Text, at) + Text.mid(lineStart, indentEnd - lineStart) + entry;
+    QByteArray out = Text;
+    out.insert(at, added);
+    return out;
+}
+
+void AddStrutsConfigToWebXmlFile(const QString &Entry, const QString &WebXml)
+{
+    QFile f(WebXml);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        throw CoderError(QStringLiteral("无法读取") + WebXml);
+    const QByteArray text = f.readAll();
+    f.close();
+    const QByteArray updated = AddStrutsConfigToWebXmlText(text, Entry);
+    if (updated != text)
+        Gbk::writeFileAtomically(WebXml, updated);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Adds Entry to the Struts list of web.xml given as bytes and returns the new
+// bytes: a comma after the list's last path and the entry on a line of its own;
+// every other byte, and so the file's own encoding, passes through. An entry
+// already listed returns the bytes as they are. Throws CoderError (bytes
+// untouched) when the Struts servlet's config list cannot be found.
+QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry);
+
+// The same on the file WebXml, replaced whole or not at all; a listed entry
+// leaves the file unwritten. Throws CoderError when it cannot be read or changed.
+void AddStrutsConfigToWebXmlFile(const QString &Entry, const QString &WebXml);
