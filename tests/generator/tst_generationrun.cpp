@@ -1,0 +1,189 @@
+// The run without its window: the user's decisions come in as callbacks and
+// every entry reached ends with its outcome; no dialog is shown.
+
+#include "TestSupport.h"
+
+#include "../fixtures/pagedocs/MobileModule.h"
+
+#include "generator/GenerationRun.h"
+#include "generator/OutputEntries.h"
+#include "generator/WebLib.h"
+#include "core/Addresses.h"
+#include "core/Errors.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QString U(const char *s) { return QString::fromUtf8(s); }
+
+QList<GenerationTarget> Listed(const TModelCode &m)
+{
+    QList<GenerationTarget> targets;
+    for (int e = 0; e < OutputEntries::ListedCount(m); ++e)
+        targets.append({OutputEntries::TargetPath(m, e), OutputEntries::RelativePath(m, e)});
+    return targets;
+}
+
+GenerationChoices Ticking(const QList<int> &entries, std::function<bool(const QString &)> overwrite)
+{
+    GenerationChoices c;
+    c.ticked = [entries](int e) { return entries.contains(e); };
+    c.templateFolder = [] { return QStringLiteral("\\template"); };
+    c.overwrite = std::move(overwrite);
+    return c;
+}
+
+// What a run sent out.
+struct Recorder
+{
+    QStringList logged;
+    QList<int> reached;
+    int started = 0;
+    QList<bool> finished; // webXmlFailed of each end
+    QStringList ended;
+
+    explicit Recorder(GenerationRun &run)
+    {
+        QObject::connect(&run, &GenerationRun::Started, [this] { ++started; });
+        QObject::connect(&run, &GenerationRun::Logged, [this](const QString &l) { logged << l; });
+        QObject::connect(&run, &GenerationRun::EntryReached, [this](int e) { reached << e; });
+        QObject::connect(&run, &GenerationRun::Finished, [this](TModelCode *, bool failed) { finished << failed; });
+        QObject::connect(&run, &GenerationRun::Ended, [this](const QString &reason) { ended << reason; });
+    }
+};
+
+} // namespace
+
+class TestGenerationRun : public QObject
+{
+    Q_OBJECT
+
+    ProgramFolder m_folder;
+    std::unique_ptr<CodeServer> m_server;
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.prepare();
+        GenerationRun::SetDocumentDate([] { return QDate(2026, 3, 5); });
+        TWebForm::SetTimeouts(15000, 3000);
+        m_server = std::make_unique<CodeServer>(SourceDir() + "/codeserver");
+        QVERIFY(m_server->isRunning());
+        CoderPath = m_server->baseUrl() + "\\coder";
+    }
+
+    void cleanupTestCase()
+    {
+        GenerationRun::SetDocumentDate(nullptr);
+    }
+
+    void outcomeOfEachTarget()
+    {
+        QTemporaryDir work;
+        TModelCode m;
+        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
+        WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
+        m.ConditionTypes.Clear();
+        auto target = [&](int e) { return OutputEntries::TargetPath(m, e); };
+        WriteFile(target(3), "old 3");
+        WriteFile(target(4), "old 4");
+        WriteFile(m.ProjectPath + "/src/springconfig", "in the way"); // entry 9 cannot be saved
+        DialogScript dialogs; // none may be asked
+
+        GenerationRun run;
+        Recorder sent(run);
+        QStringList asked;
+        run.Start(&m, Listed(m), Ticking({3, 4, 7, 8, 9}, [&](const QString &t) {
+                      asked << t;
+                      return t == target(4);
+                  }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+
+        QCOMPARE(sent.started, 1);
+        QCOMPARE(asked, (QStringList{target(3), target(4)}));
+        const QMap<int, TargetOutcome> outcomes{{3, TargetOutcome::Skipped},
+                                                {4, TargetOutcome::Overwritten},
+                                                {7, TargetOutcome::Removed},
+                                                {8, TargetOutcome::Generated},
+                                                {9, TargetOutcome::Failed}};
+        QCOMPARE(run.Outcomes(), outcomes);
+        QCOMPARE(run.FailedCount(), 1);
+        QCOMPARE(sent.reached, (QList<int>{4, 7, 8, 9}));
+        QCOMPARE(sent.logged, (QStringList{U("跳过") + target(3), U("备份") + target(4) + "...",
+                                           U("覆盖生成") + target(4) + U("完毕.."), U("生成") + target(8) + U("完毕.."),
+                                           U("生成") + target(9) + U("失败..")}));
+        QCOMPARE(ReadFile(m_folder.file("bak/user/dao/hibernateImpl/UserDAOImpl.java")), QByteArray("old 4"));
+        QCOMPARE(ReadFile(target(3)), QByteArray("old 3"));
+        // No Struts file, so web.xml is left alone and nothing failed there.
+        QCOMPARE(sent.finished, QList<bool>{false});
+        QCOMPARE(ReadFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml"), PageDocsFixture::WebXml());
+        QVERIFY(sent.ended.isEmpty());
+        QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    // The module's Struts file lists it in web.xml; a web.xml that cannot take it is reported.
+    void endOfRunUpdatesWebXml_data()
+    {
+        QTest::addColumn<bool>("webXml");
+        QTest::newRow("web.xml there") << true;
+        QTest::newRow("no web.xml") << false;
+    }
+
+    void endOfRunUpdatesWebXml()
+    {
+        QFETCH(bool, webXml);
+        QTemporaryDir work;
+        TModelCode m;
+        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
+        const QString file = m.ProjectPath + "/WebRoot/WEB-INF/web.xml";
+        if (webXml)
+            WriteFile(file, PageDocsFixture::WebXml());
+        GenerationRun run;
+        Recorder sent(run);
+        run.Start(&m, Listed(m), Ticking({10}, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        QCOMPARE(run.Outcomes().value(10), TargetOutcome::Generated);
+        QCOMPARE(sent.finished, QList<bool>{!webXml});
+        if (webXml)
+            QVERIFY(ReadFile(file).contains("/WEB-INF/strutsconfig/struts-config-user.xml"));
+        else
+            QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void withoutModelNothingStarts()
+    {
+        GenerationRun run;
+        Recorder sent(run);
+        QVERIFY_THROWS_EXCEPTION(CoderError, run.Start(nullptr, {}, Ticking({0}, nullptr)));
+        QCOMPARE(sent.started, 0);
+        QVERIFY(!run.Running());
+        QVERIFY(!run.WebForm);
+    }
+
+    // A document that cannot be built ends the run with its reason and nothing else.
+    void documentFailureEnds()
+    {
+        QTemporaryDir work;
+        TModelCode m;
+        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
+        WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
+        m.IdPrototype.reset();
+        GenerationRun run;
+        Recorder sent(run);
+        run.Start(&m, Listed(m), Ticking({0, 3}, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        QCOMPARE(sent.ended.size(), 1);
+        QVERIFY(!sent.ended.at(0).isEmpty());
+        QVERIFY(sent.finished.isEmpty());
+        QVERIFY(sent.logged.isEmpty());
+        QCOMPARE(run.FileIndex, 0);
+        QVERIFY(!QFileInfo::exists(OutputEntries::TargetPath(m, 0)));
+    }
+};
+
+CODER_TEST_MAIN(TestGenerationRun)
+#include "tst_generationrun.moc"
