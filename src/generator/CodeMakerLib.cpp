@@ -8,22 +8,16 @@
 #include "core/FirstUse.h"
 #include "core/SafeCall.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TCodeMaker *CodeMaker = nullptr;

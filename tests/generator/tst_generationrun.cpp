@@ -37,6 +37,21 @@ GenerationChoices Ticking(const QList<int> &entries, std::function<bool(const QS
     return c;
 }
 
+// The fixtures' mobile user module in a folder of its own, with its web.xml.
+struct Module
+{
+    QTemporaryDir work;
+    TModelCode m;
+
+    explicit Module(bool webXml = true)
+    {
+        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
+        if (webXml)
+            WriteFile(WebXml(), PageDocsFixture::WebXml());
+    }
+    QString WebXml() const { return m.ProjectPath + "/WebRoot/WEB-INF/web.xml"; }
+};
+
 // What a run sent out.
 struct Recorder
 {
@@ -83,10 +98,8 @@ private slots:
 
     void outcomeOfEachTarget()
     {
-        QTemporaryDir work;
-        TModelCode m;
-        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
-        WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
+        Module module;
+        TModelCode &m = module.m;
         m.ConditionTypes.Clear();
         auto target = [&](int e) { return OutputEntries::TargetPath(m, e); };
         WriteFile(target(3), "old 3");
@@ -120,7 +133,7 @@ private slots:
         QCOMPARE(ReadFile(target(3)), QByteArray("old 3"));
         // No Struts file, so web.xml is left alone and nothing failed there.
         QCOMPARE(sent.finished, QList<bool>{false});
-        QCOMPARE(ReadFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml"), PageDocsFixture::WebXml());
+        QCOMPARE(ReadFile(module.WebXml()), PageDocsFixture::WebXml());
         QVERIFY(sent.ended.isEmpty());
         QVERIFY(dialogs.asked.isEmpty());
     }
@@ -136,12 +149,9 @@ private slots:
     void endOfRunUpdatesWebXml()
     {
         QFETCH(bool, webXml);
-        QTemporaryDir work;
-        TModelCode m;
-        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
-        const QString file = m.ProjectPath + "/WebRoot/WEB-INF/web.xml";
-        if (webXml)
-            WriteFile(file, PageDocsFixture::WebXml());
+        Module module(webXml);
+        TModelCode &m = module.m;
+        const QString file = module.WebXml();
         GenerationRun run;
         Recorder sent(run);
         run.Start(&m, Listed(m), Ticking({10}, [](const QString &) { return true; }));
@@ -167,10 +177,8 @@ private slots:
     // A document that cannot be built ends the run with its reason and nothing else.
     void documentFailureEnds()
     {
-        QTemporaryDir work;
-        TModelCode m;
-        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
-        WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
+        Module module;
+        TModelCode &m = module.m;
         m.IdPrototype.reset();
         GenerationRun run;
         Recorder sent(run);
