@@ -1,6 +1,7 @@
 #include "wizard/FourUnit.h"
 
 #include "core/SafeCall.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,13 +17,6 @@
 TFetchArrays ViewArrays;
 
 namespace {
-
-QPushButton *NewButton(const QString &Name, const QString &Caption, QWidget *Parent)
-{
-    auto *button = new QPushButton(Caption, Parent);
-    button->setObjectName(Name);
-    return button;
-}
 
 QString ViewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
 QString FjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
@@ -78,27 +72,9 @@ bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFe
             Msg = ViewRow(r) + QStringLiteral("行列表标题不能为空！");
             return false;
         }
-        const TService &service = *view->Service;
-        if (view->FetchMode == FetchStatic && view->StaticData->Count() == 0) {
-            Msg = ViewRow(r) + QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
-            return false;
-        }
-        if (view->FetchMode == FetchDynamic) {
-            if (service.Service.isEmpty()) {
-                Msg = ViewRow(r) + QStringLiteral("行取数方式为动态取数，但是没有定义service！");
-                return false;
-            }
-            if (service.KeyField.isEmpty()) {
-                Msg = ViewRow(r) + QStringLiteral("行取数方式为动态取数，但是没有定义key！");
-                return false;
-            }
-            if (service.ValueField.isEmpty()) {
-                Msg = ViewRow(r) + QStringLiteral("行取数方式为动态取数，但是没有定义value！");
-                return false;
-            }
-        }
-        if (view->FetchMode == FetchDictionary && view->DicCode.isEmpty() && service.ValueField.isEmpty()) {
-            Msg = ViewRow(r) + QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
+        const QString fault = FetchDefinitionFault(*view, false);
+        if (!fault.isEmpty()) {
+            Msg = ViewRow(r) + fault;
             return false;
         }
         Views.Put(view->Field, view);
@@ -140,7 +116,7 @@ bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
 // ---- The page -------------------------------------------------------------------
 
 TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : TWizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("FourMoel"));
 
@@ -150,8 +126,7 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     title.setBold(true);
     bsSkinLabel1->setFont(title);
 
-    bsSkinExPanel1 = new QGroupBox(QStringLiteral("查看页面"), this);
-    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    bsSkinExPanel1 = NewGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("查看页面"), this);
     bsSkinExPanel1->setMinimumHeight(160);
     bsSkinButton9 = NewButton(QStringLiteral("bsSkinButton9"), QStringLiteral("增加"), bsSkinExPanel1);
     bsSkinButton10 = NewButton(QStringLiteral("bsSkinButton10"), QStringLiteral("删除"), bsSkinExPanel1);
@@ -171,8 +146,7 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     viewLayout->addLayout(viewButtons);
     viewLayout->addWidget(viewGrid, 1);
 
-    bsSkinExPanel2 = new QGroupBox(QStringLiteral("附件"), this);
-    bsSkinExPanel2->setObjectName(QStringLiteral("bsSkinExPanel2"));
+    bsSkinExPanel2 = NewGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("附件"), this);
     bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinExPanel2);
     bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinExPanel2);
     bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("上移"), bsSkinExPanel2);
@@ -286,26 +260,31 @@ void TFourMoel::bsSkinButton2Click() { FjGrid->DeleteRow(); }
 void TFourMoel::bsSkinButton3Click() { FjGrid->MoveUp(); }
 void TFourMoel::bsSkinButton4Click() { FjGrid->MoveDown(); }
 
-bool TFourMoel::CheckPage(QString &Msg)
+bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
+                    int &LastRow)
 {
-    if (ViewGrid->RowCount() < 2) {
+    LastRow = 0;
+    if (Page.ViewRows.isEmpty()) {
         Msg = QStringLiteral("至少要有一个查看内容！");
         return false;
     }
-    QList<QStringList> rows;
-    for (int r = 1; r < ViewGrid->RowCount(); ++r)
-        rows << ViewGrid->RowCells(r);
     TViewTypes views;
+    if (!BuildViewTypes(Model, Page.ViewRows, Arrays, views, Msg, LastRow))
+        return false;
+    Model.ViewTypes = views;
+    return BuildAttachments(Page.AttachmentRows, Model.Fjs, Msg);
+}
+
+bool TFourMoel::CheckPage(QString &Msg)
+{
+    TOtherPageInput page;
+    for (int r = 1; r < ViewGrid->RowCount(); ++r)
+        page.ViewRows << ViewGrid->RowCells(r);
+    for (int r = 1; r < FjGrid->RowCount(); ++r)
+        page.AttachmentRows << FjGrid->RowCells(r);
     int lastRow = 0;
-    const bool ok = BuildViewTypes(*m_model, rows, ViewArrays, views, Msg, lastRow);
+    const bool ok = CheckOtherPage(*m_model, page, ViewArrays, Msg, lastRow);
     if (lastRow > 0)
         ViewGrid->SetCurrent(lastRow, -1, true);
-    if (!ok)
-        return false;
-    m_model->ViewTypes = views;
-
-    QList<QStringList> attachments;
-    for (int r = 1; r < FjGrid->RowCount(); ++r)
-        attachments << FjGrid->RowCells(r);
-    return BuildAttachments(attachments, m_model->Fjs, Msg);
+    return ok;
 }

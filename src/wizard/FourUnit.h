@@ -2,11 +2,11 @@
 
 #include "model/ModelLib.h"
 #include "wizard/WizardGrid.h"
+#include "wizard/WizardPage.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 class QComboBox;
 class QGroupBox;
@@ -30,16 +30,29 @@ bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFe
 // Builds the attachments from the attachment rows (cells of columns 0 .. 7).
 bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg);
 
+// What the page's check reads: the rows of its two grids.
+struct TOtherPageInput
+{
+    QList<QStringList> ViewRows;       // cells of each view row, columns 0 .. 2
+    QList<QStringList> AttachmentRows; // cells of each attachment row, columns 0 .. 7
+};
+
+// Validates the page and, as far as it passes, stores ViewTypes and then Fjs.
+// Arrays holds one element per view row. LastRow is the last view row looked
+// at (the failing one on a view row failure), 0 before the rows.
+bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
+                    int &LastRow);
+
 // Wizard page "其他": the fields of the view page and the attachments.
-class TFourMoel : public QWidget
+class TFourMoel : public TWizardPage
 {
     Q_OBJECT
 
 public:
     explicit TFourMoel(TModelCode *model, QWidget *parent = nullptr);
 
-    void InitPage();
-    bool CheckPage(QString &Msg);
+    void InitPage() override;
+    bool CheckPage(QString &Msg) override;
 
     // Handlers.
     void viewGridSelectCell(int ACol, int ARow);

@@ -4,8 +4,7 @@
 #include "model/HbmMapping.h"
 #include "core/HistoryBoxes.h"
 #include "core/Dialogs.h"
-#include "core/Gbk.h"
-#include "core/ProgramDir.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,12 +26,6 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int FilledRole = Qt::UserRole + 1;
 
-// The remembered values of the four history boxes, in "res/box".
-QString HistoryFile(const QString &name)
-{
-    return ProgramFile(QStringLiteral("res/box/") + name);
-}
-
 // An edit with a button that picks a folder into it.
 QLineEdit *NewFolderEdit(const QString &name, QWidget *parent)
 {
@@ -47,30 +40,6 @@ QLineEdit *NewFolderEdit(const QString &name, QWidget *parent)
             edit->setText(QDir::toNativeSeparators(dir));
     });
     return edit;
-}
-
-QLineEdit *NewEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QComboBox *NewHistoryBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QCheckBox *NewCheck(const QString &name, const QString &caption, bool checked, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    return box;
 }
 
 QTreeWidgetItem *NewFolderItem(const QString &name, const QString &path)
@@ -89,10 +58,32 @@ bool BadStrategy(const QString &text)
     return !text.isEmpty() && !text.contains(QLatin1Char('='));
 }
 
+// Reads the module's mapping file and lists the project's entities that
+// have a service bean.
+void RebuildModule(TModelCode &model)
+{
+    const QStringList hbms = ListFiles(model.HibernatePath, QStringLiteral("*.hbm.xml"));
+    ReadHbmMapping(QString(), QString(), model, QString());
+    model.SpringFiles = ListFiles(model.SpringPath, QStringLiteral("*.xml"));
+    for (const QString &name : hbms) {
+        auto entity = std::make_shared<TModel>();
+        const int hbm = name.indexOf(QLatin1String(".hbm"));
+        entity->Name = hbm < 0 ? name : name.left(hbm);
+        entity->JavaFile = entity->Name + QStringLiteral(".java");
+        entity->HbmFile = model.HibernatePath + name;
+        ReadHbmClassName(entity->HbmFile, entity->ClassName);
+        entity->ServiceBeanId = FindServiceBeanId(model.SpringPath, entity->Name, model.SpringFiles);
+        if (entity->ServiceBeanId.isEmpty())
+            continue;
+        ReadModelPrototypes(*entity);
+        model.Models.Put(ShortClassName(entity->ClassName), entity);
+    }
+}
+
 } // namespace
 
 TOneModel::TOneModel(TModelCode *model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : TWizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("OneModel"));
 
@@ -122,8 +113,7 @@ TOneModel::TOneModel(TModelCode *model, QWidget *parent)
     treeshell->setHeaderHidden(true);
     treeshell->setColumnCount(1);
     treeshell->setEnabled(false);
-    bsSkinButton8 = new QPushButton(QStringLiteral("刷新"), this);
-    bsSkinButton8->setObjectName(QStringLiteral("bsSkinButton8"));
+    bsSkinButton8 = NewButton(QStringLiteral("bsSkinButton8"), QStringLiteral("刷新"), this);
 
     auto *title = new QLabel(QStringLiteral("基本信息"), this);
     QFont titleFont = title->font();
@@ -177,10 +167,10 @@ TOneModel::TOneModel(TModelCode *model, QWidget *parent)
 
 void TOneModel::InitPage()
 {
-    LoadComboItems(author, HistoryFile(QStringLiteral("author.txt")));
-    LoadComboItems(Company, HistoryFile(QStringLiteral("Company.txt")));
-    LoadComboItems(OneToMany, HistoryFile(QStringLiteral("OneToMany.txt")));
-    LoadComboItems(ManyToOne, HistoryFile(QStringLiteral("ManyToOne.txt")));
+    LoadComboItems(author, WizardHistoryFile(QStringLiteral("author.txt")));
+    LoadComboItems(Company, WizardHistoryFile(QStringLiteral("Company.txt")));
+    LoadComboItems(OneToMany, WizardHistoryFile(QStringLiteral("OneToMany.txt")));
+    LoadComboItems(ManyToOne, WizardHistoryFile(QStringLiteral("ManyToOne.txt")));
 }
 
 void TOneModel::firepathChange()
@@ -305,114 +295,105 @@ void TOneModel::mobileClick()
     mobilePath->setEnabled(mobile->isChecked());
 }
 
-bool TOneModel::CheckPage(QString &Msg)
+bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
+                    const std::function<void()> &Remember, const std::function<void()> &ModuleChanged)
 {
-    if (modelName->text().isEmpty()) {
+    if (Page.ModelName.isEmpty()) {
         Msg = QStringLiteral("请选择实体类！");
         return false;
     }
-    if (author->currentText().isEmpty()) {
+    if (Page.Author.isEmpty()) {
         Msg = QStringLiteral("请输入作者！");
         return false;
     }
-    if (Company->currentText().isEmpty()) {
+    if (Page.Company.isEmpty()) {
         Msg = QStringLiteral("请输入公司！");
         return false;
     }
-    if (BadStrategy(OneToMany->currentText())) {
+    if (BadStrategy(Page.OneToMany)) {
         Msg = QStringLiteral("OneToMany格式错误！");
         return false;
     }
-    if (BadStrategy(ManyToOne->currentText())) {
+    if (BadStrategy(Page.ManyToOne)) {
         Msg = QStringLiteral("ManyToOne格式错误！");
         return false;
     }
+    if (Remember)
+        Remember();
 
-    const struct { QComboBox *box; const char *file; } histories[] = {
-        {author, "author.txt"}, {Company, "Company.txt"},
-        {OneToMany, "OneToMany.txt"}, {ManyToOne, "ManyToOne.txt"},
-    };
-    for (const auto &h : histories) {
-        const QString text = h.box->currentText();
-        if (!text.isEmpty() && h.box->findText(text, Qt::MatchFixedString) < 0) {
-            h.box->addItem(text);
-            h.box->setEditText(text);
-        }
-    }
-    QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
-    for (const auto &h : histories) {
-        QStringList items;
-        for (int i = 0; i < h.box->count(); ++i)
-            items << h.box->itemText(i);
-        Gbk::writeLines(HistoryFile(QLatin1String(h.file)), items);
-    }
-
-    if (modelPath->text() != m_model->ModelPath) {
+    if (Page.ModelPath != Model.ModelPath) {
         if (ModuleChanged)
             ModuleChanged();
-        m_model->Clear();
-        m_model->ProjectPath = firepath->text();
-        m_model->ModelPath = modelPath->text();
-        m_model->ModelPack = modelPack->text();
-        m_model->ModelJava = modelJava->text();
-        m_model->ModelName = modelName->text();
-        m_model->HibernateFileName = hibernateFileName->text();
-        m_model->ModelCNName = ModelCNName->text();
-        m_model->Author = author->currentText();
-        m_model->Company = Company->currentText();
-        m_model->ChangeHibernate = changeHibernate->isChecked();
-        m_model->Dynamic = dynamic->isChecked();
-        m_model->OneToMany = OneToMany->currentText();
-        m_model->ManyToOne = ManyToOne->currentText();
-        m_model->HibernatePath = hibernate->text();
-        m_model->ModelLargeName = modelLargeName->text();
-        m_model->SpringPath = springPath->text();
+        Model.Clear();
+        Model.ProjectPath = Page.ProjectPath;
+        Model.ModelPath = Page.ModelPath;
+        Model.ModelPack = Page.ModelPack;
+        Model.ModelJava = Page.ModelJava;
+        Model.ModelName = Page.ModelName;
+        Model.HibernateFileName = Page.HibernateFileName;
+        Model.ModelCNName = Page.ModelCNName;
+        Model.Author = Page.Author;
+        Model.Company = Page.Company;
+        Model.ChangeHibernate = Page.ChangeHibernate;
+        Model.Dynamic = Page.Dynamic;
+        Model.OneToMany = Page.OneToMany;
+        Model.ManyToOne = Page.ManyToOne;
+        Model.HibernatePath = Page.HibernatePath;
+        Model.ModelLargeName = Page.ModelLargeName;
+        Model.SpringPath = Page.SpringPath;
         try {
-            RebuildModule();
+            RebuildModule(Model);
         } catch (...) {
             // A half-read module must not pass as read: the next check reads again.
-            m_model->ModelPath.clear();
+            Model.ModelPath.clear();
             throw;
         }
     }
 
-    if (mobile->isChecked()) {
-        if (mobilePath->text().isEmpty()) {
+    if (Page.Mobile) {
+        if (Page.MobilePath.isEmpty()) {
             Msg = QStringLiteral("请选择移动应用目录！");
             return false;
         }
         QString msg;
-        if (!CheckMobileProject(mobilePath->text(), msg)) {
+        if (!CheckMobileProject(Page.MobilePath, msg)) {
             Msg = msg;
             return false;
         }
-        m_model->Mobile = true;
-        m_model->MobilePath = mobilePath->text();
+        Model.Mobile = true;
+        Model.MobilePath = Page.MobilePath;
     } else {
-        m_model->Mobile = false;
+        Model.Mobile = false;
     }
     return true;
 }
 
-// Reads the module's mapping file and lists the project's entities that
-// have a service bean.
-void TOneModel::RebuildModule()
+bool TOneModel::CheckPage(QString &Msg)
 {
-    TModelCode &model = *m_model;
-    const QStringList hbms = ListFiles(model.HibernatePath, QStringLiteral("*.hbm.xml"));
-    ReadHbmMapping(QString(), QString(), model, QString());
-    model.SpringFiles = ListFiles(model.SpringPath, QStringLiteral("*.xml"));
-    for (const QString &name : hbms) {
-        auto entity = std::make_shared<TModel>();
-        const int hbm = name.indexOf(QLatin1String(".hbm"));
-        entity->Name = hbm < 0 ? name : name.left(hbm);
-        entity->JavaFile = entity->Name + QStringLiteral(".java");
-        entity->HbmFile = model.HibernatePath + name;
-        ReadHbmClassName(entity->HbmFile, entity->ClassName);
-        entity->ServiceBeanId = FindServiceBeanId(model.SpringPath, entity->Name, model.SpringFiles);
-        if (entity->ServiceBeanId.isEmpty())
-            continue;
-        ReadModelPrototypes(*entity);
-        model.Models.Put(ShortClassName(entity->ClassName), entity);
-    }
+    TBasicPageInput page;
+    page.ProjectPath = firepath->text();
+    page.ModelPath = modelPath->text();
+    page.ModelPack = modelPack->text();
+    page.ModelJava = modelJava->text();
+    page.ModelName = modelName->text();
+    page.ModelLargeName = modelLargeName->text();
+    page.HibernatePath = hibernate->text();
+    page.SpringPath = springPath->text();
+    page.HibernateFileName = hibernateFileName->text();
+    page.ModelCNName = ModelCNName->text();
+    page.Author = author->currentText();
+    page.Company = Company->currentText();
+    page.ChangeHibernate = changeHibernate->isChecked();
+    page.Dynamic = dynamic->isChecked();
+    page.OneToMany = OneToMany->currentText();
+    page.ManyToOne = ManyToOne->currentText();
+    page.Mobile = mobile->isChecked();
+    page.MobilePath = mobilePath->text();
+    const auto remember = [this] {
+        RememberHistories({{author, QStringLiteral("author.txt")},
+                           {Company, QStringLiteral("Company.txt")},
+                           {OneToMany, QStringLiteral("OneToMany.txt")},
+                           {ManyToOne, QStringLiteral("ManyToOne.txt")}});
+    };
+    return CheckBasicPage(*m_model, page, Msg, remember, ModuleChanged);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/WizardPage.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -14,17 +14,48 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// What the page's check reads: the texts and options of its boxes.
+struct TBasicPageInput
+{
+    QString ProjectPath;
+    QString ModelPath;
+    QString ModelPack;
+    QString ModelJava;
+    QString ModelName;
+    QString ModelLargeName;
+    QString HibernatePath;
+    QString SpringPath;
+    QString HibernateFileName;
+    QString ModelCNName;
+    QString Author;
+    QString Company;
+    bool ChangeHibernate = true;
+    bool Dynamic = true;
+    QString OneToMany;
+    QString ManyToOne;
+    bool Mobile = false;
+    QString MobilePath;
+};
+
+// Validates the page. Once author, company and the strategies pass, Remember
+// runs (the page keeps its boxes' histories); a module other than the one
+// read before is then read from its mapping and spring files, after
+// ModuleChanged; the mobile project is checked last. A module that cannot be
+// read throws, and is read again by the next check.
+bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
+                    const std::function<void()> &Remember = {}, const std::function<void()> &ModuleChanged = {});
+
 // Wizard page "基本信息": the web project, the module's entity class and the
 // names, folders and mapping file derived from it.
-class TOneModel : public QWidget
+class TOneModel : public TWizardPage
 {
     Q_OBJECT
 
 public:
     explicit TOneModel(TModelCode *model, QWidget *parent = nullptr);
 
-    void InitPage();
-    bool CheckPage(QString &Msg);
+    void InitPage() override;
+    bool CheckPage(QString &Msg) override;
 
     void firepathChange();
     void treeshellClick();
@@ -62,7 +93,6 @@ public:
 private:
     void SetTreeRoot(const QString &root);
     void FillChildren(QTreeWidgetItem *item);
-    void RebuildModule();
 
     TModelCode *m_model = nullptr;
     QString m_treeRoot;

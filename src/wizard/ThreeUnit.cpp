@@ -4,16 +4,15 @@
 #include "core/HistoryBoxes.h"
 #include "core/Dialogs.h"
 #include "core/Gbk.h"
-#include "core/ProgramDir.h"
 #include "core/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RuleFormUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -39,52 +38,14 @@ QStringList Titles()
 
 QString DateType() { return QStringLiteral("时间控件文本框"); }
 
-// The history files of the page, in "res/box".
-QString HistoryFile(const QString &Name)
-{
-    return ProgramFile(QStringLiteral("res/box/") + Name);
-}
-
 // A history file's entries replace the box's items; the box keeps its text when
 // the file is missing or holds nothing.
 void LoadHistory(QComboBox *Box, const QString &Name)
 {
     const QString text = Box->currentText();
-    LoadComboItems(Box, HistoryFile(Name));
+    LoadComboItems(Box, WizardHistoryFile(Name));
     if (Box->count() == 0)
         Box->setEditText(text);
-}
-
-QStringList Items(const QComboBox *Box)
-{
-    QStringList items;
-    for (int i = 0; i < Box->count(); ++i)
-        items << Box->itemText(i);
-    return items;
-}
-
-QStringList Entries(const QListWidget *List)
-{
-    QStringList items;
-    for (int i = 0; i < List->count(); ++i)
-        items << List->item(i)->text();
-    return items;
-}
-
-QComboBox *NewHistoryBox(const QString &Name, QWidget *Parent)
-{
-    auto *box = new QComboBox(Parent);
-    box->setObjectName(Name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QPushButton *NewButton(const QString &Name, const QString &Caption, QWidget *Parent)
-{
-    auto *button = new QPushButton(Caption, Parent);
-    button->setObjectName(Name);
-    return button;
 }
 
 QString ShortField(const QString &Name)
@@ -191,36 +152,9 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
         }
         if (FetchesData(item->ShowType)) {
             Arrays.Fetch.Give(r, *item);
-            const QString row = QStringLiteral("第") + RowText(r);
-            switch (item->FetchMode) {
-            case FetchStatic:
-                if (item->StaticData->Count() == 0) {
-                    Msg = row + QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
-                    return false;
-                }
-                break;
-            case FetchDynamic:
-                if (item->Service->Service.isEmpty()) {
-                    Msg = row + QStringLiteral("行取数方式为动态取数，但是没有定义service！");
-                    return false;
-                }
-                if (item->Service->KeyField.isEmpty()) {
-                    Msg = row + QStringLiteral("行取数方式为动态取数，但是没有定义key！");
-                    return false;
-                }
-                if (item->Service->ValueField.isEmpty()) {
-                    Msg = row + QStringLiteral("行取数方式为动态取数，但是没有定义value！");
-                    return false;
-                }
-                break;
-            case FetchDictionary:
-                if (item->DicCode.isEmpty() && item->Service->ValueField.isEmpty()) {
-                    Msg = row + QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
-                    return false;
-                }
-                break;
-            default:
-                Msg = row + QStringLiteral("行必须定义取数！");
+            const QString fault = FetchDefinitionFault(*item, true);
+            if (!fault.isEmpty()) {
+                Msg = QStringLiteral("第") + RowText(r) + fault;
                 return false;
             }
         }
@@ -254,7 +188,7 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
 // ---- The page -------------------------------------------------------------------
 
 TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : TWizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("ThreeModel"));
 
@@ -265,13 +199,12 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     bsSkinLabel2->setFont(title);
 
     // Page-level validation defaults.
-    bsSkinExPanel1 = new QGroupBox(QStringLiteral("表单验证设置"), this);
-    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
-    showRightMessage = new QCheckBox(QStringLiteral("是否显示正确信息"), bsSkinExPanel1);
-    showRightMessage->setObjectName(QStringLiteral("showRightMessage"));
+    bsSkinExPanel1 = NewGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("表单验证设置"), this);
+    showRightMessage = NewCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false,
+                                bsSkinExPanel1);
     rightMessage = NewHistoryBox(QStringLiteral("rightMessage"), bsSkinExPanel1);
-    showTeachMessage = new QCheckBox(QStringLiteral("是否显示提示信息"), bsSkinExPanel1);
-    showTeachMessage->setObjectName(QStringLiteral("showTeachMessage"));
+    showTeachMessage = NewCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false,
+                                bsSkinExPanel1);
     teachMessage = NewHistoryBox(QStringLiteral("teachMessage"), bsSkinExPanel1);
     hipTop = NewHistoryBox(QStringLiteral("hipTop"), bsSkinExPanel1);
     onCheck = NewHistoryBox(QStringLiteral("onCheck"), bsSkinExPanel1);
@@ -279,8 +212,7 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     rightMessage->setEnabled(false);
     teachMessage->setEnabled(false);
 
-    bsSkinGroupBox2 = new QGroupBox(QStringLiteral("事件"), bsSkinExPanel1);
-    bsSkinGroupBox2->setObjectName(QStringLiteral("bsSkinGroupBox2"));
+    bsSkinGroupBox2 = NewGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("事件"), bsSkinExPanel1);
     events = new QListWidget(bsSkinGroupBox2);
     events->setObjectName(QStringLiteral("events"));
     bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox2);
@@ -309,8 +241,7 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     settings->setColumnStretch(2, 1);
 
     // The form fields.
-    bsSkinExPanel2 = new QGroupBox(QStringLiteral("表单内容"), this);
-    bsSkinExPanel2->setObjectName(QStringLiteral("bsSkinExPanel2"));
+    bsSkinExPanel2 = NewGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("表单内容"), this);
     formList = new QTableWidget(0, 5, bsSkinExPanel2);
     formList->setObjectName(QStringLiteral("formList"));
     formList->setColumnWidth(0, 48);
@@ -388,7 +319,7 @@ void TThreeModel::InitPage()
     LoadHistory(teachMessage, QStringLiteral("teachMessage.txt"));
     LoadHistory(hipTop, QStringLiteral("hipTop.txt"));
     LoadHistory(onCheck, QStringLiteral("onCheck.txt"));
-    LoadListItems(events, HistoryFile(QStringLiteral("events.txt")));
+    LoadListItems(events, WizardHistoryFile(QStringLiteral("events.txt")));
 
     Grid->Reset();
     FieldEditor->SetItems(m_model->FieldNames);
@@ -516,7 +447,7 @@ bool TThreeModel::CheckPage(QString &Msg)
     page.ShowTeachMessage = showTeachMessage->isChecked();
     page.TeachMessage = teachMessage->currentText();
     page.OnCheck = onCheck->currentText();
-    page.Events = Entries(events);
+    page.Events = ListEntries(events);
     for (int r = 1; r < Grid->RowCount(); ++r)
         page.Rows << Grid->RowCells(r);
     int lastRow = 0;
@@ -527,18 +458,10 @@ bool TThreeModel::CheckPage(QString &Msg)
         return false;
 
     // remember the boxes' texts and the page events
-    QComboBox *const boxes[] = {rightMessage, teachMessage, hipTop, onCheck};
-    const char *const files[] = {"rightMessage.txt", "teachMessage.txt", "hipTop.txt", "onCheck.txt"};
-    for (QComboBox *box : boxes) {
-        const QString text = box->currentText();
-        if (!text.isEmpty() && box->findText(text, Qt::MatchFixedString) < 0) {
-            box->addItem(text);
-            box->setEditText(text);
-        }
-    }
-    QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
-    for (int i = 0; i < 4; ++i)
-        Gbk::writeLines(HistoryFile(QLatin1String(files[i])), Items(boxes[i]));
-    Gbk::writeLines(HistoryFile(QStringLiteral("events.txt")), Entries(events));
+    RememberHistories({{rightMessage, QStringLiteral("rightMessage.txt")},
+                       {teachMessage, QStringLiteral("teachMessage.txt")},
+                       {hipTop, QStringLiteral("hipTop.txt")},
+                       {onCheck, QStringLiteral("onCheck.txt")}});
+    Gbk::writeLines(WizardHistoryFile(QStringLiteral("events.txt")), ListEntries(events));
     return true;
 }

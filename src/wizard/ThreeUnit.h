@@ -2,11 +2,11 @@
 
 #include "model/ModelLib.h"
 #include "wizard/WizardGrid.h"
+#include "wizard/WizardPage.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -60,15 +60,15 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
                    QString &Msg, int &LastRow);
 
 // ---- The page "表单页面" ---------------------------------------------------------
-class TThreeModel : public QWidget
+class TThreeModel : public TWizardPage
 {
     Q_OBJECT
 
 public:
     explicit TThreeModel(TModelCode *model, QWidget *parent = nullptr);
 
-    void InitPage();
-    bool CheckPage(QString &Msg);
+    void InitPage() override;
+    bool CheckPage(QString &Msg) override;
 
     // Handlers.
     void formListSelectCell(int ACol, int ARow);

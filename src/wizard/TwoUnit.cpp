@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/SafeCall.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,29 +22,6 @@ const QString DateBox = QStringLiteral("时间控件文本框");
 const QString TreeBox = QStringLiteral("树形菜单文本框");
 const QString DropDown = QStringLiteral("下拉框");
 const QString Hidden = QStringLiteral("隐藏域");
-
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QComboBox *NewList(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(false);
-    return box;
-}
-
-QCheckBox *NewCheck(const QString &name, const QString &caption, bool checked, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    return box;
-}
 
 QTableWidget *NewGrid(const QString &name, const QList<int> &widths, QWidget *parent)
 {
@@ -65,45 +43,9 @@ void SetListItems(QComboBox *box, const QStringList &items)
     box->setCurrentIndex(box->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-QStringList Items(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
 bool Fetched(const QString &showType)
 {
     return showType == DropDown || showType == TreeBox;
-}
-
-// The tail of a row message when the row's data fetching is incomplete.
-QString FetchTail(const TPrototypeUse &item, bool condition)
-{
-    switch (item.FetchMode) {
-    case FetchStatic:
-        if (item.StaticData->Count() == 0)
-            return QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
-        break;
-    case FetchDynamic:
-        if (item.Service->Service.isEmpty())
-            return QStringLiteral("行取数方式为动态取数，但是没有定义service！");
-        if (item.Service->KeyField.isEmpty())
-            return QStringLiteral("行取数方式为动态取数，但是没有定义key！");
-        if (item.Service->ValueField.isEmpty())
-            return QStringLiteral("行取数方式为动态取数，但是没有定义value！");
-        break;
-    case FetchDictionary:
-        if (item.DicCode.isEmpty() && item.Service->ValueField.isEmpty())
-            return QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
-        break;
-    default:
-        if (condition)
-            return QStringLiteral("行必须定义取数！");
-        break;
-    }
-    return QString();
 }
 
 void Advance(TModelCode *model, const TPrototypeUse &item)
@@ -129,15 +71,14 @@ int WidthFault(const QString &text, int &width)
 } // namespace
 
 TTwoModel::TTwoModel(TModelCode *model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : TWizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("TwoModel"));
 
     bsSkinLabel2 = new QLabel(QStringLiteral("列表页面"), this);
     bsSkinLabel2->setObjectName(QStringLiteral("bsSkinLabel2"));
 
-    bsSkinExPanel1 = new QGroupBox(QStringLiteral("列表页面显示内容"), this);
-    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    bsSkinExPanel1 = NewGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("列表页面显示内容"), this);
     bsSkinExPanel1->setMinimumHeight(160);
     bsSkinPanel2 = new QWidget(bsSkinExPanel1);
     bsSkinPanel2->setObjectName(QStringLiteral("bsSkinPanel2"));
@@ -187,8 +128,7 @@ TTwoModel::TTwoModel(TModelCode *model, QWidget *parent)
     listLayout->addWidget(bsSkinPanel2);
     listLayout->addWidget(sgrid, 1);
 
-    bsSkinExPanel2 = new QGroupBox(QStringLiteral("查询条件"), this);
-    bsSkinExPanel2->setObjectName(QStringLiteral("bsSkinExPanel2"));
+    bsSkinExPanel2 = NewGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("查询条件"), this);
     bsSkinExPanel2->setMinimumHeight(160);
     bsSkinPanel4 = new QWidget(bsSkinExPanel2);
     bsSkinPanel4->setObjectName(QStringLiteral("bsSkinPanel4"));
@@ -400,7 +340,7 @@ void TTwoModel::InitPage()
     SetListItems(parents, m_model->AssocIdNames);
     proListEditor->SetItems(m_model->FieldNames);
     SetListItems(mobileTitle, m_model->FieldNames);
-    SetListItems(treenode, Items(proList));
+    SetListItems(treenode, ComboItems(proList));
     mobileTitle->setEnabled(m_model->Mobile);
 
     for (const TPrototypePtr &field : std::as_const(m_model->Prototypes.Values)) {
@@ -410,17 +350,19 @@ void TTwoModel::InitPage()
     }
 }
 
-bool TTwoModel::CheckPage(QString &Msg)
+bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
+                   const TFetchArrays &CondFetch, QString &Msg, const std::function<void(int)> &ListRowReached,
+                   QWidget *DialogParent)
 {
-    if (m_model->Mobile && mobileTitle->currentText().isEmpty()) {
+    if (Model.Mobile && Page.MobileTitle.isEmpty()) {
         Msg = QStringLiteral("没有选择移动列表页面显示字段！");
         return false;
     }
-    if (ListGrid->RowCount() < 2) {
+    if (Page.ListRows.isEmpty()) {
         Msg = QStringLiteral("列表页面至少要有一个显示的内容！");
         return false;
     }
-    if (showAsTree->isChecked() && (parents->currentText().isEmpty() || treenode->currentText().isEmpty())) {
+    if (Page.ShowAsTree && (Page.TreeParentField.isEmpty() || Page.TreeNodeField.isEmpty())) {
         Msg = QStringLiteral("显示为树时必须指定父ID和树形节点！");
         return false;
     }
@@ -429,103 +371,127 @@ bool TTwoModel::CheckPage(QString &Msg)
     TConditionTypes conditions;
     TConditionTypes queryConditions;
 
-    for (int r = 1; r < ListGrid->RowCount(); ++r) {
+    for (int r = 1; r <= Page.ListRows.size(); ++r) {
+        const QStringList &cells = Page.ListRows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         const QString prefix = QStringLiteral("列表页面第") + QString::number(r);
-        ListGrid->SetCurrent(r, -1, true);
+        if (ListRowReached)
+            ListRowReached(r);
         auto item = std::make_shared<TListType>();
-        item->Order = ListGrid->Cell(0, r).toInt();
-        item->Sortable = ListGrid->Cell(3, r) == QStringLiteral("是");
-        switch (WidthFault(ListGrid->Cell(4, r), item->Width)) {
+        item->Order = cell(0).toInt();
+        item->Sortable = cell(3) == QStringLiteral("是");
+        switch (WidthFault(cell(4), item->Width)) {
         case 1: Msg = prefix + QStringLiteral("行宽度必须为数字！"); return false;
         case 2: Msg = prefix + QStringLiteral("行宽度必须在100和0之间的整数！"); return false;
         default: break;
         }
-        item->Field = ListGrid->Cell(2, r);
+        item->Field = cell(2);
         if (item->Field.isEmpty()) {
             Msg = prefix + QStringLiteral("行对应字段没有定义！");
             return false;
         }
-        item->Description = ListGrid->Cell(1, r);
+        item->Description = cell(1);
         if (item->Description.isEmpty()) {
             Msg = prefix + QStringLiteral("行列表标题不能为空！");
             return false;
         }
-        item->Prototype = m_model->Prototypes.Get(item->Field);
+        item->Prototype = Model.Prototypes.Get(item->Field);
         ListFetch.Give(r, *item);
-        const QString tail = FetchTail(*item, false);
-        if (!tail.isEmpty()) {
-            Msg = prefix + tail;
+        const QString fault = FetchDefinitionFault(*item, false);
+        if (!fault.isEmpty()) {
+            Msg = prefix + fault;
             return false;
         }
-        Advance(m_model, *item);
+        Advance(&Model, *item);
         lists.Put(item->Field, item);
     }
 
-    if (CondGrid->RowCount() < 2
-        && !Dialogs::confirm(QStringLiteral("没有一个查询条件，是否继续？"), Dialogs::Icon::Question, this)) {
+    if (Page.ConditionRows.isEmpty()
+        && !Dialogs::confirm(QStringLiteral("没有一个查询条件，是否继续？"), Dialogs::Icon::Question, DialogParent)) {
         Msg.clear();
         return false;
     }
 
-    for (int r = 1; r < CondGrid->RowCount(); ++r) {
+    for (int r = 1; r <= Page.ConditionRows.size(); ++r) {
+        const QStringList &cells = Page.ConditionRows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         const QString prefix = QStringLiteral("查询条件第") + QString::number(r);
         auto item = std::make_shared<TConditionType>();
-        item->Field = CondGrid->Cell(2, r);
+        item->Field = cell(2);
         if (item->Field.isEmpty()) {
             Msg = prefix + QStringLiteral("行对应字段没有定义！");
             return false;
         }
-        item->HqlAlias = CondGrid->Cell(3, r);
+        item->HqlAlias = cell(3);
         if (item->HqlAlias.isEmpty()) {
             Msg = prefix + QStringLiteral("行对应字段的别名没有定义！");
             return false;
         }
-        item->ShowType = CondGrid->Cell(5, r);
+        item->ShowType = cell(5);
         if (item->ShowType.isEmpty()) {
             Msg = prefix + QStringLiteral("行显示方式没有定义！");
             return false;
         }
-        item->Description = CondGrid->Cell(1, r);
+        item->Description = cell(1);
         if (item->Description.isEmpty() && item->ShowType != Hidden) {
             Msg = prefix + QStringLiteral("行描述没有定义！");
             return false;
         }
-        item->Order = CondGrid->Cell(0, r).toInt();
-        item->Operator = CondGrid->Cell(4, r);
+        item->Order = cell(0).toInt();
+        item->Operator = cell(4);
         if (item->Operator.isEmpty()) {
             Msg = prefix + QStringLiteral("行对比关系没有定义！");
             return false;
         }
-        item->Prototype = m_model->Prototypes.Get(item->Field);
+        item->Prototype = Model.Prototypes.Get(item->Field);
         if (item->ShowType == DateBox) {
-            item->DateFormat = CondGrid->Cell(6, r);
+            item->DateFormat = cell(6);
             if (item->DateFormat.isEmpty()) {
                 Msg = prefix + QStringLiteral("行时间控件格式没有定义！");
                 return false;
             }
         } else if (Fetched(item->ShowType)) {
             CondFetch.Give(r, *item);
-            const QString tail = FetchTail(*item, true);
-            if (!tail.isEmpty()) {
-                Msg = prefix + tail;
+            const QString fault = FetchDefinitionFault(*item, true);
+            if (!fault.isEmpty()) {
+                Msg = prefix + fault;
                 return false;
             }
         }
-        Advance(m_model, *item);
+        Advance(&Model, *item);
         conditions.Put(item->Field, item);
         queryConditions.Put(item->Field, item);
     }
 
-    m_model->ConditionTypes = conditions;
-    m_model->ListTypes = lists;
-    m_model->QueryConditionTypes = queryConditions;
-    m_model->ShowAsTree = showAsTree->isChecked();
-    m_model->TreeParentField = parents->currentText();
-    m_model->TreeNodeField = treenode->currentText();
-    m_model->CheckBox = checkbox->isChecked();
-    m_model->RowNumbers = num->isChecked();
-    m_model->ShowExport = showExcept->isChecked();
-    if (m_model->Mobile)
-        m_model->MobileTitle = mobileTitle->currentText();
+    Model.ConditionTypes = conditions;
+    Model.ListTypes = lists;
+    Model.QueryConditionTypes = queryConditions;
+    Model.ShowAsTree = Page.ShowAsTree;
+    Model.TreeParentField = Page.TreeParentField;
+    Model.TreeNodeField = Page.TreeNodeField;
+    Model.CheckBox = Page.CheckBox;
+    Model.RowNumbers = Page.RowNumbers;
+    Model.ShowExport = Page.ShowExport;
+    if (Model.Mobile)
+        Model.MobileTitle = Page.MobileTitle;
     return true;
+}
+
+bool TTwoModel::CheckPage(QString &Msg)
+{
+    TListPageInput page;
+    page.MobileTitle = mobileTitle->currentText();
+    page.ShowAsTree = showAsTree->isChecked();
+    page.TreeParentField = parents->currentText();
+    page.TreeNodeField = treenode->currentText();
+    page.CheckBox = checkbox->isChecked();
+    page.RowNumbers = num->isChecked();
+    page.ShowExport = showExcept->isChecked();
+    for (int r = 1; r < ListGrid->RowCount(); ++r)
+        page.ListRows << ListGrid->RowCells(r);
+    for (int r = 1; r < CondGrid->RowCount(); ++r)
+        page.ConditionRows << CondGrid->RowCells(r);
+    // the row looked at is the selected one, so a failing row is shown
+    return CheckListPage(*m_model, page, ListFetch, CondFetch, Msg,
+                         [this](int r) { ListGrid->SetCurrent(r, -1, true); }, this);
 }

@@ -38,6 +38,33 @@ void TFetchArrays::Give(int r, TPrototypeUse &item) const
     item.FetchMode = FetchModes[r - 1];
 }
 
+QString FetchDefinitionFault(const TPrototypeUse &item, bool required)
+{
+    switch (item.FetchMode) {
+    case FetchStatic:
+        if (item.StaticData->Count() == 0)
+            return QStringLiteral("行取数方式为静态取数，但是没有定义键值！");
+        break;
+    case FetchDynamic:
+        if (item.Service->Service.isEmpty())
+            return QStringLiteral("行取数方式为动态取数，但是没有定义service！");
+        if (item.Service->KeyField.isEmpty())
+            return QStringLiteral("行取数方式为动态取数，但是没有定义key！");
+        if (item.Service->ValueField.isEmpty())
+            return QStringLiteral("行取数方式为动态取数，但是没有定义value！");
+        break;
+    case FetchDictionary:
+        if (item.DicCode.isEmpty() && item.Service->ValueField.isEmpty())
+            return QStringLiteral("行取数方式为数据字典，但是没有定义数据字典编码！");
+        break;
+    default:
+        if (required)
+            return QStringLiteral("行必须定义取数！");
+        break;
+    }
+    return QString();
+}
+
 // ---- In-place editors -------------------------------------------------------
 
 TGridEditor::TGridEditor(QComboBox *box)

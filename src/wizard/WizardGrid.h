@@ -97,6 +97,11 @@ public:
     void Give(int r, TPrototypeUse &item) const;
 };
 
+// What a row's data fetching lacks, as the tail of the page's row message
+// ("行取数方式为静态取数，…"); empty when it is complete. Required: a row
+// without any fetching fails too.
+QString FetchDefinitionFault(const TPrototypeUse &item, bool required);
+
 // An in-place editor: a drop-down list (no typing) that lives hidden on the
 // page and is shown over a cell while it is edited. One editor may serve
 // columns of two grids; it writes into the grid that opened it last.

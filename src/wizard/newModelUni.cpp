@@ -8,6 +8,7 @@
 #include "wizard/OneUnit.h"
 #include "wizard/ThreeUnit.h"
 #include "wizard/TwoUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -29,13 +30,6 @@ void ShowGenerator(TModelCode *model)
     maker->exec();
 }
 
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 bool BadPart(const QString &text)
 {
     return text.trimmed().isEmpty() || text.contains(QLatin1String(".."));
@@ -48,8 +42,7 @@ TNewModelForm::TNewModelForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("NewModelForm"));
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("新建模块"), this);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("新建模块"), this);
     modelbg = new QWidget(bsSkinGroupBox1);
     modelbg->setObjectName(QStringLiteral("modelbg"));
     auto *pagesLayout = new QGridLayout(modelbg);
@@ -83,7 +76,7 @@ TNewModelForm::TNewModelForm(QWidget *parent)
     connect(goBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { goBtnClick(); }); });
 }
 
-void TNewModelForm::AddPage(QWidget *page, bool loaded)
+void TNewModelForm::AddPage(TWizardPage *page, bool loaded)
 {
     page->hide();
     static_cast<QGridLayout *>(modelbg->layout())->addWidget(page, 0, 0);
@@ -120,30 +113,27 @@ void TNewModelForm::ShowWizard()
 
 void TNewModelForm::InitPage(int index)
 {
-    switch (index) {
-    case 0: OneModel->InitPage(); break;
-    case 1: TwoModel->InitPage(); break;
-    case 2: ThreeModel->InitPage(); break;
-    case 3: FourMoel->InitPage(); break;
-    default: return;
-    }
+    if (index < 0 || index >= Pages.size())
+        return;
+    Pages.at(index)->InitPage();
     PageLoaded[index] = true;
 }
 
 bool TNewModelForm::CheckPage(QString &Msg, int index)
 {
-    switch (index) {
-    case 0: return OneModel->CheckPage(Msg);
-    case 1: return TwoModel->CheckPage(Msg);
-    case 2: return ThreeModel->CheckPage(Msg);
-    case 3: return FourMoel->CheckPage(Msg);
-    default: return false;
-    }
+    if (index < 0 || index >= Pages.size())
+        return false;
+    return Pages.at(index)->CheckPage(Msg);
+}
+
+int TNewModelForm::LastPage() const
+{
+    return int(Pages.size()) - 1;
 }
 
 void TNewModelForm::HideAllPages()
 {
-    for (QWidget *page : std::as_const(Pages))
+    for (TWizardPage *page : std::as_const(Pages))
         page->hide();
 }
 
@@ -167,7 +157,7 @@ void TNewModelForm::nextBtnClick()
         return;
     }
     ShowPage(CurrentPage + 1);
-    if (CurrentPage == 3)
+    if (CurrentPage == LastPage())
         nextBtn->setEnabled(false);
     preBtn->setEnabled(true);
 }
@@ -190,7 +180,7 @@ void TNewModelForm::goBtnClick()
     for (int i = 0; i < Pages.size(); ++i) {
         ShowPage(i);
         preBtn->setEnabled(i != 0);
-        nextBtn->setEnabled(i != 3);
+        nextBtn->setEnabled(i != LastPage());
         if (!CheckPage(Msg, i)) {
             if (!Msg.isEmpty())
                 Dialogs::error(Msg, this);

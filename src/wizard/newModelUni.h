@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/WizardPage.h"
 
 #include <QList>
 #include <QString>
@@ -42,7 +43,7 @@ public:
     TTwoModel *TwoModel = nullptr;
     TThreeModel *ThreeModel = nullptr;
     TFourMoel *FourMoel = nullptr;
-    QList<QWidget *> Pages;
+    QList<TWizardPage *> Pages;
     QList<bool> PageLoaded;
     int CurrentPage = 0;
 
@@ -55,7 +56,8 @@ public:
 
 private:
     void ShowPage(int index);
-    void AddPage(QWidget *page, bool loaded);
+    void AddPage(TWizardPage *page, bool loaded);
+    int LastPage() const;
 };
 
 // The generated files go below the module's folder and the project folder and
