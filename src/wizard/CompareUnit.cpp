@@ -2,6 +2,7 @@
 
 #include "core/FirstUse.h"
 #include "wizard/EventForms.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,22 +21,13 @@ TCompareForm::TCompareForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("比较选择器"));
     UseDialogFrame(this);
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("值类型比较设计"), this);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    action = new QComboBox(bsSkinGroupBox1);
-    action->setObjectName(QStringLiteral("action"));
-    action->setEditable(false);
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("值类型比较设计"), this);
+    action = NewList(QStringLiteral("action"), bsSkinGroupBox1);
     action->addItems({QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("=="), QStringLiteral("<"),
                       QStringLiteral("<="), QStringLiteral("!=")});
-    CPname = new QComboBox(bsSkinGroupBox1);
-    CPname->setObjectName(QStringLiteral("CPname"));
-    CPname->setEditable(true);
-    CPname->setInsertPolicy(QComboBox::NoInsert);
+    CPname = NewEditBox(QStringLiteral("CPname"), bsSkinGroupBox1);
     CPname->setMinimumWidth(220);
-    realName = new QComboBox(bsSkinGroupBox1);
-    realName->setObjectName(QStringLiteral("realName"));
-    realName->setEditable(true);
-    realName->setInsertPolicy(QComboBox::NoInsert);
+    realName = NewEditBox(QStringLiteral("realName"), bsSkinGroupBox1);
     bsSkinStdLabel4 = new QLabel(QStringList({QStringLiteral("说明：比较对象是数字或其他已知常量时，比较对象真名不需要填写"),
                                               QStringLiteral("比较对象是一个控件时，请在控件名字前加^确认，比较对象真名即该"),
                                               QStringLiteral("控件的真名。例如："),

@@ -6,6 +6,7 @@
 #include "core/SafeCall.h"
 #include "core/Addresses.h"
 #include "wizard/RuleFormUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -160,22 +161,10 @@ void CenterOnScreen(QWidget *window)
         CenterIn(window, screen->availableGeometry());
 }
 
-namespace {
-
-QPushButton *DialogButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
 {
-    ok = DialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), dialog);
-    cancel = DialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), dialog);
+    ok = NewDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), dialog);
+    cancel = NewDialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), dialog);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *row = new QHBoxLayout;
@@ -184,19 +173,6 @@ QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel
     row->addWidget(cancel);
     return row;
 }
-
-namespace {
-
-QComboBox *DropDownList(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(false);
-    box->setMinimumWidth(220);
-    return box;
-}
-
-} // namespace
 
 // ---- TEventForm ----
 
@@ -208,13 +184,12 @@ TEventForm::TEventForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("事件选择"));
     UseDialogFrame(this);
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("事件设置"), this);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    chkName = DropDownList(QStringLiteral("chkName"), bsSkinGroupBox1);
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("事件设置"), this);
+    chkName = NewList(QStringLiteral("chkName"), bsSkinGroupBox1, 220);
     appName = new TCheckComboBox(bsSkinGroupBox1);
     appName->setObjectName(QStringLiteral("appName"));
     appName->setMinimumWidth(220);
-    events = DropDownList(QStringLiteral("events"), bsSkinGroupBox1);
+    events = NewList(QStringLiteral("events"), bsSkinGroupBox1, 220);
     auto *form = new QFormLayout(bsSkinGroupBox1);
     form->addRow(QStringLiteral("CHECK主方法："), chkName);
     form->addRow(QStringLiteral("追加效果："), appName);

@@ -4,6 +4,7 @@
 #include "core/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/RuleFormUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,12 +24,8 @@ TMethodForm::TMethodForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("选择check方法"));
     UseDialogFrame(this);
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("验证方法设置"), this);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    chkName = new QComboBox(bsSkinGroupBox1);
-    chkName->setObjectName(QStringLiteral("chkName"));
-    chkName->setEditable(false);
-    chkName->setMinimumWidth(220);
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("验证方法设置"), this);
+    chkName = NewList(QStringLiteral("chkName"), bsSkinGroupBox1, 220);
     appName = new TCheckComboBox(bsSkinGroupBox1);
     appName->setObjectName(QStringLiteral("appName"));
     appName->setMinimumWidth(220);

@@ -97,16 +97,16 @@ TOneModel::TOneModel(TModelCode *model, QWidget *parent)
     springPath = NewEdit(QStringLiteral("springPath"), this);
     hibernateFileName = NewEdit(QStringLiteral("hibernateFileName"), this);
     ModelCNName = NewEdit(QStringLiteral("ModelCNName"), this);
-    author = NewHistoryBox(QStringLiteral("author"), this);
-    Company = NewHistoryBox(QStringLiteral("Company"), this);
+    author = NewEditBox(QStringLiteral("author"), this);
+    Company = NewEditBox(QStringLiteral("Company"), this);
     changeHibernate = NewCheck(QStringLiteral("changeHibernate"),
                                QStringLiteral("修正Hibernate中可能存在的错误"), true, this);
     dynamic = NewCheck(QStringLiteral("dynamic"), QStringLiteral("hibernate智能插入"), true, this);
     mobile = NewCheck(QStringLiteral("mobile"), QStringLiteral("生成移动应用程序"), false, this);
     mobilePath = NewFolderEdit(QStringLiteral("mobilePath"), this);
     mobilePath->setEnabled(false);
-    OneToMany = NewHistoryBox(QStringLiteral("OneToMany"), this);
-    ManyToOne = NewHistoryBox(QStringLiteral("ManyToOne"), this);
+    OneToMany = NewEditBox(QStringLiteral("OneToMany"), this);
+    ManyToOne = NewEditBox(QStringLiteral("ManyToOne"), this);
 
     treeshell = new QTreeWidget(this);
     treeshell->setObjectName(QStringLiteral("treeshell"));

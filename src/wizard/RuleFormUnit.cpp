@@ -5,6 +5,7 @@
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RulesUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,41 +179,6 @@ void TAttentionShape::paintEvent(QPaintEvent *)
 
 // ---- TRuleFactory ----
 
-namespace {
-
-QPushButton *Button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QGroupBox *Group(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *group = new QGroupBox(caption, parent);
-    group->setObjectName(name);
-    return group;
-}
-
-QComboBox *EditCombo(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QCheckBox *Check(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-} // namespace
-
 TRuleFactory *RuleFactory = nullptr;
 
 TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
@@ -224,7 +190,7 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     // the switch and its blinking frame sit on top, absolutely placed
     auto *top = new QWidget(this);
     top->setFixedHeight(ShapeHeight + 6);
-    needCheck = Check(QStringLiteral("needCheck"), QStringLiteral("验证此控件"), top);
+    needCheck = NewCheck(QStringLiteral("needCheck"), QStringLiteral("验证此控件"), false, top);
     needCheck->setToolTip(QStringLiteral("是否验证此控件，即是否生成该控件的验证相关代码"));
     needCheck->setGeometry(10, 7, ShapeWidth - 16, ShapeHeight - 8);
     bsSkinStdLabel2 = new QLabel(QStringLiteral("<<<<先勾选这里才能设置规则"), top);
@@ -238,10 +204,9 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     Shape->setGeometry(3, 3, ShapeWidth, ShapeHeight);
     Shape->raise();
 
-    bsSkinGroupBox1 = Group(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("控件信息"), this);
-    realName = new QLineEdit(bsSkinGroupBox1);
-    realName->setObjectName(QStringLiteral("realName"));
-    valid = Check(QStringLiteral("valid"), QStringLiteral("是否跳过该控件"), bsSkinGroupBox1);
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("控件信息"), this);
+    realName = NewEdit(QStringLiteral("realName"), bsSkinGroupBox1);
+    valid = NewCheck(QStringLiteral("valid"), QStringLiteral("是否跳过该控件"), false, bsSkinGroupBox1);
     valid->setToolTip(QStringLiteral("是否跳过此控件，勾选时仍然会生成此控件的验证代码") + QLatin1Char('\n')
                       + QStringLiteral("只是在check时不验证"));
     valid->setChecked(true);
@@ -250,11 +215,13 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     info->addWidget(realName, 1);
     info->addWidget(valid);
 
-    bsSkinGroupBox2 = Group(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("提示信息"), this);
-    showRightMessage = Check(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), bsSkinGroupBox2);
-    rightMessage = EditCombo(QStringLiteral("rightMessage"), bsSkinGroupBox2);
-    showTeachMessage = Check(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), bsSkinGroupBox2);
-    teachMessage = EditCombo(QStringLiteral("teachMessage"), bsSkinGroupBox2);
+    bsSkinGroupBox2 = NewGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("提示信息"), this);
+    showRightMessage =
+        NewCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false, bsSkinGroupBox2);
+    rightMessage = NewEditBox(QStringLiteral("rightMessage"), bsSkinGroupBox2);
+    showTeachMessage =
+        NewCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false, bsSkinGroupBox2);
+    teachMessage = NewEditBox(QStringLiteral("teachMessage"), bsSkinGroupBox2);
     auto *messages = new QGridLayout(bsSkinGroupBox2);
     messages->addWidget(showRightMessage, 0, 0);
     messages->addWidget(new QLabel(QStringLiteral("正确消息内容："), bsSkinGroupBox2), 0, 1);
@@ -264,14 +231,14 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     messages->addWidget(teachMessage, 1, 2);
     messages->setColumnStretch(2, 1);
 
-    bsSkinGroupBox3 = Group(QStringLiteral("bsSkinGroupBox3"), QStringLiteral("事件设置"), this);
-    onCheck = EditCombo(QStringLiteral("onCheck"), bsSkinGroupBox3);
-    bsSkinGroupBox4 = Group(QStringLiteral("bsSkinGroupBox4"), QStringLiteral("事件"), bsSkinGroupBox3);
+    bsSkinGroupBox3 = NewGroup(QStringLiteral("bsSkinGroupBox3"), QStringLiteral("事件设置"), this);
+    onCheck = NewEditBox(QStringLiteral("onCheck"), bsSkinGroupBox3);
+    bsSkinGroupBox4 = NewGroup(QStringLiteral("bsSkinGroupBox4"), QStringLiteral("事件"), bsSkinGroupBox3);
     events = new QListWidget(bsSkinGroupBox4);
     events->setObjectName(QStringLiteral("events"));
     events->setMinimumHeight(70);
-    bsSkinButton1 = Button(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox4);
-    bsSkinButton2 = Button(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox4);
+    bsSkinButton1 = NewDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox4);
+    bsSkinButton2 = NewDialogButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox4);
     auto *eventButtons = new QVBoxLayout;
     eventButtons->addWidget(bsSkinButton1);
     eventButtons->addWidget(bsSkinButton2);
@@ -286,20 +253,20 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     eventSettings->addLayout(checkRow);
     eventSettings->addWidget(bsSkinGroupBox4);
 
-    bsSkinGroupBox5 = Group(QStringLiteral("bsSkinGroupBox5"), QStringLiteral("规则设置"), this);
+    bsSkinGroupBox5 = NewGroup(QStringLiteral("bsSkinGroupBox5"), QStringLiteral("规则设置"), this);
     rules = new QPlainTextEdit(bsSkinGroupBox5);
     rules->setObjectName(QStringLiteral("rules"));
     rules->setLineWrapMode(QPlainTextEdit::NoWrap);
     rules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rules->setMinimumHeight(90);
-    bsSkinButton3 = Button(QStringLiteral("bsSkinButton3"), QStringLiteral("增加"), bsSkinGroupBox5);
+    bsSkinButton3 = NewDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("增加"), bsSkinGroupBox5);
     auto *ruleRow = new QHBoxLayout(bsSkinGroupBox5);
     ruleRow->addWidget(rules, 1);
     ruleRow->addWidget(bsSkinButton3, 0, Qt::AlignTop);
 
-    bsSkinButton4 = Button(QStringLiteral("bsSkinButton4"), QStringLiteral("确定"), this);
-    bsSkinButton5 = Button(QStringLiteral("bsSkinButton5"), QStringLiteral("取消"), this);
+    bsSkinButton4 = NewDialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("确定"), this);
+    bsSkinButton5 = NewDialogButton(QStringLiteral("bsSkinButton5"), QStringLiteral("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bsSkinButton4);

@@ -12,6 +12,7 @@
 #include "wizard/CompareUnit.h"
 #include "wizard/EventForms.h"
 #include "wizard/TypesUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,15 +77,9 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("选择规则"));
     UseDialogFrame(this);
 
-    bsSkinGroupBox2 = new QGroupBox(QStringLiteral("规则设置"), this);
-    bsSkinGroupBox2->setObjectName(QStringLiteral("bsSkinGroupBox2"));
-    rulesList = new QComboBox(bsSkinGroupBox2);
-    rulesList->setObjectName(QStringLiteral("rulesList"));
-    rulesList->setEditable(false);
-    rulesList->setMinimumWidth(240);
-    bsSkinButton1 = new QPushButton(QStringLiteral("选择、增加"), bsSkinGroupBox2);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setAutoDefault(false);
+    bsSkinGroupBox2 = NewGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("规则设置"), this);
+    rulesList = NewList(QStringLiteral("rulesList"), bsSkinGroupBox2, 240);
+    bsSkinButton1 = NewDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("选择、增加"), bsSkinGroupBox2);
     HelpLable = new QLabel(bsSkinGroupBox2);
     HelpLable->setObjectName(QStringLiteral("HelpLable"));
     HelpLable->setWordWrap(true);
@@ -92,14 +87,10 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
     HelpLable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HelpLable->setTextFormat(Qt::PlainText);
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("调整"), bsSkinGroupBox2);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    params = new QLineEdit(bsSkinGroupBox1);
-    params->setObjectName(QStringLiteral("params"));
-    message = new QLineEdit(bsSkinGroupBox1);
-    message->setObjectName(QStringLiteral("message"));
-    isWarn = new QCheckBox(QStringLiteral("规则验证不通过时是警告而不是错误"), bsSkinGroupBox1);
-    isWarn->setObjectName(QStringLiteral("isWarn"));
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("调整"), bsSkinGroupBox2);
+    params = NewEdit(QStringLiteral("params"), bsSkinGroupBox1);
+    message = NewEdit(QStringLiteral("message"), bsSkinGroupBox1);
+    isWarn = NewCheck(QStringLiteral("isWarn"), QStringLiteral("规则验证不通过时是警告而不是错误"), false, bsSkinGroupBox1);
     auto *adjust = new QFormLayout(bsSkinGroupBox1);
     adjust->addRow(QStringLiteral("参数："), params);
     adjust->addRow(QStringLiteral("消息："), message);
@@ -118,12 +109,8 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
     group->addLayout(help);
     group->addWidget(bsSkinGroupBox1);
 
-    Button2 = new QPushButton(QStringLiteral("确定"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    bsSkinButton3 = new QPushButton(QStringLiteral("取消"), this);
-    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
-    bsSkinButton3->setAutoDefault(false);
+    Button2 = NewDialogButton(QStringLiteral("Button2"), QStringLiteral("确定"), this);
+    bsSkinButton3 = NewDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button2);

@@ -202,12 +202,12 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     bsSkinExPanel1 = NewGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("表单验证设置"), this);
     showRightMessage = NewCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false,
                                 bsSkinExPanel1);
-    rightMessage = NewHistoryBox(QStringLiteral("rightMessage"), bsSkinExPanel1);
+    rightMessage = NewEditBox(QStringLiteral("rightMessage"), bsSkinExPanel1);
     showTeachMessage = NewCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false,
                                 bsSkinExPanel1);
-    teachMessage = NewHistoryBox(QStringLiteral("teachMessage"), bsSkinExPanel1);
-    hipTop = NewHistoryBox(QStringLiteral("hipTop"), bsSkinExPanel1);
-    onCheck = NewHistoryBox(QStringLiteral("onCheck"), bsSkinExPanel1);
+    teachMessage = NewEditBox(QStringLiteral("teachMessage"), bsSkinExPanel1);
+    hipTop = NewEditBox(QStringLiteral("hipTop"), bsSkinExPanel1);
+    onCheck = NewEditBox(QStringLiteral("onCheck"), bsSkinExPanel1);
     // the boxes follow their switches, unchecked at start
     rightMessage->setEnabled(false);
     teachMessage->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "core/SafeCall.h"
 #include "wizard/EventForms.h"
 #include "wizard/RulesUnit.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,21 +25,13 @@ TTypesForm::TTypesForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("选择类型"));
     UseDialogFrame(this);
 
-    bsSkinGroupBox1 = new QGroupBox(QStringLiteral("类型设置"), this);
-    bsSkinGroupBox1->setObjectName(QStringLiteral("bsSkinGroupBox1"));
-    types = new QComboBox(bsSkinGroupBox1);
-    types->setObjectName(QStringLiteral("types"));
-    types->setEditable(false);
-    types->setMinimumWidth(240);
+    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("类型设置"), this);
+    types = NewList(QStringLiteral("types"), bsSkinGroupBox1, 240);
     auto *group = new QVBoxLayout(bsSkinGroupBox1);
     group->addWidget(types);
 
-    bsSkinButton1 = new QPushButton(QStringLiteral("确定"), this);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setAutoDefault(false);
-    bsSkinButton2 = new QPushButton(QStringLiteral("取消"), this);
-    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
-    bsSkinButton2->setAutoDefault(false);
+    bsSkinButton1 = NewDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("确定"), this);
+    bsSkinButton2 = NewDialogButton(QStringLiteral("bsSkinButton2"), QStringLiteral("取消"), this);
     connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::accept);
     connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

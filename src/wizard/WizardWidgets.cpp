@@ -47,7 +47,7 @@ QCheckBox *NewCheck(const QString &Name, const QString &Caption, bool Checked, Q
     return box;
 }
 
-QComboBox *NewHistoryBox(const QString &Name, QWidget *Parent)
+QComboBox *NewEditBox(const QString &Name, QWidget *Parent)
 {
     auto *box = new QComboBox(Parent);
     box->setObjectName(Name);
@@ -56,11 +56,13 @@ QComboBox *NewHistoryBox(const QString &Name, QWidget *Parent)
     return box;
 }
 
-QComboBox *NewList(const QString &Name, QWidget *Parent)
+QComboBox *NewList(const QString &Name, QWidget *Parent, int MinimumWidth)
 {
     auto *box = new QComboBox(Parent);
     box->setObjectName(Name);
     box->setEditable(false);
+    if (MinimumWidth > 0)
+        box->setMinimumWidth(MinimumWidth);
     return box;
 }
 

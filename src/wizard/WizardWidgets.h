@@ -20,10 +20,11 @@ QPushButton *NewDialogButton(const QString &Name, const QString &Caption, QWidge
 QGroupBox *NewGroup(const QString &Name, const QString &Caption, QWidget *Parent);
 QLineEdit *NewEdit(const QString &Name, QWidget *Parent);
 QCheckBox *NewCheck(const QString &Name, const QString &Caption, bool Checked, QWidget *Parent);
-// A box one types into, offering remembered entries; typing adds no item.
-QComboBox *NewHistoryBox(const QString &Name, QWidget *Parent);
-// A drop-down list: one of its items or none, no typing.
-QComboBox *NewList(const QString &Name, QWidget *Parent);
+// A box one types into, with entries to pick from; typing adds no entry.
+QComboBox *NewEditBox(const QString &Name, QWidget *Parent);
+// A drop-down list: one of its items or none, no typing. MinimumWidth 0: as
+// wide as its items.
+QComboBox *NewList(const QString &Name, QWidget *Parent, int MinimumWidth = 0);
 
 QStringList ComboItems(const QComboBox *Box);
 QStringList ListEntries(const QListWidget *List);

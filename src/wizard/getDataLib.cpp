@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/FirstUse.h"
+#include "wizard/WizardWidgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,22 +23,6 @@
 TGetData *GetData = nullptr;
 
 namespace {
-
-QComboBox *NewBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 // Replaces a typing box's items; the typed text stays as it was.
 void SetItemsKeepText(QComboBox *box, const QStringList &items)
@@ -91,10 +76,10 @@ TGetData::TGetData(QWidget *parent)
 
     bsSkinTabSheet2 = new QWidget(PageC);
     bsSkinTabSheet2->setObjectName(QStringLiteral("bsSkinTabSheet2"));
-    serviceList = NewBox(QStringLiteral("serviceList"), bsSkinTabSheet2);
-    dataKeys = NewBox(QStringLiteral("dataKeys"), bsSkinTabSheet2);
-    dataValues = NewBox(QStringLiteral("dataValues"), bsSkinTabSheet2);
-    treeid = NewBox(QStringLiteral("treeid"), bsSkinTabSheet2);
+    serviceList = NewEditBox(QStringLiteral("serviceList"), bsSkinTabSheet2);
+    dataKeys = NewEditBox(QStringLiteral("dataKeys"), bsSkinTabSheet2);
+    dataValues = NewEditBox(QStringLiteral("dataValues"), bsSkinTabSheet2);
+    treeid = NewEditBox(QStringLiteral("treeid"), bsSkinTabSheet2);
     treeLabel = new QLabel(QStringLiteral("父ID："), bsSkinTabSheet2);
     treeLabel->setObjectName(QStringLiteral("treeLabel"));
     auto *dynamicLayout = new QGridLayout(bsSkinTabSheet2);
@@ -113,8 +98,7 @@ TGetData::TGetData(QWidget *parent)
 
     bsSkinTabSheet3 = new QWidget(PageC);
     bsSkinTabSheet3->setObjectName(QStringLiteral("bsSkinTabSheet3"));
-    dicType = new QLineEdit(bsSkinTabSheet3);
-    dicType->setObjectName(QStringLiteral("dicType"));
+    dicType = NewEdit(QStringLiteral("dicType"), bsSkinTabSheet3);
     auto *dictionaryLayout = new QGridLayout(bsSkinTabSheet3);
     dictionaryLayout->addWidget(new QLabel(QStringLiteral("数据字典类型编码："), bsSkinTabSheet3), 0, 0);
     dictionaryLayout->addWidget(dicType, 0, 1);
