@@ -48,7 +48,71 @@ struct PageKit
     std::unique_ptr<TFourMoel> page;
 };
 
+// The inputs of one check of the page. Passing() holds the view rows and
+// arrays InitPage makes of the three list columns, and no attachment.
+struct OtherCase
+{
+    TOtherPageInput Page;
+    TFetchArrays Arrays;
+
+    OtherCase &noViewRows()
+    {
+        Page.ViewRows.clear();
+        Arrays = TFetchArrays();
+        return *this;
+    }
+    OtherCase &viewCell(int row, int col, const QString &text)
+    {
+        Page.ViewRows[row - 1][col] = text;
+        return *this;
+    }
+    OtherCase &clearPairs(int row)
+    {
+        Arrays.StaticData[row - 1]->Clear();
+        return *this;
+    }
+    OtherCase &service(int row, const QString &service, const QString &key, const QString &value)
+    {
+        *Arrays.Services[row - 1] = TService{service, key, value, QString()};
+        return *this;
+    }
+    OtherCase &code(int row, const QString &code)
+    {
+        Arrays.DicCodes[row - 1] = code;
+        return *this;
+    }
+    // A row as "增加" adds it.
+    OtherCase &attachment()
+    {
+        Page.AttachmentRows << QStringList({QString::number(Page.AttachmentRows.size() + 1), "", "", "image", "1",
+                                            "是", "", "附件"});
+        return *this;
+    }
+    OtherCase &fjCell(int row, int col, const QString &text)
+    {
+        Page.AttachmentRows[row - 1][col] = text;
+        return *this;
+    }
+};
+
+OtherCase Passing()
+{
+    OtherCase c;
+    c.Page.ViewRows = {{"1", "标题", "title"}, {"2", "部门", "dept.name"}, {"3", "发送日期", "sendDate"}};
+    for (int mode : {0, 1, 2}) {
+        c.Arrays.StaticData.AppendNew();
+        c.Arrays.Services.AppendNew();
+        c.Arrays.DicCodes.Items << QStringLiteral("D") + QString::number(mode);
+        c.Arrays.FetchModes.Items << mode;
+    }
+    c.Arrays.StaticData[0]->Put(QStringLiteral("1"), QStringLiteral("一"));
+    *c.Arrays.Services[1] = TService{"Dept", "id", "name", QString()};
+    return c;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(OtherCase)
 
 class TestFourModel : public QObject
 {
@@ -190,91 +254,89 @@ private slots:
             QCOMPARE(read, value);
     }
 
+    // One fault on top of the rows InitPage makes of the list columns; the
+    // message, whether the view items were stored, the last view row looked at.
     void checkFailures_data()
     {
-        QTest::addColumn<QString>("setup");
+        QTest::addColumn<OtherCase>("input");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("viewsStored");
-        QTest::newRow("no view row") << "noRows" << "至少要有一个查看内容！" << false;
-        QTest::newRow("no field") << "v2:field=" << "查看页面第2行对应字段没有定义！" << false;
-        QTest::newRow("no title") << "v3:desc=" << "查看页面第3行列表标题不能为空！" << false;
-        QTest::newRow("static without pairs") << "v1:clearPairs" << "查看页面第1行取数方式为静态取数，但是没有定义键值！" << false;
-        QTest::newRow("dynamic without service") << "v2:service=" << "查看页面第2行取数方式为动态取数，但是没有定义service！" << false;
-        QTest::newRow("dynamic without key") << "v2:key=" << "查看页面第2行取数方式为动态取数，但是没有定义key！" << false;
-        QTest::newRow("dynamic without value") << "v2:value=" << "查看页面第2行取数方式为动态取数，但是没有定义value！" << false;
-        QTest::newRow("dictionary without code") << "v3:code=" << "查看页面第3行取数方式为数据字典，但是没有定义数据字典编码！" << false;
-        QTest::newRow("dictionary with a value field") << "v3:code=,v3:value=name" << "" << true;
-        QTest::newRow("no attachment type") << "fj,f1:3=" << "附件第1行类型不能为空！" << true;
-        QTest::newRow("count empty") << "fj,fj,f2:4=" << "附件第2行最多个数必须为数字！" << true;
-        QTest::newRow("count fraction") << "fj,f1:4=1.5" << "附件第1行最多个数必须为数字！" << true;
-        QTest::newRow("count negative") << "fj,f1:4=-1" << "" << true;
-        QTest::newRow("no attachment description") << "fj,f1:7=" << "附件第1行描述不能为空！" << true;
+        QTest::addColumn<int>("lastViewRow");
+        QTest::newRow("no view row") << Passing().noViewRows() << "至少要有一个查看内容！" << false << 0;
+        QTest::newRow("no field") << Passing().viewCell(2, 2, "") << "查看页面第2行对应字段没有定义！" << false << 2;
+        QTest::newRow("no title") << Passing().viewCell(3, 1, "") << "查看页面第3行列表标题不能为空！" << false << 3;
+        QTest::newRow("static without pairs") << Passing().clearPairs(1)
+                                              << "查看页面第1行取数方式为静态取数，但是没有定义键值！" << false << 1;
+        QTest::newRow("dynamic without service") << Passing().service(2, "", "id", "name")
+                                                 << "查看页面第2行取数方式为动态取数，但是没有定义service！" << false << 2;
+        QTest::newRow("dynamic without key") << Passing().service(2, "Dept", "", "name")
+                                             << "查看页面第2行取数方式为动态取数，但是没有定义key！" << false << 2;
+        QTest::newRow("dynamic without value") << Passing().service(2, "Dept", "id", "")
+                                               << "查看页面第2行取数方式为动态取数，但是没有定义value！" << false << 2;
+        QTest::newRow("dictionary without code") << Passing().code(3, "")
+                                                 << "查看页面第3行取数方式为数据字典，但是没有定义数据字典编码！" << false << 3;
+        QTest::newRow("dictionary with a value field") << Passing().code(3, "").service(3, "", "", "name")
+                                                       << "" << true << 3;
+        QTest::newRow("no attachment type") << Passing().attachment().fjCell(1, 3, "") << "附件第1行类型不能为空！"
+                                            << true << 3;
+        QTest::newRow("count empty") << Passing().attachment().attachment().fjCell(2, 4, "")
+                                     << "附件第2行最多个数必须为数字！" << true << 3;
+        QTest::newRow("count fraction") << Passing().attachment().fjCell(1, 4, "1.5") << "附件第1行最多个数必须为数字！"
+                                        << true << 3;
+        QTest::newRow("count negative") << Passing().attachment().fjCell(1, 4, "-1") << "" << true << 3;
+        QTest::newRow("no attachment description") << Passing().attachment().fjCell(1, 7, "")
+                                                   << "附件第1行描述不能为空！" << true << 3;
     }
 
     void checkFailures()
     {
-        QFETCH(QString, setup);
+        QFETCH(OtherCase, input);
         QFETCH(QString, message);
         QFETCH(bool, viewsStored);
-        PageKit kit;
-        kit.page->InitPage();
-        TWizardGrid *grid = kit.page->ViewGrid;
-        int failRow = 0;
-        for (const QString &step : setup.split(QLatin1Char(','))) {
-            if (step == QLatin1String("noRows")) {
-                while (grid->RowCount() > 1) {
-                    grid->SetCurrent(1, 0, true);
-                    kit.dialogs.push(Dialogs::Ok);
-                    grid->DeleteRow();
-                }
-                continue;
-            }
-            if (step == QLatin1String("fj")) {
-                Click(kit.page->bsSkinButton1);
-                continue;
-            }
-            const int r = step.mid(1, step.indexOf(QLatin1Char(':')) - 1).toInt();
-            const QString what = step.mid(step.indexOf(QLatin1Char(':')) + 1);
-            const QString value = what.section(QLatin1Char('='), 1);
-            if (step.startsWith(QLatin1Char('f'))) {
-                kit.page->FjGrid->SetCell(what.section(QLatin1Char('='), 0, 0).toInt(), r, value);
-                continue;
-            }
-            failRow = r;
-            TService &service = *ViewArrays.Services[r - 1];
-            if (what.startsWith(QLatin1String("field=")))
-                grid->SetCell(2, r, value);
-            else if (what.startsWith(QLatin1String("desc=")))
-                grid->SetCell(1, r, value);
-            else if (what == QLatin1String("clearPairs"))
-                ViewArrays.StaticData[r - 1]->Clear();
-            else if (what.startsWith(QLatin1String("service=")))
-                service.Service = value;
-            else if (what.startsWith(QLatin1String("key=")))
-                service.KeyField = value;
-            else if (what.startsWith(QLatin1String("value=")))
-                service.ValueField = value;
-            else if (what.startsWith(QLatin1String("code=")))
-                ViewArrays.DicCodes[r - 1] = value;
-            else
-                QFAIL(qPrintable(step));
-        }
+        QFETCH(int, lastViewRow);
+        TModelCode model;
+        FillNoticeModel(model);
         TFj previous;
         previous.Description = QStringLiteral("旧");
-        kit.model.Fjs = {previous};
-        kit.model.ViewTypes.Put(QStringLiteral("old"), std::make_shared<TViewType>());
+        model.Fjs = {previous};
+        model.ViewTypes.Put(QStringLiteral("old"), std::make_shared<TViewType>());
 
         QString msg;
-        const bool ok = kit.page->CheckPage(msg);
+        int lastRow = -1;
+        const bool ok = CheckOtherPage(model, input.Page, input.Arrays, msg, lastRow);
         QCOMPARE(msg, message);
         QCOMPARE(ok, message.isEmpty());
-        QCOMPARE(!kit.model.ViewTypes.Contains(QStringLiteral("old")), viewsStored);
-        if (ok)
-            QVERIFY(kit.model.Fjs.isEmpty() || kit.model.Fjs[0].Description != QStringLiteral("旧"));
+        QCOMPARE(!model.ViewTypes.Contains(QStringLiteral("old")), viewsStored);
+        if (viewsStored)
+            QCOMPARE(model.ViewTypes.Keys, QStringList({"title", "dept.name", "sendDate"}));
+        if (ok) {
+            QCOMPARE(model.Fjs.size(), input.Page.AttachmentRows.size());
+            QVERIFY(model.Fjs.isEmpty() || model.Fjs[0].Description != QStringLiteral("旧"));
+        }
         else
-            QCOMPARE(kit.model.Fjs[0].Description, QStringLiteral("旧"));
-        if (!ok && !viewsStored && failRow > 0)
-            QCOMPARE(grid->Row(), failRow);
+            QCOMPARE(model.Fjs[0].Description, QStringLiteral("旧"));
+        QCOMPARE(lastRow, lastViewRow);
+    }
+
+    // The page hands its rows to the check and selects the failing view row.
+    void checkSelectsFailingRow()
+    {
+        PageKit kit;
+        kit.page->InitPage();
+        kit.page->ViewGrid->SetCell(2, 2, QString());
+        kit.page->ViewGrid->SetCurrent(1, 0, true);
+        QString msg;
+        QVERIFY(!kit.page->CheckPage(msg));
+        QCOMPARE(msg, QStringLiteral("查看页面第2行对应字段没有定义！"));
+        QCOMPARE(kit.page->ViewGrid->Row(), 2);
+
+        kit.page->ViewGrid->SetCell(2, 2, QStringLiteral("dept.name"));
+        Click(kit.page->bsSkinButton1);
+        kit.page->FjGrid->SetCell(4, 1, QStringLiteral("x"));
+        QVERIFY(!kit.page->CheckPage(msg));
+        QCOMPARE(msg, QStringLiteral("附件第1行最多个数必须为数字！"));
+        QCOMPARE(kit.page->ViewGrid->Row(), 3);
+        QCOMPARE(kit.model.ViewTypes.Count(), 3);
     }
 
     // "定义取数" on a view row changes the list column's definition too.
