@@ -352,22 +352,7 @@ private slots:
     // The check as a function: the same cases, with the inputs the page reads.
     void checkBasicPage_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("author");
-        QTest::addColumn<QString>("company");
-        QTest::addColumn<QString>("oneToMany");
-        QTest::addColumn<QString>("manyToOne");
-        QTest::addColumn<QString>("mobile"); // "": not ticked, "empty": no folder, "good", "nogen"
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("remembered");
-        QTest::newRow("no entity") << "" << "" << "" << "x" << "y" << "empty" << QString::fromUtf8("请选择实体类！") << false;
-        QTest::newRow("no author") << "m" << "" << "" << "x" << "y" << "empty" << QString::fromUtf8("请输入作者！") << false;
-        QTest::newRow("no company") << "m" << "a" << "" << "x" << "y" << "" << QString::fromUtf8("请输入公司！") << false;
-        QTest::newRow("one-to-many without =") << "m" << "a" << "c" << "lazy" << "y" << "empty" << QString::fromUtf8("OneToMany格式错误！") << false;
-        QTest::newRow("many-to-one without =") << "m" << "a" << "c" << "" << "lazy" << "empty" << QString::fromUtf8("ManyToOne格式错误！") << false;
-        QTest::newRow("mobile without folder") << "m" << "a" << "c" << "lazy=false" << "" << "empty" << QString::fromUtf8("请选择移动应用目录！") << true;
-        QTest::newRow("mobile project without gen") << "m" << "a" << "c" << "" << "a=b" << "nogen" << QString::fromUtf8("找不到gen！") << true;
-        QTest::newRow("passes") << "m" << "a" << "c" << "" << "" << "good" << QString() << true;
+        checkMessagesInOrder_data(); // mobile "": not ticked, "empty": no folder, "good", "nogen"
         QTest::newRow("passes without mobile") << "m" << "a" << "c" << "" << "" << "" << QString() << true;
     }
 
@@ -380,7 +365,7 @@ private slots:
         QFETCH(QString, manyToOne);
         QFETCH(QString, mobile);
         QFETCH(QString, message);
-        QFETCH(bool, remembered);
+        QFETCH(bool, historyWritten);
         QTemporaryDir work;
         const QString mobileProject = work.path() + QStringLiteral("/mobileproject");
         CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
@@ -405,7 +390,7 @@ private slots:
         const bool ok = CheckBasicPage(model, page, msg, [&] { ++remembers; }, [&] { ++changes; });
         QCOMPARE(msg, message);
         QCOMPARE(ok, message.isEmpty());
-        QCOMPARE(remembers, remembered ? 1 : 0);
+        QCOMPARE(remembers, historyWritten ? 1 : 0);
         // The module is the one read before (none): nothing is read or stored.
         QCOMPARE(changes, 0);
         QCOMPARE(model.Author, QStringLiteral("before"));
