@@ -65,11 +65,6 @@ QStringList FormShowTypes()
             QStringLiteral("多选框"),     QStringLiteral("单选框"),         QStringLiteral("富文本框")};
 }
 
-bool FetchesData(const QString &ShowType)
-{
-    return ShowType == QStringLiteral("下拉框") || ShowType == QStringLiteral("树形菜单文本框");
-}
-
 // ---- The check ------------------------------------------------------------------
 
 bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,

@@ -36,9 +36,6 @@ extern TFormRowArrays FormArrays;
 // The nine display types of a form field, in the order of the editor.
 QStringList FormShowTypes();
 
-// True for the display types whose values are fetched ("下拉框", "树形菜单文本框").
-bool FetchesData(const QString &ShowType);
-
 // What the form page's check reads: the page's boxes, its events and its rows.
 struct TFormPageInput
 {

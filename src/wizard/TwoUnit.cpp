@@ -43,11 +43,6 @@ void SetListItems(QComboBox *box, const QStringList &items)
     box->setCurrentIndex(box->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-bool Fetched(const QString &showType)
-{
-    return showType == DropDown || showType == TreeBox;
-}
-
 void Advance(TModelCode *model, const TPrototypeUse &item)
 {
     if (item.FetchMode == FetchDynamic)
@@ -231,7 +226,7 @@ void TTwoModel::listFormgdSelectCell(int col, int row)
 
 void TTwoModel::UpdateCondFetchButton(int row)
 {
-    bsSkinButton4->setEnabled(Fetched(CondGrid->Cell(5, row)));
+    bsSkinButton4->setEnabled(FetchesData(CondGrid->Cell(5, row)));
 }
 
 void TTwoModel::proListExit(TWizardGrid *owner, const QString &chosen)
@@ -450,7 +445,7 @@ bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchAr
                 Msg = prefix + QStringLiteral("行时间控件格式没有定义！");
                 return false;
             }
-        } else if (Fetched(item->ShowType)) {
+        } else if (FetchesData(item->ShowType)) {
             CondFetch.Give(r, *item);
             const QString fault = FetchDefinitionFault(*item, true);
             if (!fault.isEmpty()) {

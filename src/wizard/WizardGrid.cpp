@@ -38,6 +38,11 @@ void TFetchArrays::Give(int r, TPrototypeUse &item) const
     item.FetchMode = FetchModes[r - 1];
 }
 
+bool FetchesData(const QString &ShowType)
+{
+    return ShowType == QStringLiteral("下拉框") || ShowType == QStringLiteral("树形菜单文本框");
+}
+
 QString FetchDefinitionFault(const TPrototypeUse &item, bool required)
 {
     switch (item.FetchMode) {

@@ -97,6 +97,9 @@ public:
     void Give(int r, TPrototypeUse &item) const;
 };
 
+// True for the display types whose values are fetched ("下拉框", "树形菜单文本框").
+bool FetchesData(const QString &ShowType);
+
 // What a row's data fetching lacks, as the tail of the page's row message
 // ("行取数方式为静态取数，…"); empty when it is complete. Required: a row
 // without any fetching fails too.
