@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "project/UpdateTool.h"
+#include "project/PackageSignature.h"
 #include "project/UpdateToolForApi.h"
 #include "core/Errors.h"
 #include "core/Gbk.h"
