@@ -235,16 +235,11 @@ void TNewProForm::ConfigProject(bool ok, const NewProSettings &s)
     const QString config = project + QStringLiteral("/src/config.properties");
     if (!QFileInfo::exists(config))
         AddLog(QStringLiteral("config.properties文件不存在..创建"));
-    QByteArray bytes;
-    for (const QString &line :
-         ProjectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice)) {
-        bool encoded = false;
-        bytes += Gbk::encode(line, &encoded);
-        if (!encoded)
-            throw CoderError(QStringLiteral("文本无法以GBK保存：") + line.section(QLatin1Char('='), 0, 0));
-        bytes += "\r\n";
-    }
-    Gbk::writeFileAtomically(config, bytes);
+    // The error names the key only: the value may be a password.
+    Gbk::writeStrictLines(config, ProjectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice),
+                          [](const QString &line) {
+                              return QStringLiteral("文本无法以GBK保存：") + line.section(QLatin1Char('='), 0, 0);
+                          });
     AddLog(QStringLiteral("config.properties修改完毕"));
 
     ReplaceInFile(project + QStringLiteral("/.mymetadata"), QStringLiteral("base"), XmlText(s.proname));
