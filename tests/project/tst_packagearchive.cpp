@@ -1,65 +1,12 @@
-#include "TestBase.h"
+#include "PackageKit.h"
 
 #include "project/PackageArchive.h"
 #include "core/Errors.h"
 #include "core/Gbk.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 namespace {
-
-// One archive entry as a test wants it stored.
-struct Entry
-{
-    QString name;
-    QByteArray data;
-    quint32 mode = 0100644; // unix type and permission bits
-};
-
-enum class Names { Gbk, Utf8 };
-
-bool MakeZip(const QString &path, const QList<Entry> &entries, Names names)
-{
-    QuaZip zip(path);
-    if (names == Names::Gbk)
-        zip.setFileNameCodec("GBK");
-    else
-        zip.setUtf8Enabled(true);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const Entry &e : entries) {
-        QuaZipNewInfo info(e.name);
-        info.externalAttr = e.mode << 16;
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, info) || file.write(e.data) != e.data.size())
-            return false;
-        file.close();
-        if (file.getZipError() != 0)
-            return false;
-    }
-    zip.close();
-    return zip.getZipError() == 0;
-}
-
-// Files below a folder with their content; a folder as "<dir>".
-QMap<QString, QByteArray> Tree(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        files.insert(QDir(root).relativeFilePath(path),
-                     fi.isSymLink() ? "link" : fi.isDir() ? QByteArray("<dir>") : ReadFile(path));
-    }
-    return files;
-}
 
 using Files = QMap<QString, QByteArray>;
 using Entries = QList<Entry>;
@@ -104,8 +51,8 @@ private slots:
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<Files>("files");
         QTest::addColumn<QString>("failure"); // empty: unpacked
-        const int gbk = int(Names::Gbk);
-        const int utf8 = int(Names::Utf8);
+        const int gbk = int(EntryNames::Gbk);
+        const int utf8 = int(EntryNames::Utf8);
         const qint64 mb = 1024 * 1024;
         const QString chinese = QString::fromUtf8("中文/说明.txt");
 
@@ -155,8 +102,10 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         // The archive lies in the folder it is unpacked into, as the job has it.
         const QString archive = folder + "/p.pak";
-        QVERIFY(MakeZip(archive, entries, Names(names)));
-        if (names == int(Names::Gbk) && QTest::currentDataTag() == QLatin1String("GBK name without the flag"))
+        MakeZip(archive, entries, EntryNames(names));
+        if (QTest::currentTestFailed())
+            return;
+        if (QTest::currentDataTag() == QLatin1String("GBK name without the flag")) // really GBK bytes, no flag
             QVERIFY(ReadFile(archive).contains(Gbk::encode(entries.first().name)));
         files.insert("p.pak", ReadFile(archive));
         try {
@@ -167,7 +116,7 @@ private slots:
             if (failure.startsWith(QString::fromUtf8("解压后")))
                 return; // what was unpacked up to the limit is the job's to remove
         }
-        QCOMPARE(Tree(folder), files);
+        QCOMPARE(Snapshot(folder), files);
         QVERIFY(!QFile::exists(dir.path() + "/evil.txt"));
     }
 
