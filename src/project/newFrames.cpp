@@ -112,9 +112,7 @@ TNewProForm::TNewProForm(QWidget *parent)
     password->lineEdit()->setEchoMode(QLineEdit::Password);
     password->setItemDelegate(new MaskedDelegate(password));
 
-    QWidget *order[] = {propath, proname, drivers, url, username, password, dialect, webservice};
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }

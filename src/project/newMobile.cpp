@@ -251,9 +251,7 @@ TMobileFream::TMobileFream(QWidget *parent)
     loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
     NewFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
 
-    QWidget *order[] = {propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW};
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }
