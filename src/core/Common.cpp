@@ -97,32 +97,6 @@ QStringList ListFiles(const QString &Dir, const QString &Mask)
                          QDir::Name | QDir::IgnoreCase);
 }
 
-namespace {
-
-// Splits raw GBK bytes into lines; CR and LF never occur inside a GBK character.
-QList<QByteArray> RawLines(const QByteArray &bytes)
-{
-    QList<QByteArray> lines;
-    QByteArray current;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\r' || c == '\n') {
-            lines << current;
-            current.clear();
-            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        lines << current;
-    return lines;
-}
-
-} // namespace
-
 void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText)
 {
     if (!QFileInfo(FileName).isFile())
@@ -141,7 +115,7 @@ void ReplaceInFile(const QString &FileName, const QString &OldText, const QStrin
 
     QByteArray after;
     bool first = true;
-    for (const QByteArray &raw : RawLines(before)) {
+    for (const QByteArray &raw : Gbk::splitRawLines(before)) {
         QByteArray bytes = raw;
         // The byte order mark stays in front of the first line.
         const QByteArray lead = first && raw.startsWith(bom) ? bom : QByteArray();

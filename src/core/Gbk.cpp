@@ -43,13 +43,20 @@ QByteArray encode(const QString &text, bool *ok)
     return bytes;
 }
 
-QByteArray encodeFor(const QString &text, const QString &path)
+QByteArray encodeStrict(const QString &text, const FailureText &failure)
 {
     bool ok = false;
     const QByteArray bytes = encode(text, &ok);
     if (!ok)
-        throw CoderError(QStringLiteral("GBK无法表示“") + text + QStringLiteral("”，未写入文件：") + path);
+        throw CoderError(failure(text));
     return bytes;
+}
+
+QByteArray encodeFor(const QString &text, const QString &path)
+{
+    return encodeStrict(text, [&path](const QString &t) {
+        return QStringLiteral("GBK无法表示“") + t + QStringLiteral("”，未写入文件：") + path;
+    });
 }
 
 QByteArray encodeLossy(const QString &text)
@@ -92,23 +99,31 @@ QByteArray readText(const QString &path)
     return bytes;
 }
 
-QList<QByteArray> splitRawLines(const QByteArray &bytes)
+QList<QByteArray> splitRawLines(const QByteArray &bytes, QList<QByteArray> *ends)
 {
     // GBK trail bytes are 0x40 and above, so CR and LF are always line ends.
     QList<QByteArray> lines;
+    if (ends)
+        ends->clear();
     qsizetype start = 0;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char c = bytes.at(i);
         if (c != '\r' && c != '\n')
             continue;
-        lines << bytes.mid(start, i - start);
+        const qsizetype end = i;
+        lines << bytes.mid(start, end - start);
         if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
             ++i;
+        if (ends)
+            *ends << bytes.mid(end, i + 1 - end);
         start = i + 1;
     }
-    if (start < n)
+    if (start < n) {
         lines << bytes.mid(start);
+        if (ends)
+            *ends << QByteArray();
+    }
     return lines;
 }
 
@@ -173,17 +188,34 @@ void writeLines(const QString &path, const QStringList &lines)
             kept.clear(); // an unreadable old file has nothing to keep
         }
     }
-    QByteArray bytes;
+    QList<QByteArray> encoded;
     for (const QString &line : lines) {
         auto it = kept.find(line);
         if (it != kept.end()) {
-            bytes += it->size() > 1 ? it->takeFirst() : it->first();
+            encoded << (it->size() > 1 ? it->takeFirst() : it->first());
         } else {
-            bytes += encodeFor(line, path);
+            encoded << encodeFor(line, path);
         }
+    }
+    writeFileAtomically(path, joinLines(encoded));
+}
+
+QByteArray joinLines(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines) {
+        bytes += line;
         bytes += "\r\n";
     }
-    writeFileAtomically(path, bytes);
+    return bytes;
+}
+
+void writeStrictLines(const QString &path, const QStringList &lines, const FailureText &failure)
+{
+    QList<QByteArray> encoded;
+    for (const QString &line : lines)
+        encoded << encodeStrict(line, failure);
+    writeFileAtomically(path, joinLines(encoded));
 }
 
 } // namespace Gbk

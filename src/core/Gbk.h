@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The GBK code page (936) that the tool's text files are kept in.
 namespace Gbk {
 
@@ -16,6 +18,12 @@ QString decode(const QByteArray &bytes);
 // Encodes text; a character that GBK cannot hold fails (ok = false) instead of
 // turning into "?".
 QByteArray encode(const QString &text, bool *ok = nullptr);
+
+// The error's text when GBK cannot hold text; each caller words its own.
+using FailureText = std::function<QString(const QString &text)>;
+
+// Encodes text; throws CoderError with failure(text) when GBK cannot hold it.
+QByteArray encodeStrict(const QString &text, const FailureText &failure);
 
 // Encodes text for the file at path; throws CoderError naming the text and
 // the file when GBK cannot hold it.
@@ -32,11 +40,21 @@ QStringList splitLines(const QString &text);
 // too large to decode.
 QByteArray readText(const QString &path);
 
-// The lines of bytes, split at CR LF, CR or LF as splitLines does.
-QList<QByteArray> splitRawLines(const QByteArray &bytes);
+// The lines of bytes, split at CR LF, CR or LF as splitLines does. With ends,
+// each line's own ending is kept there ("\r\n", "\r" or "\n"; empty for a last
+// line without one), so the lines and their ends give back the bytes.
+QList<QByteArray> splitRawLines(const QByteArray &bytes, QList<QByteArray> *ends = nullptr);
 
 // Reads a GBK text file as lines; throws CoderError when it cannot be read.
 QStringList readLines(const QString &path);
+
+// The lines, each ended by CR LF, as the tool writes its text files.
+QByteArray joinLines(const QList<QByteArray> &lines);
+
+// Writes lines in GBK, each ended by CR LF, atomically, whatever the file held;
+// a line GBK cannot hold throws CoderError with failure(line) and leaves the
+// file as it was.
+void writeStrictLines(const QString &path, const QStringList &lines, const FailureText &failure);
 
 // Writes lines in GBK, each ended by CR LF, atomically. A line that the file
 // already holds keeps its bytes; a new line GBK cannot hold throws CoderError

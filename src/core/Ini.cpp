@@ -33,30 +33,18 @@ IniText readIni(const QString &path)
     IniText ini;
     const QByteArray bytes = Gbk::readText(path);
     ini.utf8 = bytes.startsWith(kUtf8Bom);
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    auto add = [&](qsizetype end, qsizetype eolLength) {
+    QList<QByteArray> ends;
+    const QList<QByteArray> raw = Gbk::splitRawLines(bytes, &ends);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
         Line line;
-        line.raw = bytes.mid(start, end - start);
-        line.eol = bytes.mid(end, eolLength);
+        line.raw = raw.at(i);
+        line.eol = ends.at(i);
         QByteArray content = line.raw;
-        if (start == 0 && ini.utf8)
+        if (i == 0 && ini.utf8)
             content.remove(0, kUtf8Bom.size());
         line.text = ini.utf8 ? QString::fromUtf8(content) : Gbk::decode(content);
         ini.lines << line;
-        start = end + eolLength;
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n') {
-            add(i, 2);
-            ++i;
-        } else if (c == '\r' || c == '\n') {
-            add(i, 1);
-        }
     }
-    if (start < n)
-        add(n, 0);
     return ini;
 }
 

@@ -167,6 +167,12 @@ void NewFieldLabel(const QString &text, QWidget *panel, const QRect &field)
     label->setGeometry(field.x() - 114, field.y(), 110, qMax(field.height(), 21));
 }
 
+void SetTabChain(std::initializer_list<QWidget *> fields)
+{
+    for (auto it = fields.begin(); it != fields.end() && it + 1 != fields.end(); ++it)
+        QWidget::setTabOrder(*it, *(it + 1));
+}
+
 QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geometry)
 {
     auto *box = new QComboBox(panel);

@@ -75,6 +75,9 @@ struct TDownPageParts
 // The caption right-aligned left of a field of the top panel.
 void NewFieldLabel(const QString &text, QWidget *panel, const QRect &field);
 
+// Tab moves the focus through the fields in the order given.
+void SetTabChain(std::initializer_list<QWidget *> fields);
+
 // An editable drop-down box of remembered values.
 QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geometry);
 

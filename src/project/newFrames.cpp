@@ -112,9 +112,7 @@ TNewProForm::TNewProForm(QWidget *parent)
     password->lineEdit()->setEchoMode(QLineEdit::Password);
     password->setItemDelegate(new MaskedDelegate(password));
 
-    QWidget *order[] = {propath, proname, drivers, url, username, password, dialect, webservice};
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }
@@ -235,16 +233,11 @@ void TNewProForm::ConfigProject(bool ok, const NewProSettings &s)
     const QString config = project + QStringLiteral("/src/config.properties");
     if (!QFileInfo::exists(config))
         AddLog(QStringLiteral("config.properties文件不存在..创建"));
-    QByteArray bytes;
-    for (const QString &line :
-         ProjectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice)) {
-        bool encoded = false;
-        bytes += Gbk::encode(line, &encoded);
-        if (!encoded)
-            throw CoderError(QStringLiteral("文本无法以GBK保存：") + line.section(QLatin1Char('='), 0, 0));
-        bytes += "\r\n";
-    }
-    Gbk::writeFileAtomically(config, bytes);
+    // The error names the key only: the value may be a password.
+    Gbk::writeStrictLines(config, ProjectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice),
+                          [](const QString &line) {
+                              return QStringLiteral("文本无法以GBK保存：") + line.section(QLatin1Char('='), 0, 0);
+                          });
     AddLog(QStringLiteral("config.properties修改完毕"));
 
     ReplaceInFile(project + QStringLiteral("/.mymetadata"), QStringLiteral("base"), XmlText(s.proname));

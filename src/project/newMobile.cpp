@@ -52,13 +52,9 @@ QString ResourceText(QString text)
     return text;
 }
 
-QByteArray EncodeStrict(const QString &text)
+QString NotGbkText(const QString &text)
 {
-    bool ok = false;
-    const QByteArray bytes = Gbk::encode(text, &ok);
-    if (!ok)
-        throw CoderError(QStringLiteral("文本无法以GBK保存：") + text);
-    return bytes;
+    return QStringLiteral("文本无法以GBK保存：") + text;
 }
 
 } // namespace
@@ -152,12 +148,7 @@ QString StringsLine(const Settings &s)
 
 void WriteGbkLines(const QString &path, const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += EncodeStrict(line);
-        bytes += "\r\n";
-    }
-    Gbk::writeFileAtomically(path, bytes);
+    Gbk::writeStrictLines(path, lines, NotGbkText);
 }
 
 void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml)
@@ -178,14 +169,9 @@ void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, 
     // An XML file keeps the encoding it declares (an Android resource file is UTF-8).
     const QString codec = asDeclaredXml && !raw.isEmpty() ? XmlEncoding::codecOf(raw.first()) : QString();
     for (const auto &line : lines)
-        raw[line.first - 1] = codec.isEmpty() ? EncodeStrict(line.second) : XmlEncoding::encode(line.second, codec, line.second);
-
-    QByteArray bytes;
-    for (const QByteArray &line : raw) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    Gbk::writeFileAtomically(path, bytes);
+        raw[line.first - 1] = codec.isEmpty() ? Gbk::encodeStrict(line.second, NotGbkText)
+                                              : XmlEncoding::encode(line.second, codec, line.second);
+    Gbk::writeFileAtomically(path, Gbk::joinLines(raw));
 }
 
 void Configure(const Settings &s, const std::function<void(const QString &)> &log)
@@ -265,9 +251,7 @@ TMobileFream::TMobileFream(QWidget *parent)
     loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
     NewFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
 
-    QWidget *order[] = {propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW};
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }

@@ -133,6 +133,109 @@ private slots:
         Gbk::encode(QString::fromUtf8("a\u20AC\U0001F600"), &ok);
         QVERIFY(!ok);
     }
+    // One splitter serves the settings, the history files and the text
+    // replacement: every line end counts, and the lines with their ends give
+    // back the bytes.
+    void rawLinesKeepTheirEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QList<QByteArray>>("ends");
+        using L = QList<QByteArray>;
+        QTest::newRow("empty") << QByteArray() << L{} << L{};
+        QTest::newRow("each kind of end") << QByteArray("a\r\nb\rc\nd\r\n") << L{"a", "b", "c", "d"}
+                                          << L{"\r\n", "\r", "\n", "\r\n"};
+        QTest::newRow("last line without an end") << QByteArray("a\nb") << L{"a", "b"} << L{"\n", ""};
+        QTest::newRow("empty lines") << QByteArray("\n\r\n\r") << L{"", "", ""} << L{"\n", "\r\n", "\r"};
+        QTest::newRow("CR before CR LF") << QByteArray("a\r\r\n") << L{"a", ""} << L{"\r", "\r\n"};
+        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << L{"a", "", "b"} << L{"\n", "\r", ""};
+        QTest::newRow("byte order mark stays in the first line")
+            << QByteArray("\xEF\xBB\xBF[s]\r\nk=\xD6\xD0") << L{"\xEF\xBB\xBF[s]", "k=\xD6\xD0"} << L{"\r\n", ""};
+        QTest::newRow("undecodable bytes") << QByteArray("\x81\x20\n\xFF") << L{"\x81\x20", "\xFF"} << L{"\n", ""};
+    }
+
+    void rawLinesKeepTheirEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QList<QByteArray>, ends);
+        QList<QByteArray> gotEnds{"stale"};
+        QCOMPARE(Gbk::splitRawLines(bytes, &gotEnds), lines);
+        QCOMPARE(gotEnds, ends);
+        QCOMPARE(Gbk::splitRawLines(bytes), lines);
+        QByteArray joined;
+        for (int i = 0; i < lines.size(); ++i)
+            joined += lines.at(i) + gotEnds.at(i);
+        QCOMPARE(joined, bytes);
+    }
+
+    // The settings keep each line's own end, also a last line without one.
+    void iniKeepsEachLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("last line without an end")
+            << QByteArray("[server]\r\npath=old") << QByteArray("[server]\r\npath=p");
+        QTest::newRow("mixed ends") << QByteArray("[server]\rpath=old\nx=1\r\n") << QByteArray("[server]\rpath=p\nx=1\r\n");
+        QTest::newRow("added after a last line without an end")
+            << QByteArray("[server]\nx=1") << QByteArray("[server]\nx=1\r\npath=p\r\n");
+        QTest::newRow("empty lines before the key") << QByteArray("\n\r[server]\r\r\npath=\r")
+                                                    << QByteArray("\n\r[server]\r\r\npath=p\r");
+    }
+
+    void iniKeepsEachLineEnd()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        ProgramFolder folder;
+        folder.prepare(before);
+        WriteIniValue("server", "path", "p");
+        QCOMPARE(ReadFile(folder.file("config.ini")), after);
+    }
+
+    // The strict writer writes every line anew in GBK, ended by CR LF; a line
+    // GBK cannot hold fails with the caller's own words and leaves the file.
+    void strictLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("failure"); // empty: written
+        QTest::newRow("GBK text") << QStringList{"a", QString::fromUtf8("中"), ""} << QByteArray("a\r\n\xD6\xD0\r\n\r\n")
+                                  << QString();
+        QTest::newRow("no lines") << QStringList() << QByteArray() << QString();
+        QTest::newRow("a line GBK cannot hold") << QStringList{"a", QString::fromUtf8("b\U0001F600")} << QByteArray()
+                                                << QString::fromUtf8("no: b\U0001F600");
+        QTest::newRow("a replacement character") << QStringList{QString(QChar(0xFFFD))} << QByteArray()
+                                                 << QString::fromUtf8("no: \uFFFD");
+    }
+
+    void strictLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/f.txt";
+        // An old line is written anew, never kept: the writer is not writeLines.
+        const QByteArray before("a\x81\r\nold\r\n");
+        WriteFile(file, before);
+        auto words = [](const QString &text) { return QStringLiteral("no: ") + text; };
+        if (failure.isEmpty()) {
+            Gbk::writeStrictLines(file, lines, words);
+            QCOMPARE(ReadFile(file), bytes);
+            QCOMPARE(Gbk::joinLines(Gbk::splitRawLines(bytes)), bytes);
+            return;
+        }
+        try {
+            Gbk::writeStrictLines(file, lines, words);
+            QFAIL("written");
+        } catch (const CoderError &e) {
+            QCOMPARE(ErrorText(e), failure);
+        }
+        QCOMPARE(ReadFile(file), before);
+        QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::encodeStrict(lines.last(), words));
+    }
+
     // Only the key written changes; every other byte stays, whatever its encoding.
     void writeKeepsOtherBytes_data()
     {

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
+#include "PackageKit.h"
 
 #include "project/UpdateTool.h"
+#include "project/PackageSignature.h"
 #include "project/UpdateToolForApi.h"
 #include "core/Errors.h"
 #include "core/Gbk.h"
@@ -25,31 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-// One archive entry as a test wants it stored.
-struct Entry
-{
-    QString name;
-    QByteArray data;
-    quint32 mode = 0100644; // unix type and permission bits
-};
-
-void MakeZip(const QString &path, const QList<Entry> &entries)
-{
-    QuaZip zip(path);
-    QVERIFY(zip.open(QuaZip::mdCreate));
-    for (const Entry &e : entries) {
-        QuaZipNewInfo info(e.name);
-        info.externalAttr = e.mode << 16;
-        QuaZipFile file(&zip);
-        QVERIFY(file.open(QIODevice::WriteOnly, info));
-        file.write(e.data);
-        file.close();
-        QCOMPARE(file.getZipError(), 0);
-    }
-    zip.close();
-    QCOMPARE(zip.getZipError(), 0);
-}
 
 bool Run(const QString &program, const QStringList &args, const QString &dir = QString())
 {
@@ -93,22 +70,6 @@ bool Sign(const KeyPair &key, const QString &file, bool legacy = false, const QB
     if (legacy)
         args << "-l";
     return Run(QStringLiteral("minisign"), args);
-}
-
-QMap<QString, QByteArray> Snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        files.insert(QDir(dir).relativeFilePath(path),
-                     fi.isSymLink() ? "link:" + fi.symLinkTarget().toUtf8()
-                     : fi.isDir()   ? QByteArray("<dir>")
-                                    : ReadFile(path));
-    }
-    return files;
 }
 
 // Records every notification of a worker, as text, and on which thread it came.
