@@ -61,13 +61,8 @@ QString decode(const QByteArray &bytes, const QString &codec, const QString &wha
 
 QByteArray encode(const QString &text, const QString &codec, const QString &what)
 {
-    if (codec.compare(QLatin1String("GBK"), Qt::CaseInsensitive) == 0) {
-        bool ok = false;
-        const QByteArray bytes = Gbk::encode(text, &ok);
-        if (!ok)
-            throw CoderError(QStringLiteral("文本无法以GBK保存：") + what);
-        return bytes;
-    }
+    if (codec.compare(QLatin1String("GBK"), Qt::CaseInsensitive) == 0)
+        return Gbk::encodeStrict(text, [&what](const QString &) { return QStringLiteral("文本无法以GBK保存：") + what; });
     QStringEncoder encoder(codec.toLatin1().constData());
     if (!encoder.isValid())
         throw CoderError(QStringLiteral("不支持的文件编码：") + codec + QStringLiteral("（") + what + QStringLiteral("）"));

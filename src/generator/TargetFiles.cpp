@@ -48,10 +48,8 @@ void SaveEntryOutput(int Entry, const QString &Target, const QString &Output)
         text.replace(QStringLiteral("<textsarea"), QStringLiteral("<textarea"));
         text.replace(QStringLiteral("</textsarea>"), QStringLiteral("</textarea>"));
     }
-    bool encoded = false;
-    const QByteArray bytes = Gbk::encode(text, &encoded);
     // A character GBK cannot hold fails the entry rather than turning into "?".
-    if (!encoded)
-        throw CoderError(QStringLiteral("GBK无法表示的字符"));
+    const QByteArray bytes =
+        Gbk::encodeStrict(text, [](const QString &) { return QStringLiteral("GBK无法表示的字符"); });
     Gbk::writeFileAtomically(Target, bytes);
 }

@@ -102,7 +102,7 @@ QString TSkinInputDialog::InputBox(const QString &caption, const QString &prompt
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
-    // Set first, as the rest of the tool reaches the window through it.
+    // The one main window of the process.
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("代码生成器"));
