@@ -25,14 +25,7 @@ public:
                                               const anyType2booleanMap &in1) override
     {
         auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("findObjectsByCondition"),
-                              [&](Soap::RequestWriter &w) {
-                                  w.record(QStringLiteral("in0"), in0.get(), QStringLiteral("ConditionBlock"));
-                                  QList<Soap::TRemotable *> items;
-                                  for (const auto &e : in1)
-                                      items << e.get();
-                                  w.array(QStringLiteral("in1"), items, QStringLiteral("entry2"),
-                                          QStringLiteral("anyType2booleanMap"));
-                              });
+                              [&](Soap::RequestWriter &w) { WriteCondition(w, in0, in1); });
         return Soap::ReadArray<Application_>(r.result, Registration());
     }
 
@@ -45,14 +38,8 @@ private:
 
 const Soap::Registry &Registration()
 {
-    static const Soap::Registry reg = [] {
-        Soap::Registry r;
-        Soap::Registry::Contract c;
-        c.namespaceSuffix = QStringLiteral("application.server.brudel");
-        r.RegisterInterface(QString::fromLatin1(ApplicationServerPortType::IID), c);
-        RegisterTypes(r, c.namespaceSuffix, true);
-        return r;
-    }();
+    static const Soap::Registry reg =
+        ServiceRegistry(ApplicationServerPortType::IID, QStringLiteral("application.server.brudel"), true);
     return reg;
 }
 
