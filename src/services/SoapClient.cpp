@@ -2,18 +2,15 @@
 
 #include "core/Errors.h"
 #include "core/Ini.h"
+#include "core/Transfer.h"
 
 #include <QDomDocument>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <atomic>
 
 namespace Soap {
 
@@ -25,8 +22,7 @@ const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString WsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString WsdlSoapNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 
-std::atomic<int> g_timeout{30000};
-std::atomic<int> g_deadline{30000};
+Transfer::Limits g_limits{30000, 30000};
 
 // An address as it may appear in an error: without user name or password.
 QString Shown(const QUrl &url)
@@ -50,31 +46,13 @@ struct Exchange
 // Sends one request (a POST when body is given, else a GET) and waits for the
 // answer: given up after timeout() without progress or deadline() from the
 // start. A time-out or a transport failure throws.
-Exchange Transfer(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
+Exchange Send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
 {
     QNetworkReply *reply = body ? manager.post(request, *body) : manager.get(request);
-    QEventLoop loop;
-    QTimer idle, overall;
-    idle.setSingleShot(true);
-    overall.setSingleShot(true);
-    bool timedOut = false;
-    const auto giveUp = [&] {
-        timedOut = true;
-        reply->abort();
-    };
-    QObject::connect(&idle, &QTimer::timeout, &loop, giveUp);
-    QObject::connect(&overall, &QTimer::timeout, &loop, giveUp);
-    const auto progress = [&] {
-        if (!timedOut)
-            idle.start(timeout());
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, progress);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, progress);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    idle.start(timeout());
-    overall.start(deadline());
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    Transfer::Wait wait(reply, g_limits);
+    // The windows take no input until the answer is in: a second click cannot
+    // start a call inside this one.
+    const bool timedOut = wait.run(QEventLoop::ExcludeUserInputEvents) != Transfer::Stop::None;
 
     Exchange result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -228,22 +206,22 @@ QString Domain()
 
 int timeout()
 {
-    return g_timeout.load();
+    return g_limits.idle();
 }
 
 void setTimeout(int ms)
 {
-    g_timeout.store(ms);
+    g_limits.setIdle(ms);
 }
 
 int deadline()
 {
-    return g_deadline.load();
+    return g_limits.deadline();
 }
 
 void setDeadline(int ms)
 {
-    g_deadline.store(ms);
+    g_limits.setDeadline(ms);
 }
 
 // ---- WSDL ----
@@ -368,7 +346,7 @@ const Wsdl &THTTPRIO::wsdl()
             manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
             QNetworkRequest request(address);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-            const Exchange answer = Transfer(manager, request, nullptr);
+            const Exchange answer = Send(manager, request, nullptr);
             if (answer.status < 200 || answer.status >= 300)
                 throw CoderError(QStringLiteral("WSDL无法读取：") + Shown(address) + QStringLiteral(" (")
                                  + QString::number(answer.status) + QLatin1Char(')'));
@@ -831,7 +809,7 @@ Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/xml; charset=\"utf-8\""));
     request.setRawHeader("SOAPAction", '"' + action.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const Exchange reply = Transfer(manager, request, &body);
+    const Exchange reply = Send(manager, request, &body);
     const int status = reply.status;
     const QByteArray &answer = reply.body;
     if (status == 500 && !answer.isEmpty()) {
