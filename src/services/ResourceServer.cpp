@@ -7,45 +7,49 @@ namespace {
 class Port : public ResourceServerPortType
 {
 public:
-    Port(Soap::THTTPRIO *rio, std::unique_ptr<Soap::THTTPRIO> own)
-        : m_rio(rio), m_own(std::move(own)) {}
+    explicit Port(Soap::THTTPRIO *rio, bool useWsdl, const QString &addr)
+        : m_binding(rio, useWsdl, addr, QStringLiteral("ResourceServer"), QStringLiteral("ResourceServerHttpPort"),
+                    Registration()) {}
 
     ArrayOfResources queryHql(const QString &in0) override
     {
-        auto r = Call(QStringLiteral("queryHql"), [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
+        auto r = m_binding.call(QStringLiteral("queryHql"),
+                                [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
         return Soap::ReadArray<Resources>(r.result, Registration());
     }
     std::shared_ptr<Resources> findObjectBykey(const QString &in0) override
     {
-        auto r = Call(QStringLiteral("findObjectBykey"), [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
+        auto r = m_binding.call(QStringLiteral("findObjectBykey"),
+                                [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
         return Soap::ReadRecord<Resources>(r.result, Registration());
     }
     void delete_(const QString &in0) override
     {
-        Call(QStringLiteral("delete"), [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
+        m_binding.call(QStringLiteral("delete"),
+                       [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
     }
     ArrayOfResources getAll() override
     {
-        auto r = Call(QStringLiteral("getAll"), {});
+        auto r = m_binding.call(QStringLiteral("getAll"));
         return Soap::ReadArray<Resources>(r.result, Registration());
     }
     ArrayOfResources findObjectsByCondition(const std::shared_ptr<ConditionBlock> &in0,
                                             const anyType2booleanMap &in1) override
     {
-        auto r = Call(QStringLiteral("findObjectsByCondition"),
-                      [&](Soap::RequestWriter &w) { WriteCondition(w, in0, in1); });
+        auto r = m_binding.call(QStringLiteral("findObjectsByCondition"),
+                                [&](Soap::RequestWriter &w) { WriteCondition(w, in0, in1); });
         return Soap::ReadArray<Resources>(r.result, Registration());
     }
     void add(const std::shared_ptr<Resources> &in0) override
     {
-        Call(QStringLiteral("add"), [&](Soap::RequestWriter &w) {
+        m_binding.call(QStringLiteral("add"), [&](Soap::RequestWriter &w) {
             w.record(QStringLiteral("in0"), in0.get(), QStringLiteral("Resources"));
         });
     }
     void add1(const QString &in0, const QString &in1, const QString &in2, const QString &in3,
               const QString &in4) override
     {
-        Call(QStringLiteral("add1"), [&](Soap::RequestWriter &w) {
+        m_binding.call(QStringLiteral("add1"), [&](Soap::RequestWriter &w) {
             // Empty texts still travel, so every parameter keeps its place.
             w.string(QStringLiteral("in0"), in0);
             w.string(QStringLiteral("in1"), in1);
@@ -56,13 +60,7 @@ public:
     }
 
 private:
-    Soap::Response Call(const QString &operation, const std::function<void(Soap::RequestWriter &)> &params)
-    {
-        return Soap::Invoke(*m_rio, Registration(), operation, params);
-    }
-
-    Soap::THTTPRIO *m_rio;
-    std::unique_ptr<Soap::THTTPRIO> m_own;
+    Soap::Binding m_binding;
 };
 
 } // namespace
@@ -77,8 +75,7 @@ const Soap::Registry &Registration()
 std::shared_ptr<ResourceServerPortType> GetResourceServerPortType(bool UseWSDL, const QString &Addr,
                                                                   Soap::THTTPRIO *HTTPRIO)
 {
-    auto own = Soap::Bind(HTTPRIO, UseWSDL, Addr, QStringLiteral("ResourceServer"), QStringLiteral("ResourceServerHttpPort"));
-    return std::make_shared<Port>(HTTPRIO, std::move(own));
+    return std::make_shared<Port>(HTTPRIO, UseWSDL, Addr);
 }
 
 } // namespace ResourceServer

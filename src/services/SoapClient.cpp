@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 #include "core/Ini.h"
-#include "core/Transfer.h"
 
 #include <QDomDocument>
 #include <QNetworkAccessManager>
@@ -44,8 +43,7 @@ struct Exchange
 };
 
 // Sends one request (a POST when body is given, else a GET) and waits for the
-// answer: given up after timeout() without progress or deadline() from the
-// start. A time-out or a transport failure throws.
+// answer within limits(). A time-out or a transport failure throws.
 Exchange Send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
 {
     QNetworkReply *reply = body ? manager.post(request, *body) : manager.get(request);
@@ -204,24 +202,9 @@ QString Domain()
     return domain;
 }
 
-int timeout()
+Transfer::Limits &limits()
 {
-    return g_limits.idle();
-}
-
-void setTimeout(int ms)
-{
-    g_limits.setIdle(ms);
-}
-
-int deadline()
-{
-    return g_limits.deadline();
-}
-
-void setDeadline(int ms)
-{
-    g_limits.setDeadline(ms);
+    return g_limits;
 }
 
 // ---- WSDL ----
@@ -838,6 +821,17 @@ std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr
         rio->SetURL(addr);
     }
     return own;
+}
+
+Binding::Binding(THTTPRIO *rio, bool useWsdl, const QString &addr, const QString &service, const QString &port,
+                 const Registry &reg)
+    : m_own(Bind(rio, useWsdl, addr, service, port)), m_rio(rio), m_reg(reg)
+{
+}
+
+Response Binding::call(const QString &operation, const std::function<void(RequestWriter &)> &writeParams) const
+{
+    return Invoke(*m_rio, m_reg, operation, writeParams);
 }
 
 } // namespace Soap

@@ -50,6 +50,8 @@ class TestHttp : public QObject
 private slots:
     void initTestCase()
     {
+        QCOMPARE(Http::timeout(), 30000);
+        QCOMPARE(Http::deadline(), 60000);
         WriteFile(m_root.path() + "/coder/res/list.txt", "a\r\nb\r\n");
         // One byte a second: never idle long enough for the idle time-out.
         WriteFile(m_root.path() + "/coder/res/slow.txt", "abcdefghijklmnopqrstuvwxyz");
