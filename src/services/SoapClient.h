@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/Transfer.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include "core/Transfer.h"
 
 #include <functional>
 #include <memory>
@@ -409,7 +409,6 @@ public:
     Binding(THTTPRIO *rio, bool useWsdl, const QString &addr, const QString &service, const QString &port,
             const Registry &reg);
     Response call(const QString &operation, const std::function<void(RequestWriter &)> &writeParams = {}) const;
-    const Registry &registry() const { return m_reg; }
 
 private:
     std::unique_ptr<THTTPRIO> m_own; // before m_rio: binding may make the object
