@@ -1,26 +1,23 @@
 #include "core/Http.h"
 
 #include "core/Errors.h"
+#include "core/Transfer.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 
-#include <atomic>
 #include <exception>
 
 namespace Http {
 
 namespace {
-std::atomic<int> g_timeout{30000};
-std::atomic<int> g_deadline{60000};
+Transfer::Limits g_limits{30000, 60000};
 
 // The reply's own buffer; what arrives beyond it waits in the socket.
 constexpr qint64 kReadBuffer = 256 * 1024;
@@ -53,101 +50,90 @@ void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const 
     QNetworkReply *reply = manager.get(request);
     reply->setReadBufferSize(kReadBuffer);
 
-    enum class Stop { None, Idle, Deadline, TooLarge, Redirect, Failed };
-    Stop stop = Stop::None;
+    // Why the request was ended here, when the wait says Ended.
+    enum class Refusal { TooLarge, Redirect, Failed };
+    Refusal refusal = Refusal::Failed;
     QString refusedTarget;
     std::exception_ptr failure;
     qint64 received = 0;
-    QEventLoop loop;
+    Transfer::Wait wait(reply, g_limits, OnUserInterfaceThread());
     // Nothing may be thrown through the event loop: a failure is kept, the
     // request ends and the failure is thrown once the loop has returned.
-    auto end = [&](Stop why) {
-        if (stop == Stop::None)
-            stop = why;
-        reply->abort();
-        loop.quit();
+    auto end = [&](Refusal why) {
+        if (wait.end())
+            refusal = why;
     };
     auto drain = [&] {
         try {
-            while (stop == Stop::None && reply->bytesAvailable() > 0) {
+            while (wait.stop() == Transfer::Stop::None && reply->bytesAvailable() > 0) {
                 const QByteArray chunk = reply->read(kReadBuffer);
                 received += chunk.size();
                 if (received > maxBytes) {
-                    end(Stop::TooLarge);
+                    end(Refusal::TooLarge);
                     return;
                 }
                 sink(chunk);
             }
         } catch (...) {
             failure = std::current_exception();
-            end(Stop::Failed);
+            end(Refusal::Failed);
         }
     };
 
-    QTimer idle, overall;
-    idle.setSingleShot(true);
-    overall.setSingleShot(true);
-    QObject::connect(&idle, &QTimer::timeout, &loop, [&] { end(Stop::Idle); });
-    QObject::connect(&overall, &QTimer::timeout, &loop, [&] { end(Stop::Deadline); });
-    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl &to) {
+    QObject::connect(reply, &QNetworkReply::redirected, wait.context(), [&](const QUrl &to) {
         if (redirectAllowed(reply->url(), to, address)) {
             emit reply->redirectAllowed();
         } else {
             refusedTarget = to.toString();
-            end(Stop::Redirect);
+            end(Refusal::Redirect);
         }
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, wait.context(), [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBytes)
-            end(Stop::TooLarge);
+            end(Refusal::TooLarge);
     });
-    QObject::connect(reply, &QIODevice::readyRead, &loop, drain);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
-        idle.start(timeout());
-        if (!progress || stop != Stop::None)
+    QObject::connect(reply, &QIODevice::readyRead, wait.context(), drain);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, wait.context(), [&](qint64 got, qint64 total) {
+        if (!progress || wait.stop() != Transfer::Stop::None)
             return;
         try {
             progress(got, total);
         } catch (...) {
             failure = std::current_exception();
-            end(Stop::Failed);
+            end(Refusal::Failed);
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
-    idle.start(timeout());
-    const bool userInterface = OnUserInterfaceThread();
-    if (userInterface)
-        overall.start(deadline());
     // The window keeps its input; the program's end (or the thread's quit)
-    // leaves this loop as it leaves every other one.
-    if (!reply->isFinished())
-        loop.exec();
-    const bool cancelled = stop == Stop::None && !reply->isFinished();
+    // leaves this loop as it leaves every other one. Only a request on the
+    // user-interface thread is held to the deadline.
+    const bool cancelled = wait.run() == Transfer::Stop::None && !reply->isFinished();
     if (cancelled)
         reply->abort();
     else
         drain();
-    idle.stop();
-    overall.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->errorString();
     const bool failed = reply->error() != QNetworkReply::NoError;
     reply->deleteLater();
-    switch (stop) {
-    case Stop::Failed:
-        std::rethrow_exception(failure);
-    case Stop::Idle:
+    switch (wait.stop()) {
+    case Transfer::Stop::Ended:
+        switch (refusal) {
+        case Refusal::Failed:
+            std::rethrow_exception(failure);
+        case Refusal::TooLarge:
+            throw CoderError(QStringLiteral("下载内容超过上限（") + MegaBytes(maxBytes) + QStringLiteral("）：") + shown(url));
+        case Refusal::Redirect:
+            throw CoderError(QStringLiteral("拒绝重定向到其他主机：") + shown(refusedTarget));
+        }
+        break;
+    case Transfer::Stop::Idle:
         throw CoderError(QStringLiteral("连接超时：") + shown(url));
-    case Stop::Deadline:
+    case Transfer::Stop::Deadline:
         throw CoderError(QStringLiteral("请求超时：") + shown(url));
-    case Stop::TooLarge:
-        throw CoderError(QStringLiteral("下载内容超过上限（") + MegaBytes(maxBytes) + QStringLiteral("）：") + shown(url));
-    case Stop::Redirect:
-        throw CoderError(QStringLiteral("拒绝重定向到其他主机：") + shown(refusedTarget));
-    case Stop::None:
+    case Transfer::Stop::None:
         break;
     }
     if (cancelled)
@@ -161,22 +147,22 @@ void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const 
 
 int timeout()
 {
-    return g_timeout.load();
+    return g_limits.idle();
 }
 
 void setTimeout(int ms)
 {
-    g_timeout.store(ms);
+    g_limits.setIdle(ms);
 }
 
 int deadline()
 {
-    return g_deadline.load();
+    return g_limits.deadline();
 }
 
 void setDeadline(int ms)
 {
-    g_deadline.store(ms);
+    g_limits.setDeadline(ms);
 }
 
 bool redirectAllowed(const QUrl &from, const QUrl &to, const QUrl &asked)

@@ -7,60 +7,46 @@ namespace {
 class Port : public ApplicationServerPortType
 {
 public:
-    Port(Soap::THTTPRIO *rio, std::unique_ptr<Soap::THTTPRIO> own)
-        : m_rio(rio), m_own(std::move(own)) {}
+    explicit Port(Soap::THTTPRIO *rio, bool useWsdl, const QString &addr)
+        : m_binding(rio, useWsdl, addr, QStringLiteral("ApplicationServer"),
+                    QStringLiteral("ApplicationServerHttpPort"), Registration()) {}
 
     std::shared_ptr<Application_> findObjectBykey(const QString &in0) override
     {
-        auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("findObjectBykey"),
-                              [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
+        auto r = m_binding.call(QStringLiteral("findObjectBykey"),
+                                [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
         return Soap::ReadRecord<Application_>(r.result, Registration());
     }
     ArrayOfApplication getAll() override
     {
-        auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("getAll"), {});
+        auto r = m_binding.call(QStringLiteral("getAll"));
         return Soap::ReadArray<Application_>(r.result, Registration());
     }
     ArrayOfApplication findObjectsByCondition(const std::shared_ptr<ConditionBlock> &in0,
                                               const anyType2booleanMap &in1) override
     {
-        auto r = Soap::Invoke(*m_rio, Registration(), QStringLiteral("findObjectsByCondition"),
-                              [&](Soap::RequestWriter &w) {
-                                  w.record(QStringLiteral("in0"), in0.get(), QStringLiteral("ConditionBlock"));
-                                  QList<Soap::TRemotable *> items;
-                                  for (const auto &e : in1)
-                                      items << e.get();
-                                  w.array(QStringLiteral("in1"), items, QStringLiteral("entry2"),
-                                          QStringLiteral("anyType2booleanMap"));
-                              });
+        auto r = m_binding.call(QStringLiteral("findObjectsByCondition"),
+                                [&](Soap::RequestWriter &w) { WriteCondition(w, in0, in1); });
         return Soap::ReadArray<Application_>(r.result, Registration());
     }
 
 private:
-    Soap::THTTPRIO *m_rio;
-    std::unique_ptr<Soap::THTTPRIO> m_own;
+    Soap::Binding m_binding;
 };
 
 } // namespace
 
 const Soap::Registry &Registration()
 {
-    static const Soap::Registry reg = [] {
-        Soap::Registry r;
-        Soap::Registry::Contract c;
-        c.namespaceSuffix = QStringLiteral("application.server.brudel");
-        r.RegisterInterface(QString::fromLatin1(ApplicationServerPortType::IID), c);
-        RegisterTypes(r, c.namespaceSuffix, true);
-        return r;
-    }();
+    static const Soap::Registry reg =
+        ServiceRegistry(ApplicationServerPortType::IID, QStringLiteral("application.server.brudel"), true);
     return reg;
 }
 
 std::shared_ptr<ApplicationServerPortType> GetApplicationServerPortType(bool UseWSDL, const QString &Addr,
                                                                         Soap::THTTPRIO *HTTPRIO)
 {
-    auto own = Soap::Bind(HTTPRIO, UseWSDL, Addr, QStringLiteral("ApplicationServer"), QStringLiteral("ApplicationServerHttpPort"));
-    return std::make_shared<Port>(HTTPRIO, std::move(own));
+    return std::make_shared<Port>(HTTPRIO, UseWSDL, Addr);
 }
 
 } // namespace ApplicationServer

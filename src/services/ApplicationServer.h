@@ -1,6 +1,10 @@
 #pragma once
 
-#include "services/ResourceServer.h"
+#include "services/ServiceContracts.h"
+
+#include <QString>
+
+#include <memory>
 
 // The framework's application service: the systems known to the framework.
 namespace ApplicationServer {

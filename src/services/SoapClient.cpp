@@ -4,16 +4,12 @@
 #include "core/Ini.h"
 
 #include <QDomDocument>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <atomic>
 
 namespace Soap {
 
@@ -25,8 +21,7 @@ const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString WsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString WsdlSoapNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 
-std::atomic<int> g_timeout{30000};
-std::atomic<int> g_deadline{30000};
+Transfer::Limits g_limits{30000, 30000};
 
 // An address as it may appear in an error: without user name or password.
 QString Shown(const QUrl &url)
@@ -48,33 +43,14 @@ struct Exchange
 };
 
 // Sends one request (a POST when body is given, else a GET) and waits for the
-// answer: given up after timeout() without progress or deadline() from the
-// start. A time-out or a transport failure throws.
-Exchange Transfer(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
+// answer within limits(). A time-out or a transport failure throws.
+Exchange Send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
 {
     QNetworkReply *reply = body ? manager.post(request, *body) : manager.get(request);
-    QEventLoop loop;
-    QTimer idle, overall;
-    idle.setSingleShot(true);
-    overall.setSingleShot(true);
-    bool timedOut = false;
-    const auto giveUp = [&] {
-        timedOut = true;
-        reply->abort();
-    };
-    QObject::connect(&idle, &QTimer::timeout, &loop, giveUp);
-    QObject::connect(&overall, &QTimer::timeout, &loop, giveUp);
-    const auto progress = [&] {
-        if (!timedOut)
-            idle.start(timeout());
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, progress);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, progress);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    idle.start(timeout());
-    overall.start(deadline());
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    Transfer::Wait wait(reply, g_limits);
+    // The windows take no input until the answer is in: a second click cannot
+    // start a call inside this one.
+    const bool timedOut = wait.run(QEventLoop::ExcludeUserInputEvents) != Transfer::Stop::None;
 
     Exchange result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -226,24 +202,9 @@ QString Domain()
     return domain;
 }
 
-int timeout()
+Transfer::Limits &limits()
 {
-    return g_timeout.load();
-}
-
-void setTimeout(int ms)
-{
-    g_timeout.store(ms);
-}
-
-int deadline()
-{
-    return g_deadline.load();
-}
-
-void setDeadline(int ms)
-{
-    g_deadline.store(ms);
+    return g_limits;
 }
 
 // ---- WSDL ----
@@ -368,7 +329,7 @@ const Wsdl &THTTPRIO::wsdl()
             manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
             QNetworkRequest request(address);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-            const Exchange answer = Transfer(manager, request, nullptr);
+            const Exchange answer = Send(manager, request, nullptr);
             if (answer.status < 200 || answer.status >= 300)
                 throw CoderError(QStringLiteral("WSDL无法读取：") + Shown(address) + QStringLiteral(" (")
                                  + QString::number(answer.status) + QLatin1Char(')'));
@@ -831,7 +792,7 @@ Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/xml; charset=\"utf-8\""));
     request.setRawHeader("SOAPAction", '"' + action.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const Exchange reply = Transfer(manager, request, &body);
+    const Exchange reply = Send(manager, request, &body);
     const int status = reply.status;
     const QByteArray &answer = reply.body;
     if (status == 500 && !answer.isEmpty()) {
@@ -860,6 +821,17 @@ std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr
         rio->SetURL(addr);
     }
     return own;
+}
+
+Binding::Binding(THTTPRIO *rio, bool useWsdl, const QString &addr, const QString &service, const QString &port,
+                 const Registry &reg)
+    : m_own(Bind(rio, useWsdl, addr, service, port)), m_rio(rio), m_reg(reg)
+{
+}
+
+Response Binding::call(const QString &operation, const std::function<void(RequestWriter &)> &writeParams) const
+{
+    return Invoke(*m_rio, m_reg, operation, writeParams);
 }
 
 } // namespace Soap

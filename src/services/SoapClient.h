@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Transfer.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -303,12 +305,9 @@ private:
 std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
                                const QString &port);
 
-// Milliseconds without progress before a WSDL read or a call is given up (default 30000).
-int timeout();
-void setTimeout(int ms);
-// Milliseconds from its start that a WSDL read or a call may take at most (default 30000).
-int deadline();
-void setDeadline(int ms);
+// The time limits of a WSDL read or a call: given up after 30000 ms without
+// progress or 30000 ms from its start unless set otherwise.
+Transfer::Limits &limits();
 
 // Writes parameters into the request's operation element.
 class RequestWriter
@@ -401,6 +400,21 @@ struct Response
 // failures, time-outs, faults and unreadable answers throw CoderError.
 Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
                 const std::function<void(RequestWriter &)> &writeParams);
+
+// A contract's invocation object, bound as Bind binds it, with the
+// registrations its calls travel under.
+class Binding
+{
+public:
+    Binding(THTTPRIO *rio, bool useWsdl, const QString &addr, const QString &service, const QString &port,
+            const Registry &reg);
+    Response call(const QString &operation, const std::function<void(RequestWriter &)> &writeParams = {}) const;
+
+private:
+    std::unique_ptr<THTTPRIO> m_own; // before m_rio: binding may make the object
+    THTTPRIO *m_rio;
+    const Registry &m_reg;
+};
 
 // The envelope of a call, without sending it.
 QByteArray BuildRequest(const Registry &reg, const Wsdl &wsdl, const QString &domain,

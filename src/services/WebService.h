@@ -2,6 +2,7 @@
 
 #include "services/ApplicationServer.h"
 #include "services/ResourceServer.h"
+#include "services/ServiceContracts.h"
 
 #include <QDialog>
 #include <QUrl>

@@ -3,10 +3,13 @@
 #include "core/Common.h"
 #include "core/Errors.h"
 #include "core/Http.h"
+#include "core/Transfer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTimer>
 #include <QWindow>
@@ -47,6 +50,8 @@ class TestHttp : public QObject
 private slots:
     void initTestCase()
     {
+        QCOMPARE(Http::timeout(), 30000);
+        QCOMPARE(Http::deadline(), 60000);
         WriteFile(m_root.path() + "/coder/res/list.txt", "a\r\nb\r\n");
         // One byte a second: never idle long enough for the idle time-out.
         WriteFile(m_root.path() + "/coder/res/slow.txt", "abcdefghijklmnopqrstuvwxyz");
@@ -58,6 +63,12 @@ private slots:
         WriteFile(m_root.path() + "/coder/res/away.txt.redirect", other.toUtf8());
         WriteFile(m_root.path() + "/coder/res/moved.txt", "");
         WriteFile(m_root.path() + "/coder/res/moved.txt.redirect", "/coder/res/list.txt");
+        // Headers, then silence.
+        WriteFile(m_root.path() + "/coder/res/hung.txt", "x");
+        WriteFile(m_root.path() + "/coder/res/hung.txt.trickle", "120");
+        // Twenty bytes over four seconds, one every fifth of a second.
+        WriteFile(m_root.path() + "/coder/res/steady.txt", "abcdefghijklmnopqrst");
+        WriteFile(m_root.path() + "/coder/res/steady.txt.trickle", "0.2");
     }
 
     void cleanup()
@@ -120,6 +131,75 @@ private slots:
         inRequest = false;
         QVERIFY2(error.startsWith(QStringLiteral("请求超时：")), qPrintable(error));
         QCOMPARE(typedDuring, QStringLiteral("a"));
+    }
+
+    // A wait ends for the first reason that comes: the answer, no progress
+    // for the idle time, the deadline (only when held to it), or the caller.
+    void waitEnds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("idle");
+        QTest::addColumn<int>("deadline");
+        QTest::addColumn<bool>("withDeadline");
+        QTest::addColumn<bool>("endOnData");
+        QTest::addColumn<Transfer::Stop>("stop");
+        QTest::newRow("answered") << "list.txt" << 30000 << 30000 << true << false << Transfer::Stop::None;
+        QTest::newRow("progress keeps it going") << "steady.txt" << 1500 << 30000 << false << false
+                                                 << Transfer::Stop::None;
+        QTest::newRow("no progress") << "hung.txt" << 500 << 30000 << true << false << Transfer::Stop::Idle;
+        QTest::newRow("deadline") << "steady.txt" << 30000 << 1000 << true << false << Transfer::Stop::Deadline;
+        QTest::newRow("not held to the deadline") << "hung.txt" << 1000 << 200 << false << false
+                                                  << Transfer::Stop::Idle;
+        QTest::newRow("ended by the caller") << "steady.txt" << 30000 << 30000 << true << true
+                                             << Transfer::Stop::Ended;
+    }
+
+    void waitEnds()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, idle);
+        QFETCH(int, deadline);
+        QFETCH(bool, withDeadline);
+        QFETCH(bool, endOnData);
+        QFETCH(Transfer::Stop, stop);
+        const Transfer::Limits limits(idle, deadline);
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(Url("/coder/res/" + path))));
+        Transfer::Wait wait(reply, limits, withDeadline);
+        QList<bool> ends;
+        if (endOnData)
+            connect(reply, &QIODevice::readyRead, wait.context(), [&] { ends << wait.end() << wait.end(); });
+        QCOMPARE(wait.run(), stop);
+        QCOMPARE(wait.stop(), stop);
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error() == QNetworkReply::NoError, stop == Transfer::Stop::None);
+        if (endOnData)
+            QCOMPARE(ends, (QList<bool>{true, false}));
+        delete reply;
+    }
+
+    // A wait that excludes user input holds typing until it has ended.
+    void waitExcludingInputHoldsTyping()
+    {
+        QLineEdit edit;
+        edit.show();
+        edit.activateWindow();
+        edit.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QTimer::singleShot(300, &edit, [&] {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    edit.windowHandle(), type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        });
+        const Transfer::Limits limits(30000, 30000);
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(Url("/coder/res/steady.txt"))));
+        Transfer::Wait wait(reply, limits);
+        QCOMPARE(wait.run(QEventLoop::ExcludeUserInputEvents), Transfer::Stop::None);
+        QCOMPARE(reply->readAll(), QByteArray("abcdefghijklmnopqrst"));
+        delete reply;
+        QCOMPARE(edit.text(), QString());
+        QTRY_COMPARE(edit.text(), QStringLiteral("a"));
     }
 
     void redirects_data()

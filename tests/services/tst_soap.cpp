@@ -182,6 +182,9 @@ class TestSoap : public QObject
 private slots:
     void initTestCase()
     {
+        // SOAP's own limits, not those of downloads.
+        QCOMPARE(Soap::limits().idle(), 30000);
+        QCOMPARE(Soap::limits().deadline(), 30000);
         m_folder.prepare(Config);
         m_peer = std::make_unique<SoapPeer>("example.org");
         QVERIFY(m_peer->isRunning());
@@ -191,8 +194,8 @@ private slots:
     {
         m_folder.prepare(Config);
         m_peer->reset();
-        Soap::setTimeout(30000);
-        Soap::setDeadline(30000);
+        Soap::limits().setIdle(30000);
+        Soap::limits().setDeadline(30000);
     }
 
     // getAll: WSDL first, then one POST with the fixed headers; records in order,
@@ -373,7 +376,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, wsdlAddress);
         m_peer->setMode(mode);
-        Soap::setTimeout(1000);
+        Soap::limits().setIdle(1000);
         QString address = m_peer->wsdl("ResourceServer");
         if (wsdlAddress == "unreachable") {
             QTcpServer probe;
@@ -659,10 +662,10 @@ private slots:
     {
         QFETCH(QString, mode);
         m_peer->setMode(mode);
-        Soap::setTimeout(1000);
-        Soap::setDeadline(2000);
+        Soap::limits().setIdle(1000);
+        Soap::limits().setDeadline(2000);
         QVERIFY_THROWS_EXCEPTION(CoderError, Resources_()->getAll());
-        Soap::setDeadline(30000);
+        Soap::limits().setDeadline(30000);
     }
 
     // Destroying a record destroys the items of its arrays first to last, then
@@ -891,7 +894,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, reachable);
         m_peer->setMode(mode);
-        Soap::setTimeout(5000);
+        Soap::limits().setIdle(5000);
         QUrl address(m_peer->wsdl("ResourceServer"));
         if (!path.isEmpty())
             address.setPath(path);

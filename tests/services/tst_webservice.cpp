@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +27,18 @@ QString U(const char *s)
 const QByteArray Config = "[server]\r\npath=\r\ndomain=example.org\r\n";
 
 } // namespace
+
+// The platform's own queue of input events, as a window system fills it: a
+// private interface of Qt Gui, declared here for the test of input during a
+// call. Events put there are what a loop that excludes user input leaves waiting.
+class QWindowSystemInterface
+{
+public:
+    struct AsynchronousDelivery;
+    template<typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                               const QString &text = QString(), bool autorep = false, ushort count = 1);
+};
 
 class TestWebService : public QObject
 {
@@ -407,6 +420,35 @@ private slots:
         QVERIFY(dialogs.asked[0].text.startsWith(U("保存成功为：")));
         QCOMPARE(m_opened, QList<QUrl>{QUrl(m_peer->baseUrl())});
         QCOMPARE(form->result(), int(QDialog::Accepted));
+    }
+
+    // While a menu is being added the dialog takes no input: a second press of
+    // OK during the call cannot start a second addition inside the first.
+    void secondPressDuringTheCallAddsNothing()
+    {
+        DialogScript dialogs;
+        auto form = Shown();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->apps->setCurrentIndex(0);
+        form->models->setCurrentIndex(1);
+        form->bsSkinButton3->setFocus();
+        m_peer->setMode("slow"); // each call is answered after three seconds
+        QTimer::singleShot(500, form.get(), [&] {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    form->windowHandle(), type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        });
+        form->bsSkinButton3->click();
+        // Read before any other loop runs: the press still waiting must find no dialog.
+        const int reported = int(dialogs.asked.size());
+        form.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(reported, 1);
+        int added = 0;
+        for (const QJsonObject &post : Posts())
+            added += post["operation"].toString() == "add1";
+        QCOMPARE(added, 1);
     }
 };
 
