@@ -14,18 +14,6 @@
 #include <QTimer>
 #include <QWindow>
 
-// The platform's own queue of input events, as a window system fills it: a
-// private interface of Qt Gui, declared here for this one test. Events put
-// there are what a loop that excludes user input leaves waiting.
-class QWindowSystemInterface
-{
-public:
-    struct AsynchronousDelivery;
-    template<typename Delivery>
-    static bool handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                               const QString &text = QString(), bool autorep = false, ushort count = 1);
-};
-
 // Requests on the user-interface thread against a real server on loopback:
 // time limits, redirects, what error texts show, the list's hand-over file.
 class TestHttp : public QObject
@@ -121,9 +109,7 @@ private slots:
                 typedDuring = text;
         });
         QTimer::singleShot(300, &edit, [&] {
-            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                    edit.windowHandle(), type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QueueKeyPress(edit.windowHandle(), Qt::Key_A, QStringLiteral("a"));
         });
         Http::setDeadline(2500);
         inRequest = true;
@@ -187,9 +173,7 @@ private slots:
         edit.setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         QTimer::singleShot(300, &edit, [&] {
-            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                    edit.windowHandle(), type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QueueKeyPress(edit.windowHandle(), Qt::Key_A, QStringLiteral("a"));
         });
         const Transfer::Limits limits(30000, 30000);
         QNetworkAccessManager manager;

@@ -28,18 +28,6 @@ const QByteArray Config = "[server]\r\npath=\r\ndomain=example.org\r\n";
 
 } // namespace
 
-// The platform's own queue of input events, as a window system fills it: a
-// private interface of Qt Gui, declared here for the test of input during a
-// call. Events put there are what a loop that excludes user input leaves waiting.
-class QWindowSystemInterface
-{
-public:
-    struct AsynchronousDelivery;
-    template<typename Delivery>
-    static bool handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                               const QString &text = QString(), bool autorep = false, ushort count = 1);
-};
-
 class TestWebService : public QObject
 {
     Q_OBJECT
@@ -435,9 +423,7 @@ private slots:
         form->bsSkinButton3->setFocus();
         m_peer->setMode("slow"); // each call is answered after three seconds
         QTimer::singleShot(500, form.get(), [&] {
-            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                    form->windowHandle(), type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QueueKeyPress(form->windowHandle(), Qt::Key_Space, QStringLiteral(" "));
         });
         form->bsSkinButton3->click();
         // Read before any other loop runs: the press still waiting must find no dialog.

@@ -1,5 +1,17 @@
 #include "TestSupport.h"
 
+#include <QWindow>
+
+// A private interface of Qt Gui: the queue a window system fills.
+class QWindowSystemInterface
+{
+public:
+    struct AsynchronousDelivery;
+    template<typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                               const QString &text = QString(), bool autorep = false, ushort count = 1);
+};
+
 DialogScript::DialogScript()
 {
     m_default.button = Dialogs::Ok;
@@ -26,4 +38,11 @@ void DialogScript::push(int button, const QString &text)
 void DialogScript::setDefault(int button, const QString &text)
 {
     m_default = Dialogs::Answer{button, text};
+}
+
+void QueueKeyPress(QWindow *window, Qt::Key key, const QString &text)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, type, key, Qt::NoModifier, text);
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+class QWindow;
+
 // Answers the tool's dialogs in order and keeps what was asked.
 class DialogScript
 {
@@ -22,6 +24,10 @@ private:
     std::deque<Dialogs::Answer> m_answers;
     Dialogs::Answer m_default;
 };
+
+// Puts a key press and release into the platform's own queue of input events,
+// as a window system does: what a loop that excludes user input leaves waiting.
+void QueueKeyPress(QWindow *window, Qt::Key key, const QString &text);
 
 #define CODER_TEST_MAIN(TestObject)                                                                \
     int main(int argc, char *argv[])                                                               \
