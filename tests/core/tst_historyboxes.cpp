@@ -88,12 +88,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/author.txt";
-        {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("first\r\n");
-            QVERIFY(f.resize(qint64(520) * 1024 * 1024)); // sparse
-        }
+        QVERIFY(WriteTooLargeTextFile(file, "first\r\n"));
         QComboBox box;
         box.addItems({"kept"});
         QVERIFY_THROWS_EXCEPTION(CoderError, LoadComboItems(&box, file));

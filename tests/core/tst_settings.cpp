@@ -319,12 +319,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/author.txt";
-        {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("first\r\n");
-            QVERIFY(f.resize(qint64(520) * 1024 * 1024)); // sparse
-        }
+        QVERIFY(WriteTooLargeTextFile(file, "first\r\n"));
         QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::readLines(file));
     }
 

@@ -110,6 +110,13 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+bool WriteTooLargeTextFile(const QString &path, const QByteArray &head)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size()
+           && f.resize(qint64(520) * 1024 * 1024); // sparse
+}
+
 QByteArray ReadFile(const QString &path)
 {
     QFile f(path);

@@ -52,6 +52,9 @@ private:
 // Writes bytes to a file, creating its folders.
 void WriteFile(const QString &path, const QByteArray &bytes);
 QByteArray ReadFile(const QString &path);
+// A history file of the given bytes grown, sparse, to more than the decoder takes
+// (520 MB); false when it cannot be made.
+bool WriteTooLargeTextFile(const QString &path, const QByteArray &head);
 
 // What every test executable sets first: offscreen, and what the browser engine needs here.
 // Tests of units without windows use CODER_LOGIC_TEST_MAIN, the others CODER_TEST_MAIN.
