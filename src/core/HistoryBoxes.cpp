@@ -1,6 +1,7 @@
 #include "core/HistoryBoxes.h"
 
 #include "core/Gbk.h"
+#include "core/ProgramDir.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -34,6 +35,19 @@ void FillFromHistory(Box *box, const QString &FileName, SelectFirst selectFirst)
 }
 
 } // namespace
+
+QString HistoryFile(const QString &name)
+{
+    return ProgramFile(QStringLiteral("res/box/") + name);
+}
+
+QStringList BoxItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
 
 void LoadComboItems(QComboBox *Box, const QString &FileName)
 {

@@ -2,6 +2,7 @@
 
 #include "project/UpdateToolForApi.h"
 #include "core/Dialogs.h"
+#include "core/HistoryBoxes.h"
 #include "core/Errors.h"
 #include "core/ProgramDir.h"
 #include "core/SafeCall.h"
@@ -190,19 +191,6 @@ void MakeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
         throw CoderError(QStringLiteral("无法创建目录：") + path);
-}
-
-QString HistoryFile(const QString &name)
-{
-    return ProgramFile(QStringLiteral("res/box/") + name);
-}
-
-QStringList BoxItems(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 void RememberText(QComboBox *box, const QString &text)

@@ -84,11 +84,6 @@ QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geome
 // Makes a folder with its missing parents; throws CoderError when it cannot.
 void MakeFolder(const QString &path);
 
-// A history file in "res/box" beside the program.
-QString HistoryFile(const QString &name);
-
-QStringList BoxItems(const QComboBox *box);
-
 // text becomes the box's last item unless it is empty or already there in any
 // letter case; the box keeps showing what it shows.
 void RememberText(QComboBox *box, const QString &text);

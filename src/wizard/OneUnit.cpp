@@ -167,10 +167,10 @@ TOneModel::TOneModel(TModelCode *model, QWidget *parent)
 
 void TOneModel::InitPage()
 {
-    LoadComboItems(author, WizardHistoryFile(QStringLiteral("author.txt")));
-    LoadComboItems(Company, WizardHistoryFile(QStringLiteral("Company.txt")));
-    LoadComboItems(OneToMany, WizardHistoryFile(QStringLiteral("OneToMany.txt")));
-    LoadComboItems(ManyToOne, WizardHistoryFile(QStringLiteral("ManyToOne.txt")));
+    LoadComboItems(author, HistoryFile(QStringLiteral("author.txt")));
+    LoadComboItems(Company, HistoryFile(QStringLiteral("Company.txt")));
+    LoadComboItems(OneToMany, HistoryFile(QStringLiteral("OneToMany.txt")));
+    LoadComboItems(ManyToOne, HistoryFile(QStringLiteral("ManyToOne.txt")));
 }
 
 void TOneModel::firepathChange()

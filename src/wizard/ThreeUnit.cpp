@@ -43,7 +43,7 @@ QString DateType() { return QStringLiteral("时间控件文本框"); }
 void LoadHistory(QComboBox *Box, const QString &Name)
 {
     const QString text = Box->currentText();
-    LoadComboItems(Box, WizardHistoryFile(Name));
+    LoadComboItems(Box, HistoryFile(Name));
     if (Box->count() == 0)
         Box->setEditText(text);
 }
@@ -314,7 +314,7 @@ void TThreeModel::InitPage()
     LoadHistory(teachMessage, QStringLiteral("teachMessage.txt"));
     LoadHistory(hipTop, QStringLiteral("hipTop.txt"));
     LoadHistory(onCheck, QStringLiteral("onCheck.txt"));
-    LoadListItems(events, WizardHistoryFile(QStringLiteral("events.txt")));
+    LoadListItems(events, HistoryFile(QStringLiteral("events.txt")));
 
     Grid->Reset();
     FieldEditor->SetItems(m_model->FieldNames);
@@ -457,6 +457,6 @@ bool TThreeModel::CheckPage(QString &Msg)
                        {teachMessage, QStringLiteral("teachMessage.txt")},
                        {hipTop, QStringLiteral("hipTop.txt")},
                        {onCheck, QStringLiteral("onCheck.txt")}});
-    Gbk::writeLines(WizardHistoryFile(QStringLiteral("events.txt")), ListEntries(events));
+    Gbk::writeLines(HistoryFile(QStringLiteral("events.txt")), ListEntries(events));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/SafeCall.h"
+#include "core/HistoryBoxes.h"
 #include "wizard/WizardWidgets.h"
 
 #include <QApplication>
@@ -335,7 +336,7 @@ void TTwoModel::InitPage()
     SetListItems(parents, m_model->AssocIdNames);
     proListEditor->SetItems(m_model->FieldNames);
     SetListItems(mobileTitle, m_model->FieldNames);
-    SetListItems(treenode, ComboItems(proList));
+    SetListItems(treenode, BoxItems(proList));
     mobileTitle->setEnabled(m_model->Mobile);
 
     for (const TPrototypePtr &field : std::as_const(m_model->Prototypes.Values)) {

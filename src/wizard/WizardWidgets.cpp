@@ -1,3 +1,4 @@
+#include "core/HistoryBoxes.h"
 #include "wizard/WizardWidgets.h"
 
 #include "core/Gbk.h"
@@ -66,25 +67,12 @@ QComboBox *NewList(const QString &Name, QWidget *Parent, int MinimumWidth)
     return box;
 }
 
-QStringList ComboItems(const QComboBox *Box)
-{
-    QStringList items;
-    for (int i = 0; i < Box->count(); ++i)
-        items << Box->itemText(i);
-    return items;
-}
-
 QStringList ListEntries(const QListWidget *List)
 {
     QStringList items;
     for (int i = 0; i < List->count(); ++i)
         items << List->item(i)->text();
     return items;
-}
-
-QString WizardHistoryFile(const QString &Name)
-{
-    return ProgramFile(QStringLiteral("res/box/") + Name);
 }
 
 void RememberHistories(const QList<THistoryBox> &Boxes)
@@ -98,5 +86,5 @@ void RememberHistories(const QList<THistoryBox> &Boxes)
     }
     QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
     for (const THistoryBox &h : Boxes)
-        Gbk::writeLines(WizardHistoryFile(h.File), ComboItems(h.Box));
+        Gbk::writeLines(HistoryFile(h.File), BoxItems(h.Box));
 }

@@ -26,11 +26,8 @@ QComboBox *NewEditBox(const QString &Name, QWidget *Parent);
 // wide as its items.
 QComboBox *NewList(const QString &Name, QWidget *Parent, int MinimumWidth = 0);
 
-QStringList ComboItems(const QComboBox *Box);
 QStringList ListEntries(const QListWidget *List);
 
-// A history file of the wizard's boxes, in "res/box".
-QString WizardHistoryFile(const QString &Name);
 
 // A box and the history file it is remembered in.
 struct THistoryBox
