@@ -170,10 +170,12 @@ function formPage(d, v) {
     });
     out.push('</table>');
     // The record's id, once: the save action finds the edited record by it.
-    var idField = d.FormTypes.some(function (f) { return f.dataName === d.prototype; });
-    if (d.prototype && !idField)
-        out.push('<input type="hidden" name="' + attr(d.prototype) + '" value="<c:out value=\'${requestScope.' +
-            d.prototype + '}\'/>"/>');
+    // "prototype" comes only with attachments; "idName" always names the id.
+    var idName = d.idName;
+    var idField = d.FormTypes.some(function (f) { return f.dataName === idName; });
+    if (idName && !idField)
+        out.push('<input type="hidden" name="' + attr(idName) + '" value="<c:out value=\'${requestScope.' +
+            idName + '}\'/>"/>');
     hidden.forEach(function (h) { out.push(h); });
     if (d.hasfj) {
         // The id of the shown record, which the show action stores.
