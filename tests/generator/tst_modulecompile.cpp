@@ -3,6 +3,7 @@
 #include "../fixtures/pagedocs/MobileModule.h"
 
 #include "generator/CodeMakerLib.h"
+#include "generator/OutputEntries.h"
 #include "core/Common.h"
 #include "model/HbmMapping.h"
 #include "core/Gbk.h"
@@ -526,6 +527,13 @@ private slots:
         auto remark = Use<TFormType>(m, "remark", U("下拉框"), FetchDictionary);
         remark->DicCode = "LEVEL";
         m.FormTypes.Put(remark->Field, remark);
+        // what the show action's document says about them, after "condition"
+        const QString service = serviceBean ? "deptService" : "";
+        QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(
+            ",\"condition\":true,\"FetchTypes\":[{\"name\":\"dept.id\",\"service\":\"" + service +
+            "\",\"keyField\":\"id\",\"valueField\":\"name\"},{\"name\":\"dept.org.id\",\"StringArr\":"
+            "[{\"key\":\"1\",\"value\":\"" + U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") +
+            "\"}]},{\"name\":\"remark\",\"diccode\":\"LEVEL\"}]}"));
         Generate(m, version);
         if (QTest::currentTestFailed())
             return;
@@ -556,6 +564,11 @@ private slots:
         QString out;
         QCOMPARE(RunTool(QStandardPaths::findExecutable("java"), {"-cp", classes, "FetchCheck"}, out), 0);
         QCOMPARE(out, expected);
+
+        // Without fetched fields the document ends with "condition", as before.
+        for (const TFormTypePtr &f : m.FormTypes.Values)
+            f->FetchMode = FetchNone;
+        QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
     }
 };
 
