@@ -67,6 +67,36 @@ QStringList LinkTypes(const TModelCode &Model)
     return r;
 }
 
+// Our own member of the show action's document: the form fields whose values
+// are fetched, so that the action can store each field's list for the form
+// page. An entity without a service bean gives an empty "service".
+QStringList FetchTypes(const TModelCode &Model)
+{
+    QStringList r;
+    for (const TFormTypePtr &F : Model.FormTypes.Values) {
+        if (!F || (F->FetchMode != FetchStatic && F->FetchMode != FetchDynamic && F->FetchMode != FetchDictionary))
+            continue;
+        QStringList e{Str(QStringLiteral("name"), F->Field)};
+        if (F->FetchMode == FetchStatic) {
+            QStringList pairs;
+            for (int i = 0; F->StaticData && i < F->StaticData->Count(); ++i)
+                pairs << Object({Str(QStringLiteral("key"), F->StaticData->Keys.at(i)),
+                                 Str(QStringLiteral("value"), F->StaticData->Values.at(i))});
+            e << Arr(QStringLiteral("StringArr"), pairs);
+        } else if (F->FetchMode == FetchDynamic) {
+            const TService none;
+            const TService &S = F->Service ? *F->Service : none;
+            const TModelPtr Entity = Model.Models.Get(S.Service);
+            e << Str(QStringLiteral("service"), Entity ? Entity->ServiceBeanId : QString())
+              << Str(QStringLiteral("keyField"), S.KeyField) << Str(QStringLiteral("valueField"), S.ValueField);
+        } else {
+            e << Str(QStringLiteral("diccode"), F->DicCode);
+        }
+        r << Object(e);
+    }
+    return r;
+}
+
 QStringList Names(const QList<TFormTypePtr> &Fields)
 {
     QStringList r;
@@ -140,6 +170,9 @@ QString ShowActionDocument(const TModelCode &Model, const QDate &D)
                               Str(QStringLiteral("name"), C->HqlAlias)});
     m << Arr(QStringLiteral("ConditionTypes"), conditions);
     m << Bool(QStringLiteral("condition"), !conditions.isEmpty());
+    const QStringList fetched = FetchTypes(Model);
+    if (!fetched.isEmpty())
+        m << Arr(QStringLiteral("FetchTypes"), fetched);
     return Object(m);
 }
 

@@ -244,15 +244,16 @@ QString FormPageDocument(TModelCode &Model, const QDate &Date)
         members << Bool(QStringLiteral("hasfj"), true) << Str(QStringLiteral("prototype"), IdName(Model));
         flags.lhg = true;
     } else {
+        // no "prototype" here: a page may read it as "has attachments"
         members << Bool(QStringLiteral("nothasfj"), true);
-        // The page carries the record's id so that saving an edited record
-        // finds it, also when the id is no form field.
-        if (Model.IdPrototype)
-            members << Str(QStringLiteral("prototype"), Model.IdPrototype->Name);
     }
     members << Bool(QStringLiteral("tip"), flags.tip) << Bool(QStringLiteral("datepack"), flags.datepack)
             << Bool(QStringLiteral("dic"), flags.dic) << Bool(QStringLiteral("lhg"), flags.lhg)
             << Bool(QStringLiteral("warn"), flags.warn) << Bool(QStringLiteral("fck"), flags.fck);
+    // Our own member, last: the sample page posts the record's id by this
+    // name, also when the id is no form field.
+    if (Model.IdPrototype)
+        members << Str(QStringLiteral("idName"), Model.IdPrototype->Name);
     return Object(members);
 }
 

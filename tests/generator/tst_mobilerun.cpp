@@ -139,7 +139,9 @@ private slots:
                 "<html:form action=\"/userSaveAction.do\"",
                 QString::fromUtf8("<th>姓名<span class=\"must\">*</span>：</th>"),
                 "<html:text property=\"name\" styleId=\"name\" styleClass=\"text\"/>",
-                QString::fromUtf8("<label><html:radio property=\"sex\" value=\"1\"/>男</label>"),
+                // static pairs too come from the list the show action stores
+                "<logic:iterate id=\"item\" name=\"sexList\">",
+                "<label><html:radio property=\"sex\" value=\"${item.value}\"/><c:out value=\"${item.label}\"/></label>",
                 "styleClass=\"Wdate\" onfocus=\"WdatePicker({dateFmt:'yyyy-MM-dd'})\"",
                 "<html:textarea property=\"memo\" styleId=\"memo\" rows=\"4\" cols=\"60\"/>",
                 "createEditor('content');",

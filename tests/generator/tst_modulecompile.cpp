@@ -3,6 +3,7 @@
 #include "../fixtures/pagedocs/MobileModule.h"
 
 #include "generator/CodeMakerLib.h"
+#include "generator/OutputEntries.h"
 #include "core/Common.h"
 #include "model/HbmMapping.h"
 #include "core/Gbk.h"
@@ -238,7 +239,8 @@ void Compile(const TModelCode &m, const QString &stubs, const QString &classes)
     const QString fixtures = FixturePath("modulecompile");
     QStringList sources = JavaFiles(fixtures + "/common") + JavaFiles(fixtures + "/" + stubs) +
                           JavaFiles(fixtures + "/domain") +
-                          QStringList{fixtures + "/PropertyCheck.java", fixtures + "/SaveCheck.java"};
+                          QStringList{fixtures + "/PropertyCheck.java", fixtures + "/SaveCheck.java",
+                                      fixtures + "/FetchCheck.java"};
     for (int entry = 0; entry <= 8; ++entry)
         sources << TCodeMaker::TargetPath(m, entry);
     QString out;
@@ -486,6 +488,87 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         EditThroughForm(m, classes);
+    }
+
+    // Every fetched form field's list reaches the request under the name the
+    // form page reads: the chosen entity's records through its service bean,
+    // the static pairs, and the entries of a data dictionary. An entity typed
+    // in the fetch dialog that has no service bean leaves its list out; the
+    // page looks for it first.
+    void fetchedListsReachTheForm_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("stubs");
+        QTest::addColumn<bool>("serviceBean");
+        QTest::newRow("1.x") << 0 << "template" << true;
+        QTest::newRow("0.9x") << 1 << "template09x" << true;
+        QTest::newRow("1.x entity without service bean") << 0 << "template" << false;
+    }
+
+    void fetchedListsReachTheForm()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, stubs);
+        QFETCH(bool, serviceBean);
+        ProgramFolder folder;
+        folder.prepare();
+        QTemporaryDir work;
+        TModelCode m;
+        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        if (QTest::currentTestFailed())
+            return;
+        // dept.id is fetched from the departments, dept.org.id from static pairs
+        QCOMPARE(m.FormTypes.Get("dept.id")->FetchMode, int(FetchDynamic));
+        QCOMPARE(m.FormTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
+        if (serviceBean)
+            m.Models.Get("Dept")->ServiceBeanId = "deptService";
+        else
+            m.FormTypes.Get("dept.id")->Service->Service = "Department";
+        auto remark = Use<TFormType>(m, "remark", U("下拉框"), FetchDictionary);
+        remark->DicCode = "LEVEL";
+        m.FormTypes.Put(remark->Field, remark);
+        // what the show action's document says about them, after "condition"
+        const QString service = serviceBean ? "deptService" : "";
+        QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(
+            ",\"condition\":true,\"FetchTypes\":[{\"name\":\"dept.id\",\"service\":\"" + service +
+            "\",\"keyField\":\"id\",\"valueField\":\"name\"},{\"name\":\"dept.org.id\",\"StringArr\":"
+            "[{\"key\":\"1\",\"value\":\"" + U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") +
+            "\"}]},{\"name\":\"remark\",\"diccode\":\"LEVEL\"}]}"));
+        Generate(m, version);
+        if (QTest::currentTestFailed())
+            return;
+        const QString classes = work.filePath("classes");
+        Compile(m, stubs, classes);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString form = Output(m, 11);
+        QStringList read = Matches(form, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        read.sort();
+        QCOMPARE(read, QStringList({"dept_idList", "dept_org_idList", "remarkList"}));
+
+        auto escaped = [](const QString &s) {
+            QString r;
+            for (const QChar c : s)
+                r += c.unicode() < 128 ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            return r;
+        };
+        QStringList lists{"dept_idList=d1:Sales,d2:Support", "dept_org_idList=" + escaped(U("1:总部<&>,2:分部")),
+                          "remarkList=1:High,2:Low"};
+        if (!serviceBean)
+            lists.removeFirst();
+        QString expected;
+        for (const char *run : {"edit ", "new "})
+            for (const QString &l : lists)
+                expected += run + l + "\n";
+        QString out;
+        QCOMPARE(RunTool(QStandardPaths::findExecutable("java"), {"-cp", classes, "FetchCheck"}, out), 0);
+        QCOMPARE(out, expected);
+
+        // Without fetched fields the document ends with "condition", as before.
+        for (const TFormTypePtr &f : m.FormTypes.Values)
+            f->FetchMode = FetchNone;
+        QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
     }
 };
 

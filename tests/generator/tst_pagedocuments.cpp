@@ -4,6 +4,8 @@
 #include "core/Errors.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 
@@ -251,8 +253,8 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("expected");
 
-        const QString emptyForm = H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,"FormTypes":[],"fjs":[],"nothasfj":true,"prototype":"userId",)"
-            R"("tip":false,"datepack":false,"dic":false,"lhg":false,"warn":false,"fck":false})");
+        const QString emptyForm = H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,"FormTypes":[],"fjs":[],"nothasfj":true,)"
+            R"("tip":false,"datepack":false,"dic":false,"lhg":false,"warn":false,"fck":false,"idName":"userId"})");
         QTest::newRow("empty form") << Filler(Base) << 11 << emptyForm;
         QTest::newRow("empty list") << Filler(Base) << 12
             << H + U(R"(,"prototype":"userId","showExport":false,"ConditionTypes":[],"ConditionTypesLength":false,)"
@@ -266,7 +268,7 @@ private slots:
 
         QTest::newRow("form fields") << Filler(Fields) << 11
             << H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,)") + FieldsFormTypes
-                   + U(R"(,"fjs":[],"nothasfj":true,"prototype":"userId","tip":false,"datepack":true,"dic":true,"lhg":false,"warn":false,"fck":true})");
+                   + U(R"(,"fjs":[],"nothasfj":true,"tip":false,"datepack":true,"dic":true,"lhg":false,"warn":false,"fck":true,"idName":"userId"})");
         QTest::newRow("view fields") << Filler(Fields) << 13 << H + U(R"(,"fjs":[],)") + FieldsViewList + "}";
         QTest::newRow("mobile page fields") << Filler(Fields) << 14
             << H + U(R"(,"mobileId":"userId","mobileTitle":"name",)") + FieldsViewList + "," + FieldsFormTypes + "}";
@@ -281,7 +283,7 @@ private slots:
                      R"("hasEvent":true,"events":"onblur>a,,onfocus>,onchange>b,x,y",)") + RulesNeedsEmail + U(R"(,"dh":""}],)"
                      R"("rules":[{"key":"teachMessage","value":"请检查"},{"key":"showTeachMessage","value":"yes"},)"
                      R"({"key":"onCheck","value":"check>,lhgAlert"}],"hasEvent":true,"events":"onsubmit>save,",)") + RulesFormTypes
-                   + U(R"(,"fjs":[],"nothasfj":true,"prototype":"userId","tip":true,"datepack":false,"dic":false,"lhg":true,"warn":true,"fck":false})");
+                   + U(R"(,"fjs":[],"nothasfj":true,"tip":true,"datepack":false,"dic":false,"lhg":true,"warn":true,"fck":false,"idName":"userId"})");
         QTest::newRow("mobile script rules") << Filler(Rules) << 15
             << H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[)"
                      R"({"ruleName":"name",)") + RulesNeedsName + U(R"(,"dh":","},{"ruleName":"email",)") + RulesNeedsEmail
@@ -292,7 +294,7 @@ private slots:
         QTest::newRow("form attachments") << Filler(Attachments) << 11
             << H + U(R"(,"formRules":[],"rules":[{"key":"teachMessage","value":"请检查"}],"hasEvent":false,"FormTypes":[],)")
                    + AttachmentsFjs
-                   + U(R"(,"hasfj":true,"prototype":"userId","tip":false,"datepack":false,"dic":false,"lhg":true,"warn":false,"fck":false})");
+                   + U(R"(,"hasfj":true,"prototype":"userId","tip":false,"datepack":false,"dic":false,"lhg":true,"warn":false,"fck":false,"idName":"userId"})");
         QTest::newRow("view attachments") << Filler(Attachments) << 13
             << H + "," + AttachmentsFjs + U(R"(,"prototype":"userId","viewList":[]})");
 
@@ -423,6 +425,41 @@ private slots:
         QCOMPARE(fresh.FormRule.Settings.Get("onCheck"), QString("check>"));
         BuildPageDocument(15, fresh, Day);
         QCOMPARE(fresh.FormRule.Settings.Get("onCheck"), QString("check>,lhgAlert"));
+    }
+
+    // A page may take "prototype" for "has attachments": the form page
+    // document carries it with attachments only. The id's name for the
+    // sample pages is "idName", whenever the module has an id.
+    void formPrototypeOnlyWithAttachments_data()
+    {
+        QTest::addColumn<Filler>("fill");
+        QTest::addColumn<bool>("attachments");
+        QTest::newRow("no fields, no attachments") << Filler(Base) << false;
+        QTest::newRow("fields, no attachments") << Filler(Fields) << false;
+        QTest::newRow("rules, no attachments") << Filler(Rules) << false;
+        QTest::newRow("attachments") << Filler(Attachments) << true;
+    }
+
+    void formPrototypeOnlyWithAttachments()
+    {
+        QFETCH(Filler, fill);
+        QFETCH(bool, attachments);
+        TModelCode model;
+        fill(model);
+        const QString text = BuildPageDocument(11, model, Day);
+        const QJsonObject doc = QJsonDocument::fromJson(text.toUtf8()).object();
+        QVERIFY2(!doc.isEmpty(), qPrintable(text));
+        QCOMPARE(doc.contains("prototype"), attachments);
+        QCOMPARE(text.count("\"prototype\":"), attachments ? 1 : 0);
+        QCOMPARE(doc.contains("hasfj"), attachments);
+        QCOMPARE(doc.contains("nothasfj"), !attachments);
+        if (attachments)
+            QCOMPARE(doc.value("prototype").toString(), QString("userId"));
+        QCOMPARE(doc.value("idName").toString(), QString("userId"));
+        // without an id there is nothing to name, and nothing fails
+        model.IdPrototype.reset();
+        if (!attachments)
+            QVERIFY(!BuildPageDocument(11, model, Day).contains("\"idName\""));
     }
 
     void missingIdField_data()

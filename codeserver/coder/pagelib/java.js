@@ -382,6 +382,12 @@ function showAction(d, v) {
     var o = [];
     o.push("package " + d.pacname + ".action;");
     o.push("");
+    // The form fields whose value lists the form page reads.
+    var fetched = d.FetchTypes || [];
+    var fromEntity = fetched.some(function (f) { return f.service; });
+    var fromPairs = fetched.some(function (f) { return f.StringArr; });
+    if (fromEntity || fromPairs)
+        o.push("import java.util.ArrayList;");
     o.push("import java.util.List;");
     o.push("");
     o.push("import javax.servlet.http.HttpServletRequest;");
@@ -391,6 +397,8 @@ function showAction(d, v) {
     o.push("import org.apache.struts.action.ActionForm;");
     o.push("import org.apache.struts.action.ActionForward;");
     o.push("import org.apache.struts.action.ActionMapping;");
+    if (fromEntity || fromPairs)
+        o.push("import org.apache.struts.util.LabelValueBean;");
     o.push("import " + v.webPackage + ".BaseDispatchAction;");
     o.push("import " + v.queryPackage + ".QueryCondition;");
     o.push("");
@@ -438,6 +446,8 @@ function showAction(d, v) {
         o.push("    public ActionForward " + m + "(ActionMapping mapping, ActionForm actionForm,");
         o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
         o.push("        " + L + "Form form = (" + L + "Form) actionForm;");
+        if (m == "showForm" && fetched.length)
+            o.push("        storeValueLists(request);");
         o.push("        String id = request.getParameter(\"" + d.prototype + "\");");
         o.push("        if (id != null && id.length() > 0) {");
         o.push("            " + L + " entity = getService().get(id);");
@@ -481,7 +491,63 @@ function showAction(d, v) {
         o.push("        return null;");
         o.push("    }");
     }
+    if (fetched.length)
+        o = o.concat(valueLists(fetched));
     o.push("}");
+    return o;
+}
+
+// The show action's part that stores, for each fetched form field, its value
+// list as label/value beans under the name the form page reads
+// ("dept_idList"): an entity's records through its service bean, the static
+// pairs, or a data dictionary's entries from the framework.
+function valueLists(fetched) {
+    var o = [];
+    o.push("");
+    o.push("    private void storeValueLists(HttpServletRequest request) throws Exception {");
+    fetched.forEach(function (f) {
+        var list = "\"" + javaString(javaName(f.name) + "List") + "\"";
+        if (f.StringArr) {
+            var pairs = [];
+            f.StringArr.forEach(function (p) {
+                pairs.push("\"" + javaString(p.key) + "\"", "\"" + javaString(p.value) + "\"");
+            });
+            o.push("        request.setAttribute(" + list + ", pairOptions(new String[] {" + pairs.join(", ") + "}));");
+        } else if (f.diccode !== undefined) {
+            o.push("        request.setAttribute(" + list + ", getDictionary(\"" + javaString(f.diccode) + "\"));");
+        } else if (f.service) {
+            o.push("        request.setAttribute(" + list + ", entityOptions(\"" + javaString(f.service) + "\", \"" +
+                javaString(f.keyField) + "\", \"" + javaString(f.valueField) + "\"));");
+        }
+        // an entity without a service bean has no list to store
+    });
+    o.push("    }");
+    if (fetched.some(function (f) { return f.service; })) {
+        o.push("");
+        o.push("    // Every record of the service's entity; any service bean with findByCondition will do.");
+        o.push("    private List entityOptions(String bean, String value, String label) throws Exception {");
+        o.push("        Object service = getBean(bean);");
+        o.push("        List records = (List) service.getClass().getMethod(\"findByCondition\", new Class[] {QueryCondition.class})");
+        o.push("                .invoke(service, new Object[] {new QueryCondition()});");
+        o.push("        List options = new ArrayList();");
+        o.push("        for (int i = 0; i < records.size(); i++) {");
+        o.push("            Object record = records.get(i);");
+        o.push("            options.add(new LabelValueBean(BeanUtils.getProperty(record, label), BeanUtils.getProperty(record, value)));");
+        o.push("        }");
+        o.push("        return options;");
+        o.push("    }");
+    }
+    if (fetched.some(function (f) { return f.StringArr; })) {
+        o.push("");
+        o.push("    // Value, label, value, label ...");
+        o.push("    private static List pairOptions(String[] pairs) {");
+        o.push("        List options = new ArrayList();");
+        o.push("        for (int i = 0; i + 1 < pairs.length; i += 2) {");
+        o.push("            options.add(new LabelValueBean(pairs[i + 1], pairs[i]));");
+        o.push("        }");
+        o.push("        return options;");
+        o.push("    }");
+    }
     return o;
 }
 

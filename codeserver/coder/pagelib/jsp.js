@@ -23,11 +23,10 @@ function jspHead(d, v, what) {
 
 // Form page.
 
-function pairs(f) { return f.StringArr || []; }
-
-// Lines that read the value list of a dynamic field ("dept_idList"), which
-// the project's action may or may not store: the Struts tags fail the whole
-// page on a missing bean, so the list is looked for first.
+// Lines that read the value list of a field ("dept_idList"): the show action
+// stores one for each fetched field (an entity's records, static pairs, a
+// dictionary's entries). The Struts tags fail the whole page on a missing
+// bean, so the list is looked for first.
 function valueList(f, indent, lines) {
     var list = attr(id(f.dataName)) + 'List';
     return [indent + '<logic:present name="' + list + '">'].concat(lines(list).map(function (l) {
@@ -40,36 +39,18 @@ function valueList(f, indent, lines) {
 function property(f) { return attr(javaName(f.dataName)); }
 
 function options(f, out) {
-    if (f.diccode !== undefined) {
-        out.push('        <dic:options type="' + attr(f.diccode) + '"/>');
-    } else if (f.StringArr) {
-        pairs(f).forEach(function (p) {
-            out.push('        <html:option value="' + attr(p.key) + '">' + text(p.value) + '</html:option>');
-        });
-    } else {
-        valueList(f, '        ', function (list) {
-            return ['<html:optionsCollection name="' + list + '" label="label" value="value"/>'];
-        }).forEach(function (l) { out.push(l); });
-    }
+    valueList(f, '        ', function (list) {
+        return ['<html:optionsCollection name="' + list + '" label="label" value="value"/>'];
+    }).forEach(function (l) { out.push(l); });
 }
 
 function choices(f, tag, out) {
     var name = property(f);
-    if (f.diccode !== undefined) {
-        out.push('      <dic:' + (tag === "multibox" ? "checkbox" : "radio") + ' property="' + name +
-            '" type="' + attr(f.diccode) + '"/>');
-    } else if (f.StringArr) {
-        pairs(f).forEach(function (p) {
-            out.push('      <label><html:' + tag + ' property="' + name + '" value="' + attr(p.key) + '"/>' +
-                text(p.value) + '</label>');
-        });
-    } else {
-        valueList(f, '      ', function (list) {
-            return ['<logic:iterate id="item" name="' + list + '">',
-                '  <label><html:' + tag + ' property="' + name + '" value="${item.value}"/>${item.label}</label>',
-                '</logic:iterate>'];
-        }).forEach(function (l) { out.push(l); });
-    }
+    valueList(f, '      ', function (list) {
+        return ['<logic:iterate id="item" name="' + list + '">',
+            '  <label><html:' + tag + ' property="' + name + '" value="${item.value}"/><c:out value="${item.label}"/></label>',
+            '</logic:iterate>'];
+    }).forEach(function (l) { out.push(l); });
 }
 
 function control(f, out) {
@@ -170,10 +151,12 @@ function formPage(d, v) {
     });
     out.push('</table>');
     // The record's id, once: the save action finds the edited record by it.
-    var idField = d.FormTypes.some(function (f) { return f.dataName === d.prototype; });
-    if (d.prototype && !idField)
-        out.push('<input type="hidden" name="' + attr(d.prototype) + '" value="<c:out value=\'${requestScope.' +
-            d.prototype + '}\'/>"/>');
+    // "prototype" comes only with attachments; "idName" always names the id.
+    var idName = d.idName;
+    var idField = d.FormTypes.some(function (f) { return f.dataName === idName; });
+    if (idName && !idField)
+        out.push('<input type="hidden" name="' + attr(idName) + '" value="<c:out value=\'${requestScope.' +
+            idName + '}\'/>"/>');
     hidden.forEach(function (h) { out.push(h); });
     if (d.hasfj) {
         // The id of the shown record, which the show action stores.
