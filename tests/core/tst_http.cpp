@@ -60,11 +60,11 @@ private slots:
         // Twenty bytes over four seconds, one every fifth of a second.
         WriteFile(m_root.path() + "/coder/res/steady.txt", "abcdefghijklmnopqrst");
         WriteFile(m_root.path() + "/coder/res/steady.txt.trickle", "0.2");
-        // Two bytes a second, and twenty.
+        // Two bytes a second; some thirty a second for three seconds.
         WriteFile(m_root.path() + "/coder/res/trickle.txt", QByteArray(40, 't'));
         WriteFile(m_root.path() + "/coder/res/trickle.txt.trickle", "0.5");
-        WriteFile(m_root.path() + "/coder/res/brisk.txt", QByteArray(40, 'b'));
-        WriteFile(m_root.path() + "/coder/res/brisk.txt.trickle", "0.05");
+        WriteFile(m_root.path() + "/coder/res/brisk.txt", QByteArray(100, 'b'));
+        WriteFile(m_root.path() + "/coder/res/brisk.txt.trickle", "0.03");
         // The connection closes after 300 of the 1000 bytes it announces.
         WriteFile(m_root.path() + "/coder/res/dropped.txt", QByteArray(1000, 'd'));
         WriteFile(m_root.path() + "/coder/res/dropped.txt.drop", "300");
@@ -262,7 +262,7 @@ private slots:
         auto call = [&] {
             error = ErrorOf([&] {
                 if (toFile) {
-                    Http::download(url, file, {}, 1000);
+                    Http::download(url, file, {}, 5000);
                     body = ReadFile(file);
                 } else {
                     body = Http::get(url);
@@ -284,7 +284,7 @@ private slots:
             QVERIFY(!QFile::exists(file));
         } else {
             QCOMPARE(error, QString());
-            QCOMPARE(body, QByteArray(40, 'b'));
+            QCOMPARE(body, QByteArray(100, 'b'));
         }
     }
 
