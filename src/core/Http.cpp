@@ -173,10 +173,11 @@ QUrl FetchOne(QNetworkAccessManager &manager, const QUrl &address, const Transfe
         if (target.isValid())
             return address.resolved(target);
     }
-    if (IsSuccess(status) && error == QNetworkReply::RemoteHostClosedError)
-        throw CoderError(QStringLiteral("连接在收到 ") + QString::number(received) +
-                         (announced.isValid() ? QStringLiteral(" / ") + QString::number(announced.toLongLong()) : QString()) +
+    if (IsSuccess(status) && error == QNetworkReply::RemoteHostClosedError) {
+        const QString of = announced.isValid() ? QStringLiteral(" / ") + QString::number(announced.toLongLong()) : QString();
+        throw CoderError(QStringLiteral("连接在收到 ") + QString::number(received) + of +
                          QStringLiteral(" 字节后被服务器关闭：") + shown(url));
+    }
     if (!IsSuccess(status) || error != QNetworkReply::NoError)
         throw CoderError(QStringLiteral("下载失败：") + shown(url) + QStringLiteral(" (") +
                          (status ? QString::number(status) : shown(reason)) + QLatin1Char(')'));
