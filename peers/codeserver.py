@@ -7,6 +7,9 @@ Side files change how a file is served: "<file>.redirect" answers 302 to the
 address it holds; "<file>.trickle" holds seconds, and the file is sent one
 byte after each such pause (a slow or hung server); with "<file>.nolength" the
 answer carries no Content-Length and ends when the connection closes.
+"<file>.status" holds a status code, then header lines: the file is the body of
+that answer (none for 1xx, 204 and 304). "<file>.drop" holds a byte count: the
+answer announces the whole file and the connection closes after that many bytes.
 """
 import argparse
 import functools
@@ -36,6 +39,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
+        status = self.side_file(".status")
+        if status is not None:
+            return self.send_status(status)
         path = self.translate_path(self.path)
         if self.side_file(".nolength") is not None and os.path.isfile(path):
             f = open(path, "rb")
@@ -47,7 +53,32 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return f
         return super().send_head()
 
+    def send_status(self, text):
+        lines = text.splitlines()
+        code = int(lines[0])
+        with open(self.translate_path(self.path), "rb") as f:
+            body = f.read()
+        if code < 200 or code in (204, 304):
+            body = b""
+        # Written by hand: send_response() would add headers of its own.
+        head = "HTTP/1.1 %d Status %d\r\n" % (code, code)
+        for line in lines[1:]:
+            head += line + "\r\n"
+        if code >= 200 and code not in (204, 304):
+            head += "Content-Length: %d\r\n" % len(body)
+        head += "Connection: close\r\n\r\n"
+        self.wfile.write(head.encode("latin-1") + body)
+        self.wfile.flush()
+        self.close_connection = True
+        return None
+
     def copyfile(self, source, outputfile):
+        drop = self.side_file(".drop")
+        if drop is not None:
+            outputfile.write(source.read(int(drop)))
+            outputfile.flush()
+            self.close_connection = True
+            return
         pause = self.side_file(".trickle")
         if pause is None:
             return super().copyfile(source, outputfile)

@@ -8,8 +8,9 @@
 // One HTTP GET over QtNetwork, TLS verified, with time-outs. Works on any
 // thread (it runs its own event loop); on the user-interface thread the window
 // keeps handling input meanwhile, and the program's end cancels the request.
-// A failed connection, a time-out, an HTTP error status, a body above its
-// limit or a redirect to another host throws CoderError. No text of an error
+// A failed connection, a time-out, a transfer that stalls, a final status
+// outside 2xx, a connection closed before the announced length, a body above
+// its limit or a redirect to another host throws CoderError. No text of an error
 // carries the user information of an address.
 namespace Http {
 
@@ -32,6 +33,20 @@ void setTimeout(int ms);
 // server that trickles cannot hold the window's work (default 60000).
 int deadline();
 void setDeadline(int ms);
+
+// A request that receives fewer than stallBytes() in one stall window of
+// stallWindow() milliseconds (window after window from its start) is given up,
+// on any thread (default: 16 KB a minute).
+int stallWindow();
+qint64 stallBytes();
+void setStall(int windowMs, qint64 bytes);
+
+// A request that receives fewer than stallBytes() in one stall window of
+// stallWindow() milliseconds (window after window from its start) is given up,
+// on any thread (default: 16 KB a minute).
+int stallWindow();
+qint64 stallBytes();
+void setStall(int windowMs, qint64 bytes);
 
 // Whether a redirect from one address to another may be followed for a
 // request made of asked: only on asked's host, and never from https to http.

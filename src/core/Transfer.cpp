@@ -11,14 +11,29 @@ Wait::Wait(QNetworkReply *reply, const Limits &limits, bool withDeadline)
     m_overall.setSingleShot(true);
     QObject::connect(&m_idle, &QTimer::timeout, &m_loop, [this] { giveUp(Stop::Idle); });
     QObject::connect(&m_overall, &QTimer::timeout, &m_loop, [this] { giveUp(Stop::Deadline); });
-    const auto progress = [this] {
-        if (m_stop == Stop::None)
-            m_idle.start(m_limits.idle());
-    };
+    // A byte now and then keeps the idle time-out away; only a window's count
+    // ends such a trickle.
+    QObject::connect(&m_window, &QTimer::timeout, &m_loop, [this] {
+        if (m_windowBytes < m_limits.stallBytes())
+            giveUp(Stop::Stalled);
+        m_windowBytes = 0;
+    });
     // Connected first, so the time-out restarts before the caller's slots see the progress.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_loop, progress);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_loop, progress);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_loop,
+                     [this](qint64 done, qint64) { moved(m_downloaded, done); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_loop,
+                     [this](qint64 done, qint64) { moved(m_uploaded, done); });
     QObject::connect(reply, &QNetworkReply::finished, &m_loop, &QEventLoop::quit);
+}
+
+void Wait::moved(qint64 &last, qint64 now)
+{
+    if (m_stop != Stop::None)
+        return;
+    m_idle.start(m_limits.idle());
+    // A redirect starts the count of the next request at 0.
+    m_windowBytes += now >= last ? now - last : now;
+    last = now;
 }
 
 void Wait::giveUp(Stop why)
@@ -41,10 +56,13 @@ Stop Wait::run(QEventLoop::ProcessEventsFlags flags)
     m_idle.start(m_limits.idle());
     if (m_withDeadline)
         m_overall.start(m_limits.deadline());
+    if (m_limits.stallWindow() > 0)
+        m_window.start(m_limits.stallWindow());
     if (!m_reply->isFinished())
         m_loop.exec(flags);
     m_idle.stop();
     m_overall.stop();
+    m_window.stop();
     return m_stop;
 }
 

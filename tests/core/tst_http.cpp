@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -40,6 +41,8 @@ private slots:
     {
         QCOMPARE(Http::timeout(), 30000);
         QCOMPARE(Http::deadline(), 60000);
+        QCOMPARE(Http::stallWindow(), 60000);
+        QCOMPARE(Http::stallBytes(), 16 * 1024);
         WriteFile(m_root.path() + "/coder/res/list.txt", "a\r\nb\r\n");
         // One byte a second: never idle long enough for the idle time-out.
         WriteFile(m_root.path() + "/coder/res/slow.txt", "abcdefghijklmnopqrstuvwxyz");
@@ -57,12 +60,31 @@ private slots:
         // Twenty bytes over four seconds, one every fifth of a second.
         WriteFile(m_root.path() + "/coder/res/steady.txt", "abcdefghijklmnopqrst");
         WriteFile(m_root.path() + "/coder/res/steady.txt.trickle", "0.2");
+        // Two bytes a second; some thirty a second for three seconds.
+        WriteFile(m_root.path() + "/coder/res/trickle.txt", QByteArray(40, 't'));
+        WriteFile(m_root.path() + "/coder/res/trickle.txt.trickle", "0.5");
+        WriteFile(m_root.path() + "/coder/res/brisk.txt", QByteArray(100, 'b'));
+        WriteFile(m_root.path() + "/coder/res/brisk.txt.trickle", "0.03");
+        // The connection closes after 300 of the 1000 bytes it announces.
+        WriteFile(m_root.path() + "/coder/res/dropped.txt", QByteArray(1000, 'd'));
+        WriteFile(m_root.path() + "/coder/res/dropped.txt.drop", "300");
+        WriteFile(m_root.path() + "/coder/res/twice.txt", "");
+        WriteFile(m_root.path() + "/coder/res/twice.txt.redirect", "/coder/res/moved.txt");
+        // Redirects that never reach an answer: back and forth, and ever onwards.
+        WriteFile(m_root.path() + "/coder/res/loop.txt", "");
+        WriteFile(m_root.path() + "/coder/res/loop.txt.redirect", "/coder/res/status.txt");
+        for (int i = 1; i <= 60; ++i) {
+            WriteFile(m_root.path() + QStringLiteral("/coder/res/chain%1.txt").arg(i), "");
+            WriteFile(m_root.path() + QStringLiteral("/coder/res/chain%1.txt.redirect").arg(i),
+                      QStringLiteral("/coder/res/chain%1.txt").arg(i + 1).toUtf8());
+        }
     }
 
     void cleanup()
     {
         Http::setTimeout(30000);
         Http::setDeadline(60000);
+        Http::setStall(60000, 16 * 1024);
     }
 
     // A server that trickles is held to the overall deadline, not only to the
@@ -192,6 +214,7 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("to another host") << "/coder/res/away.txt" << true;
         QTest::newRow("on the same host") << "/coder/res/moved.txt" << false;
+        QTest::newRow("twice on the same host") << "/coder/res/twice.txt" << false;
     }
 
     void redirects()
@@ -206,6 +229,118 @@ private slots:
             QCOMPARE(error, QString());
             QCOMPARE(body, QByteArray("a\r\nb\r\n"));
         }
+    }
+
+    // A server that sends a byte now and then never meets the idle time-out;
+    // a stall window with too few bytes ends it, on the user-interface thread
+    // and off it (where no deadline holds). A slow but steady one completes.
+    void stalledTransferEnds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("onUiThread");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("trickle, window's thread") << "trickle.txt" << true << false << true;
+        QTest::newRow("trickle, worker thread") << "trickle.txt" << false << false << true;
+        QTest::newRow("trickle into a file, worker thread") << "trickle.txt" << false << true << true;
+        QTest::newRow("steady, window's thread") << "brisk.txt" << true << false << false;
+        QTest::newRow("steady into a file, worker thread") << "brisk.txt" << false << true << false;
+    }
+
+    void stalledTransferEnds()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, onUiThread);
+        QFETCH(bool, toFile);
+        QFETCH(bool, stalls);
+        Http::setStall(1000, 6);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/" + path;
+        const QString url = Url("/coder/res/" + path);
+        QString error;
+        QByteArray body;
+        auto call = [&] {
+            error = ErrorOf([&] {
+                if (toFile) {
+                    Http::download(url, file, {}, 5000);
+                    body = ReadFile(file);
+                } else {
+                    body = Http::get(url);
+                }
+            });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        if (onUiThread) {
+            call();
+        } else {
+            std::unique_ptr<QThread> worker(QThread::create(call));
+            worker->start();
+            QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 60000);
+        }
+        if (stalls) {
+            QCOMPARE(error, QStringLiteral("下载过慢（1 秒内收到不足 6 字节）：") + url);
+            QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(!QFile::exists(file));
+        } else {
+            QCOMPARE(error, QString());
+            QCOMPARE(body, QByteArray(100, 'b'));
+        }
+    }
+
+    // A connection closed before the announced length says so, with the count.
+    void droppedConnectionNamesTheCause()
+    {
+        const QString url = Url("/coder/res/dropped.txt");
+        const QString expected = QStringLiteral("连接在收到 300 / 1000 字节后被服务器关闭：") + url;
+        QCOMPARE(ErrorOf([&] { Http::get(url); }), expected);
+        QTemporaryDir dir;
+        QCOMPARE(ErrorOf([&] { Http::download(url, dir.path() + "/dropped.txt", {}, 5000); }), expected);
+        QVERIFY(!QFile::exists(dir.path() + "/dropped.txt"));
+    }
+
+    // Only a 2xx answer is a success; every other final status, and a chain
+    // of redirects that never ends, is an error that says which.
+    void onlySuccessStatusesSucceed_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("200") << QByteArray("200") << QString();
+        QTest::newRow("204") << QByteArray("204") << QString();
+        QTest::newRow("301 loop") << QByteArray("301\nLocation: /coder/res/status.txt") << QStringLiteral("重定向次数过多");
+        QTest::newRow("302 loop of two") << QByteArray("302\nLocation: /coder/res/loop.txt") << QStringLiteral("重定向次数过多");
+        QTest::newRow("endless chain") << QByteArray("302\nLocation: /coder/res/chain1.txt") << QStringLiteral("重定向次数过多");
+        QTest::newRow("302 to nowhere") << QByteArray("302\nLocation: ") << QStringLiteral("(302)");
+        QTest::newRow("302 to a missing file") << QByteArray("302\nLocation: /coder/res/none.txt") << QStringLiteral("(404)");
+        QTest::newRow("3xx without Location") << QByteArray("301") << QStringLiteral("(301)");
+        QTest::newRow("304") << QByteArray("304") << QStringLiteral("(304)");
+        QTest::newRow("1xx") << QByteArray("150") << QStringLiteral("(150)");
+        QTest::newRow("404") << QByteArray("404") << QStringLiteral("(404)");
+        QTest::newRow("500") << QByteArray("500") << QStringLiteral("(500)");
+    }
+
+    void onlySuccessStatusesSucceed()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QString, error);
+        WriteFile(m_root.path() + "/coder/res/status.txt", "a\r\nb\r\n");
+        WriteFile(m_root.path() + "/coder/res/status.txt.status", status);
+        QByteArray body;
+        const QString got = ErrorOf([&] { body = Http::get(Url("/coder/res/status.txt")); });
+        if (error.isEmpty()) {
+            QCOMPARE(got, QString());
+            QCOMPARE(body, QByteArray(status == "200" ? "a\r\nb\r\n" : ""));
+        } else {
+            QVERIFY2(got.contains(error), qPrintable(got));
+            QVERIFY2(got.contains(Url("/coder/res/status.txt")), qPrintable(got));
+        }
+        // The server lists say so too, never an empty list.
+        ProgramFolder program;
+        program.prepare();
+        QStringList list;
+        const QString listed = ErrorOf([&] { list = LoadServerList("status.txt", Url("\\coder")); });
+        QCOMPARE(listed, got);
+        QFile::remove(m_root.path() + "/coder/res/status.txt.status");
     }
 
     // The user information of an address shows in no error text.

@@ -1091,6 +1091,48 @@ private slots:
         QVERIFY2(log.contains("127.0.0.1") && !log.contains("s3cret") && !log.contains("user:"), qPrintable(log));
     }
 
+    // A download that breaks off or trickles ends the job with its cause in
+    // the day log.
+    void brokenDownloadNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("connection closed") << ".drop" << QByteArray("100")
+                                           << QStringLiteral("连接在收到 100 / %1 字节后被服务器关闭：");
+        QTest::newRow("trickle") << ".trickle" << QByteArray("0.5")
+                                 << QStringLiteral("下载过慢（1 秒内收到不足 6 字节）：");
+    }
+
+    void brokenDownloadNamesItsCause()
+    {
+        QFETCH(QString, side);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, cause);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        QVERIFY(pkg);
+        const QString pak = pkg->coder() + "/baseweb.pak";
+        WriteFile(pak + side, value);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        struct StallBack
+        {
+            ~StallBack() { Http::setStall(60000, 16 * 1024); }
+        } back;
+        Http::setStall(1000, 6);
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log 发生错误..."));
+        QVERIFY(!QFile::exists(project.path() + "/a.txt"));
+        const QString expected = QStringLiteral("下载任务失败：")
+                                 + (cause.contains("%1") ? cause.arg(QFileInfo(pak).size()) : cause)
+                                 + server.baseUrl() + "/coder/baseweb.pak";
+        QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(expected), qPrintable(Gbk::decode(DayLogs(program))));
+    }
+
     // A list path with a ".." part is passed over, even when a file lies
     // where it points.
     void listPathsLeavingTheFolderArePassedOver()
