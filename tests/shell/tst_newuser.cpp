@@ -202,7 +202,12 @@ private slots:
         // web.xml lists the module's Struts file, which is there.
         const TModelCode &m = *form.ModelCode;
         QVERIFY(QFileInfo(project + "/WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml").isFile());
-        QVERIFY(ReadFile(project + "/WebRoot/WEB-INF/web.xml").contains("/WEB-INF/strutsconfig/struts-config-notice.xml"));
+        // Every other byte of the package's web.xml stays.
+        QByteArray listed = ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml");
+        QVERIFY(listed.contains("        /WEB-INF/struts-config.xml\r\n"));
+        listed.replace("        /WEB-INF/struts-config.xml\r\n",
+                       "        /WEB-INF/struts-config.xml,\r\n        /WEB-INF/strutsconfig/struts-config-notice.xml\r\n");
+        QCOMPARE(ReadFile(project + "/WebRoot/WEB-INF/web.xml"), listed);
         // No message but the closing question.
         QCOMPARE(dialogs.pending(), 0);
         QVERIFY2(AskedTexts(dialogs).size() == 1 && AskedTexts(dialogs).at(0).startsWith(U("生成完毕！")),
