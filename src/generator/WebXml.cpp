@@ -31,9 +31,9 @@ QByteArray TrimBytes(const QByteArray &S)
 
 // The Struts list as it stands in the file: the character data of the first
 // <param-value> whose text holds the marker, of a parameter named "config" (or
-// "config/" and a module's name) or of no named parameter, and not of the application's <context-param>. Comments, the
-// DOCTYPE, processing instructions and markup are skipped, so a marker there does
-// not count.
+// "config/" and a module's name) or of no named parameter, and not of the
+// application's <context-param>. Comments, the DOCTYPE, processing
+// instructions and markup are skipped, so a marker there does not count.
 struct StrutsList
 {
     QByteArray text;           // the character data, pieces joined
