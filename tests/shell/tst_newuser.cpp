@@ -18,8 +18,6 @@
 #include "core/Addresses.h"
 #include "core/Gbk.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,38 +25,6 @@
 namespace {
 
 QString U(const char *s) { return QString::fromUtf8(s); }
-
-// Chooses an item in the editor of a grid cell, as a click into the cell and a
-// choice in its list do.
-void Choose(TWizardGrid *grid, int col, int row, const QString &item)
-{
-    grid->SetCurrent(row, col);
-    TGridEditor *editor = grid->Editor(col);
-    QVERIFY2(editor && editor->Box->isVisible(), qPrintable(QStringLiteral("editor of column %1").arg(col)));
-    editor->Box->hidePopup();
-    const int i = editor->Box->findText(item);
-    QVERIFY2(i >= 0, qPrintable(item));
-    editor->Box->setCurrentIndex(i);
-    editor->Close();
-}
-
-// The folder's node of the page 1 tree, its parents opened.
-QTreeWidgetItem *TreeItem(QTreeWidget *tree, const QString &folder)
-{
-    QTreeWidgetItem *item = tree->topLevelItem(0);
-    const QString target = QDir::cleanPath(folder);
-    while (item && item->data(0, Qt::UserRole).toString() != target) {
-        item->setExpanded(true);
-        QTreeWidgetItem *next = nullptr;
-        for (int i = 0; i < item->childCount(); ++i) {
-            const QString p = item->child(i)->data(0, Qt::UserRole).toString();
-            if (target == p || target.startsWith(p + QLatin1Char('/')))
-                next = item->child(i);
-        }
-        item = next;
-    }
-    return item;
-}
 
 } // namespace
 
@@ -92,19 +58,19 @@ private slots:
 
     void moduleInANewProject()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
+        WizardKit kit; // its own program folder, dialog script and wizard
+        kit.program.prepare(m_packages.configIni());
         CodeServer server(m_packages.root.path());
         QVERIFY(server.isRunning());
         CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir work;
-        const QString project = work.path() + "/shop";
+        kit.project = work.path() + "/shop";
+        const QString project = kit.project;
 
         // "新建项目" from the bundled web package.
         {
-            DialogScript script;
-            script.push(Dialogs::Ok); // create the folder
-            script.push(Dialogs::Ok); // go on without a password
+            kit.dialogs.push(Dialogs::Ok); // create the folder
+            kit.dialogs.push(Dialogs::Ok); // go on without a password
             TNewProForm page;
             page.propath->setText(project);
             page.proname->setText("Shop");
@@ -114,66 +80,61 @@ private slots:
             page.webservice->setEditText("http://sso/services/Auth");
             page.dialect->setEditText("org.hibernate.dialect.Oracle9Dialect");
             page.parts.updatePro->click();
-            QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(U("创建完成！")), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(kit.messages().contains(U("创建完成！")), 60000);
             QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+            QCOMPARE(kit.dialogs.pending(), 0);
+            kit.dialogs.asked.clear();
         }
-        const QString module = project + "/src/com/tavrin/Shop/notice";
-        QVERIFY(QFileInfo(project + "/src/com/tavrin/Shop").isDir());
-        QCOMPARE(ReadFile(project + "/WebRoot/WEB-INF/web.xml"),
+        const QString domain = QStringLiteral("src/com/tavrin/Shop/notice/domain");
+        QVERIFY(QFileInfo(kit.path("src/com/tavrin/Shop")).isDir());
+        QCOMPARE(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")),
                  ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
 
         // The user's entity and its mapping beside it.
         for (const QString &name : {"Notice.java", "Notice.hbm.xml"})
-            WriteFile(module + "/domain/" + name, ReadFile(FixturePath("newuser/" + name)));
-        // What page 3 offers from its history files: a check function and an event.
-        WriteFile(program.file("res/box/onCheck.txt"), "checkForm>\r\n");
-        WriteFile(program.file("res/box/events.txt"), "onblur>\r\n");
+            WriteFile(kit.path(domain + "/" + name), ReadFile(FixturePath("newuser/" + name)));
 
-        DialogScript dialogs;
-        dialogs.push(Dialogs::Cancel); // no menu registration
-        TNewModelForm form;
-        form.resize(1000, 700);
-        form.ShowWizard();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        kit.dialogs.push(Dialogs::Cancel); // no menu registration
+        kit.prepareFormPage();
+        kit.show();
+        TNewModelForm &form = *kit.form;
 
         // Page 1: the project, the entity's folder, author and company.
-        auto *one = form.OneModel;
-        form.findChild<QLineEdit *>("firepath")->setText(project);
-        auto *tree = form.findChild<QTreeWidget *>("treeshell");
-        QTreeWidgetItem *domain = TreeItem(tree, module + "/domain");
-        QVERIFY(domain);
-        tree->setCurrentItem(domain);
-        one->treeshellClick();
-        QCOMPARE(form.findChild<QLineEdit *>("hibernateFileName")->text(),
-                 QDir::cleanPath(project + "/src/hibernatemap") + "/Notice.hbm.xml");
-        form.findChild<QComboBox *>("author")->setEditText(U("张三"));
-        form.findChild<QComboBox *>("Company")->setEditText(U("某公司"));
-        form.findChild<QLineEdit *>("ModelCNName")->setText(U("通知公告"));
-        QTest::mouseClick(form.nextBtn, Qt::LeftButton);
+        kit.chooseProject(project);
+        kit.clickFolder(domain);
+        QCOMPARE(kit.text("hibernateFileName"), QDir::cleanPath(kit.path("src/hibernatemap")) + "/Notice.hbm.xml");
+        kit.setBox("author", U("张三"));
+        kit.setBox("Company", U("某公司"));
+        kit.setText("ModelCNName", U("通知公告"));
+        kit.click("nextBtn");
         QCOMPARE(form.CurrentPage, 1);
 
         // Page 2: the list as offered, and a query on the title.
         TTwoModel *two = form.TwoModel;
         QCOMPARE(ColumnOf(two->ListGrid, 2), (QStringList{"title", "content"}));
-        QTest::mouseClick(two->bsSkinButton2, Qt::LeftButton);
+        Click(two->bsSkinButton2);
+        QTableWidget *conditions = two->listFormgd;
         two->CondGrid->SetCell(1, 1, U("标题"));
-        Choose(two->CondGrid, 2, 1, "title");
+        ClickCell(conditions, 2, 1);
+        ChooseInEditor(two->proList, "title", conditions, 1);
         two->CondGrid->SetCell(3, 1, "n.title");
-        Choose(two->CondGrid, 4, 1, "LIKE");
-        Choose(two->CondGrid, 5, 1, U("普通文本框"));
+        ClickCell(conditions, 4, 1);
+        ChooseInEditor(two->eqsList, "LIKE", conditions, 1);
+        ClickCell(conditions, 5, 1);
+        ChooseInEditor(two->showTypeList, U("普通文本框"), conditions, 1);
         if (QTest::currentTestFailed())
             return;
-        QTest::mouseClick(form.nextBtn, Qt::LeftButton);
+        kit.click("nextBtn");
         QCOMPARE(form.CurrentPage, 2);
 
         // Page 3: the content in a text area.
         TThreeModel *three = form.ThreeModel;
         QCOMPARE(ColumnOf(three->Grid, 2), (QStringList{"id", "title", "content"}));
-        Choose(three->Grid, 3, 3, U("文本域"));
+        ClickCell(three->formList, 3, 3);
+        ChooseInEditor(three->showTypeList, U("文本域"), three->formList, 3);
         if (QTest::currentTestFailed())
             return;
-        QTest::mouseClick(form.nextBtn, Qt::LeftButton);
+        kit.click("nextBtn");
         QCOMPARE(form.CurrentPage, 3);
 
         // Page 4: the view shows the list's fields.
@@ -194,30 +155,34 @@ private slots:
             QTest::mouseClick(maker->goBtn, Qt::LeftButton);
             return true;
         });
-        QTest::mouseClick(form.goBtn, Qt::LeftButton);
+        kit.click("goBtn");
         QVERIFY(started);
         QVERIFY(!driver.TimedOut);
         QVERIFY2(!log.contains(U("失败")), qPrintable(log));
 
         // web.xml lists the module's Struts file, which is there.
         const TModelCode &m = *form.ModelCode;
-        QVERIFY(QFileInfo(project + "/WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml").isFile());
+        QVERIFY(QFileInfo(kit.path("WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml")).isFile());
         // Every other byte of the package's web.xml stays.
         QByteArray listed = ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml");
         QVERIFY(listed.contains("        /WEB-INF/struts-config.xml\r\n"));
         listed.replace("        /WEB-INF/struts-config.xml\r\n",
                        "        /WEB-INF/struts-config.xml,\r\n        /WEB-INF/strutsconfig/struts-config-notice.xml\r\n");
-        QCOMPARE(ReadFile(project + "/WebRoot/WEB-INF/web.xml"), listed);
+        QCOMPARE(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")), listed);
         // No message but the closing question.
-        QCOMPARE(dialogs.pending(), 0);
-        QVERIFY2(AskedTexts(dialogs).size() == 1 && AskedTexts(dialogs).at(0).startsWith(U("生成完毕！")),
-                 qPrintable(AskedTexts(dialogs).join('\n')));
+        QCOMPARE(kit.dialogs.pending(), 0);
+        QVERIFY2(kit.messages().size() == 1 && kit.messages().at(0).startsWith(U("生成完毕！")),
+                 qPrintable(kit.messages().join('\n')));
         QCOMPARE(registrations, 0);
+        // What the pages stored, and every file of the module.
+        QCOMPARE(m.ConditionTypes.Keys, QStringList{"title"});
+        QCOMPARE(m.ConditionTypes.Get("title")->Operator, QStringLiteral("LIKE"));
+        QCOMPARE(m.FormTypes.Get("content")->ShowType, U("文本域"));
         for (int entry = 0; entry <= 13; ++entry)
             QVERIFY2(QFileInfo(TCodeMaker::TargetPath(m, entry)).isFile(), qPrintable(TCodeMaker::TargetPath(m, entry)));
 
         // The module's Java compiles with the entity against the framework.
-        QStringList sources = FrameworkStubs("template") + QStringList{module + "/domain/Notice.java"};
+        QStringList sources = FrameworkStubs("template") + QStringList{kit.path(domain + "/Notice.java")};
         for (int entry = 0; entry <= 8; ++entry)
             sources << TCodeMaker::TargetPath(m, entry);
         CompileJava(sources, work.path() + "/classes");
