@@ -163,12 +163,14 @@ private slots:
         // web.xml lists the module's Struts file, which is there.
         const TModelCode &m = *form.ModelCode;
         QVERIFY(QFileInfo(kit.path("WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml")).isFile());
+        const QByteArray webXml = ReadFile(kit.path("WebRoot/WEB-INF/web.xml"));
+        QVERIFY2(webXml.contains("/WEB-INF/strutsconfig/struts-config-notice.xml"), webXml.constData());
         // Every other byte of the package's web.xml stays.
         QByteArray listed = ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml");
         QVERIFY(listed.contains("        /WEB-INF/struts-config.xml\r\n"));
         listed.replace("        /WEB-INF/struts-config.xml\r\n",
                        "        /WEB-INF/struts-config.xml,\r\n        /WEB-INF/strutsconfig/struts-config-notice.xml\r\n");
-        QCOMPARE(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")), listed);
+        QCOMPARE(webXml, listed);
         // No message but the closing question.
         QCOMPARE(kit.dialogs.pending(), 0);
         QVERIFY2(kit.messages().size() == 1 && kit.messages().at(0).startsWith(U("生成完毕！")),
