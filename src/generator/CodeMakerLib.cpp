@@ -278,7 +278,10 @@ void TCodeMaker::bsSkinButton1Click()
 void TCodeMaker::FinishRun(TModelCode *M, bool webXmlFailed)
 {
     goBtn->setEnabled(true);
-    if (webXmlFailed)
+    // A file that cannot be read is no sign of a missing Struts list.
+    if (webXmlFailed && !m_run->WebXmlReadError().isEmpty())
+        Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\n") + m_run->WebXmlReadError(), this);
+    else if (webXmlFailed)
         Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"), this);
     QGuiApplication::clipboard()->setText(QStringLiteral("/") + M->ModelName
                                           + QStringLiteral("LoadAction.do?action=showList"));

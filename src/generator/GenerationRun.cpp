@@ -37,6 +37,8 @@ void GenerationRun::Reset()
     FileIndex = 0;
     m_failed = 0;
     m_outcomes.clear();
+    m_conditionFormDue = false;
+    m_webXmlUnreadable.clear();
     m_running = false;
 }
 
@@ -115,8 +117,7 @@ void GenerationRun::Drive()
         emit EntryReached(i);
         FileIndex = i;
         if (i == OutputEntries::ConditionForm && m_model->ConditionTypes.Count() == 0) {
-            QFile::remove(OutputEntries::TargetPath(*m_model, OutputEntries::ConditionForm));
-            m_outcomes.insert(i, TargetOutcome::Removed);
+            m_conditionFormDue = true; // at the end of the run
             continue;
         }
         WebForm->Navigate(CoderPath + m_choices.templateFolder() + OutputEntries::PagePath(i));
@@ -125,10 +126,30 @@ void GenerationRun::Drive()
     Finish();
 }
 
+void GenerationRun::SettleConditionForm(bool runComplete)
+{
+    if (!m_conditionFormDue)
+        return;
+    m_conditionFormDue = false;
+    const QString file = OutputEntries::TargetPath(*m_model, OutputEntries::ConditionForm);
+    const bool there = QFileInfo(file).isFile();
+    if (runComplete && m_failed == 0) {
+        m_outcomes.insert(OutputEntries::ConditionForm, TargetOutcome::Removed);
+        if (there && QFile::remove(file))
+            AddLog(QStringLiteral("删除") + file + QStringLiteral("完毕.."), true);
+        return;
+    }
+    m_outcomes.insert(OutputEntries::ConditionForm, TargetOutcome::Kept);
+    // A run ended by a failure logs nothing more.
+    if (there && runComplete)
+        AddLog(QStringLiteral("有文件生成失败，保留") + file, true);
+}
+
 void GenerationRun::Finish()
 {
     m_running = false;
     WebForm->Close();
+    SettleConditionForm(true);
     bool webXmlFailed = false;
     // A web.xml that lists a Struts file which is not there keeps the application from starting.
     if (QFileInfo(OutputEntries::TargetPath(*m_model, OutputEntries::StrutsConfig)).isFile()) {
@@ -136,6 +157,9 @@ void GenerationRun::Finish()
             AddStrutsConfigToWebXmlFile(QStringLiteral("/WEB-INF/strutsconfig/struts-config-") + m_model->ModelName
                                             + QStringLiteral(".xml"),
                                         m_model->ProjectPath + QStringLiteral("/WebRoot/WEB-INF/web.xml"));
+        } catch (const WebXmlUnreadable &e) {
+            webXmlFailed = true;
+            m_webXmlUnreadable = e.message();
         } catch (...) {
             webXmlFailed = true;
         }
@@ -148,6 +172,8 @@ void GenerationRun::EndByFailure(const QString &reason)
     m_running = false;
     if (WebForm)
         WebForm->Close();
+    if (m_model)
+        SettleConditionForm(false);
     emit Ended(reason);
 }
 

@@ -34,6 +34,7 @@ struct GenerationTarget
 enum class TargetOutcome {
     Skipped,     // the user kept the existing file
     Removed,     // the condition form of a module without conditions
+    Kept,        // the same, kept because an entry of the run failed
     Generated,
     Overwritten, // generated over a backed-up file
     Failed,
@@ -65,6 +66,8 @@ public:
     // Entries of this run that failed, and what became of each entry reached.
     int FailedCount() const { return m_failed; }
     QMap<int, TargetOutcome> Outcomes() const { return m_outcomes; }
+    // Why web.xml could not be read at the end of the run, or empty.
+    QString WebXmlReadError() const { return m_webXmlUnreadable; }
 
     // Logs the backup and copies Src over Dest; false when it failed.
     bool BackupFile(const QString &Src, const QString &Dest);
@@ -100,6 +103,9 @@ private:
     void AddLog(const QString &line, bool toLogFile);
     // Logs "生成" + target + "失败.." and counts it for the end of the run.
     void LogFailed(int entry, const QString &target);
+    // The condition form of a module without conditions goes only when every
+    // other entry worked: an old action that imports it may stay otherwise.
+    void SettleConditionForm(bool runComplete);
 
     TModelCode *m_model = nullptr;
     QList<GenerationTarget> m_targets;
@@ -107,4 +113,6 @@ private:
     bool m_running = false;
     int m_failed = 0;
     QMap<int, TargetOutcome> m_outcomes;
+    bool m_conditionFormDue = false;
+    QString m_webXmlUnreadable;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Gbk.h"
+#include "core/XmlEncoding.h"
 #include "core/XmlMarkup.h"
 
 #include <QFile>
@@ -29,10 +30,10 @@ QByteArray TrimBytes(const QByteArray &S)
 }
 
 // The Struts list as it stands in the file: the character data of the first
-// <param-value> whose text holds the marker, of a parameter named "config" or of
-// no named parameter, and not of the application's <context-param>. Comments, the
-// DOCTYPE, processing instructions and markup are skipped, so a marker there does
-// not count.
+// <param-value> whose text holds the marker, of a parameter named "config" (or
+// "config/" and a module's name) or of no named parameter, and not of the
+// application's <context-param>. Comments, the DOCTYPE, processing
+// instructions and markup are skipped, so a marker there does not count.
 struct StrutsList
 {
     QByteArray text;           // the character data, pieces joined
@@ -132,7 +133,8 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
                 inValue = true;
                 current = StrutsList();
                 valueCounts = parameter.tag != "context-param"
-                              && (!parameter.named || parameter.paramName == "config");
+                              && (!parameter.named || parameter.paramName == "config"
+                                  || parameter.paramName.startsWith("config/"));
             } else if (!inValue && tag == ParamName) {
                 inName = true;
                 nameText.clear();
@@ -160,6 +162,21 @@ QByteArray LineBreakNear(const QByteArray &T, qsizetype at)
     return QByteArray("\r\n");
 }
 
+// Why the markup of the file cannot be read byte by byte, or empty. Only ASCII
+// markup is looked for, so the file must be in an encoding that keeps ASCII as
+// it is, and its bytes must be text of the encoding it declares.
+QString Unreadable(const QByteArray &T)
+{
+    if (T.startsWith("\xFF\xFE") || T.startsWith("\xFE\xFF") || T.contains('\0'))
+        return QStringLiteral("无法读取web.xml：文件不是以GBK或UTF-8等与ASCII兼容的编码保存的（可能是UTF-16）");
+    try {
+        XmlEncoding::decode(T, XmlEncoding::codecOf(T), QStringLiteral("web.xml"));
+    } catch (const CoderError &e) {
+        return QStringLiteral("无法读取web.xml：") + e.message();
+    }
+    return QString();
+}
+
 } // namespace
 
 QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry)
@@ -171,6 +188,8 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
 
     StrutsList list;
     if (!FindStrutsList(Text, list)) {
+        if (const QString why = Unreadable(Text); !why.isEmpty())
+            throw WebXmlUnreadable(why);
         if (Text.contains(StrutsMarker) && !Text.contains("</param-value>"))
             throw CoderError(QStringLiteral("web.xml中Struts Action配置没有结束"));
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -390,21 +391,30 @@ private slots:
         // No overwrite without its backup.
         QVERIFY(lines.contains(U("生成") + target(5) + U("失败..")));
         QCOMPARE(ReadFile(target(5)), QByteArray("old 5"));
-        // Entry 7 without conditions: backed up, deleted, never fetched.
+        // Entry 7 without conditions: backed up, never fetched, and kept
+        // because entry 5 failed.
         QCOMPARE(ReadFile(bak + "/form/NoticeConditionForm.java"), QByteArray("old 7"));
-        QVERIFY(!QFile::exists(target(7)));
+        QCOMPARE(ReadFile(target(7)), QByteArray("old 7"));
+        QVERIFY(lines.contains(U("有文件生成失败，保留") + target(7)));
         const QStringList requests = m_server->requests();
         QCOMPARE(requests.filter("/coder/template/").size(), 1);
         QVERIFY(requests.contains("/coder/template/src/dao/daoimpl.html"));
 
-        // A second run replaces the earlier backup copy.
+        // A second run replaces the earlier backup copy; without a failure
+        // the condition form is deleted at its end.
         dialogs.asked.clear();
         WriteFile(target(4), "newer 4");
+        WriteFile(target(7), "newer 7");
+        dialogs.push(Dialogs::Ok);
         dialogs.push(Dialogs::Ok);
         dialogs.push(Dialogs::Cancel);
         w.hide();
-        Run(w, {4});
+        Run(w, {4, 7});
         QCOMPARE(ReadFile(bak + "/dao/hibernateImpl/NoticeDAOImpl.java"), QByteArray("newer 4"));
+        QCOMPARE(ReadFile(bak + "/form/NoticeConditionForm.java"), QByteArray("newer 7"));
+        QVERIFY(!QFile::exists(target(7)));
+        QVERIFY(PanelLines(w).contains(U("删除") + target(7) + U("完毕..")));
+        QCOMPARE(m_server->requests().filter("conditionForm").size(), 0);
     }
 
     void oldTemplatesFromTheirFolder()
@@ -513,6 +523,28 @@ private slots:
         QCOMPARE(dialogs.asked.at(0).text, U("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"));
         QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Error);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
+    }
+
+    // A web.xml that cannot be read says so, not that it has no Struts list.
+    void unreadableWebXmlSaysSo()
+    {
+        QTemporaryDir project;
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QByteArray before = utf16.encode(QString::fromLatin1(WebXml));
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), before);
+        auto model = NoticeModel(project.path());
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Ok);     // the web.xml message
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_server);
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {10});
+        QCOMPARE(dialogs.asked.size(), 2);
+        QVERIFY2(dialogs.asked.at(0).text.startsWith(U("修改web.xml时发生错误\r\n无法读取web.xml：")),
+                 qPrintable(dialogs.asked.at(0).text));
+        QCOMPARE(dialogs.asked.at(0).icon, Dialogs::Icon::Error);
+        QCOMPARE(ReadFile(project.filePath("WebRoot/WEB-INF/web.xml")), before);
     }
 
     // web.xml lists the module only when its Struts file exists after the run, and

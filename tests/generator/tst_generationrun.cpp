@@ -9,9 +9,12 @@
 #include "generator/OutputEntries.h"
 #include "generator/WebLib.h"
 #include "core/Addresses.h"
+#include "core/ErrorLogsUnit.h"
 #include "core/Errors.h"
+#include "core/Gbk.h"
 
 #include <QApplication>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -80,11 +83,14 @@ class TestGenerationRun : public QObject
     ProgramFolder m_folder;
     std::unique_ptr<CodeServer> m_server;
 
+    QString LogFileText() const { return Gbk::decode(ReadFile(m_folder.file("logs/2026-03-05.log"))); }
+
 private slots:
     void initTestCase()
     {
         m_folder.prepare();
         GenerationRun::SetDocumentDate([] { return QDate(2026, 3, 5); });
+        SetLogClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
         TWebForm::SetTimeouts(15000, 3000);
         m_server = std::make_unique<CodeServer>(SourceDir() + "/codeserver");
         QVERIFY(m_server->isRunning());
@@ -93,6 +99,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        SetLogClock(nullptr);
         GenerationRun::SetDocumentDate(nullptr);
     }
 
@@ -120,7 +127,7 @@ private slots:
         QCOMPARE(asked, (QStringList{target(3), target(4)}));
         const QMap<int, TargetOutcome> outcomes{{3, TargetOutcome::Skipped},
                                                 {4, TargetOutcome::Overwritten},
-                                                {7, TargetOutcome::Removed},
+                                                {7, TargetOutcome::Kept}, // entry 9 failed
                                                 {8, TargetOutcome::Generated},
                                                 {9, TargetOutcome::Failed}};
         QCOMPARE(run.Outcomes(), outcomes);
@@ -136,6 +143,68 @@ private slots:
         QCOMPARE(ReadFile(module.WebXml()), PageDocsFixture::WebXml());
         QVERIFY(sent.ended.isEmpty());
         QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    // With the code server out of reach every entry fails, and every existing
+    // file stays, the condition form of a module without conditions too: the
+    // old show action that imports it stays as well.
+    void unreachableServerKeepsEveryFile()
+    {
+        QTcpServer probe; // a loopback port that nothing listens on
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        const QString before = CoderPath;
+        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(port);
+
+        Module module;
+        TModelCode &m = module.m;
+        m.ConditionTypes.Clear();
+        m.QueryConditionTypes.Clear();
+        const QList<GenerationTarget> targets = Listed(m);
+        QList<int> all;
+        for (int e = 0; e < targets.size(); ++e) {
+            WriteFile(targets.at(e).path, "old " + QByteArray::number(e));
+            all << e;
+        }
+        GenerationRun run;
+        Recorder sent(run);
+        run.Start(&m, targets, Ticking(all, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        CoderPath = before;
+
+        QCOMPARE(run.FailedCount(), targets.size() - 1);
+        QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
+        for (int e = 0; e < targets.size(); ++e)
+            QCOMPARE(ReadFile(targets.at(e).path), "old " + QByteArray::number(e));
+        const QString form = targets.at(OutputEntries::ConditionForm).path;
+        QCOMPARE(sent.logged.last(), U("有文件生成失败，保留") + form);
+        QVERIFY(LogFileText().contains(U("有文件生成失败，保留") + form));
+        QVERIFY(!sent.logged.join('\n').contains(U("删除")));
+    }
+
+    // Without failures the condition form goes, after every other entry.
+    void conditionFormGoesAtTheEnd()
+    {
+        Module module;
+        TModelCode &m = module.m;
+        m.ConditionTypes.Clear();
+        m.QueryConditionTypes.Clear();
+        const QList<GenerationTarget> targets = Listed(m);
+        const QString form = targets.at(OutputEntries::ConditionForm).path;
+        WriteFile(form, "old 7");
+        GenerationRun run;
+        Recorder sent(run);
+        run.Start(&m, targets, Ticking({3, 7, 8}, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+
+        QCOMPARE(run.FailedCount(), 0);
+        QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
+        QVERIFY(!QFileInfo::exists(form));
+        QCOMPARE(ReadFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
+        QCOMPARE(sent.logged, (QStringList{U("生成") + targets.at(3).path + U("完毕.."), U("备份") + form + "...",
+                                           U("生成") + targets.at(8).path + U("完毕.."), U("删除") + form + U("完毕..")}));
+        QVERIFY(LogFileText().contains(U("删除") + form + U("完毕..")));
     }
 
     // The module's Struts file lists it in web.xml; a web.xml that cannot take it is reported.

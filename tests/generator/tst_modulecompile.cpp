@@ -1,3 +1,4 @@
+#include "JavaCompile.h"
 #include "TestSupport.h"
 
 #include "../fixtures/pagedocs/MobileModule.h"
@@ -153,26 +154,6 @@ QStringList Matches(const QString &text, const QString &pattern)
     return r;
 }
 
-QStringList JavaFiles(const QString &dir)
-{
-    QStringList r;
-    QDirIterator it(dir, {"*.java"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << it.next();
-    return r;
-}
-
-// Runs a program to its end; its exit code, or -1 when it did not finish.
-int RunTool(const QString &program, const QStringList &args, QString &output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    const bool finished = p.waitForStarted(30000) && p.waitForFinished(300000);
-    output = QString::fromLocal8Bit(p.readAll());
-    return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 // The body of one method of a Java source, up to the next method.
 QString MethodBody(const QString &source, const QString &method)
 {
@@ -234,18 +215,13 @@ QStringList FormPosts(const QString &page)
 // into classes.
 void Compile(const TModelCode &m, const QString &stubs, const QString &classes)
 {
-    const QString javac = QStandardPaths::findExecutable("javac");
-    QVERIFY2(!javac.isEmpty(), "javac comes with default-jdk-headless");
     const QString fixtures = FixturePath("modulecompile");
-    QStringList sources = JavaFiles(fixtures + "/common") + JavaFiles(fixtures + "/" + stubs) +
-                          JavaFiles(fixtures + "/domain") +
+    QStringList sources = FrameworkStubs(stubs) + JavaFiles(fixtures + "/domain") +
                           QStringList{fixtures + "/PropertyCheck.java", fixtures + "/SaveCheck.java",
                                       fixtures + "/FetchCheck.java"};
     for (int entry = 0; entry <= 8; ++entry)
         sources << TCodeMaker::TargetPath(m, entry);
-    QString out;
-    QVERIFY2(RunTool(javac, QStringList{"-nowarn", "-encoding", "GBK", "-d", classes} + sources, out) == 0,
-             qPrintable(out));
+    CompileJava(sources, classes);
 }
 
 // Edits a stored record through the compiled show and save actions with what

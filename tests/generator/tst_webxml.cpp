@@ -3,6 +3,7 @@
 #include "generator/WebXml.h"
 #include "core/Errors.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -102,6 +103,15 @@ private slots:
         QTest::newRow("entry listed on the marker's one line")
             << QByteArray("<param-value>/WEB-INF/struts-config.xml,/WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n")
             << QByteArray("<param-value>/WEB-INF/struts-config.xml,/WEB-INF/strutsconfig/struts-config-notice.xml</param-value>\r\n");
+        // Struts keeps a module's list in the parameter "config/" + the module.
+        QTest::newRow("list of a module's config parameter")
+            << QByteArray("<servlet>\r\n  <init-param>\r\n    <param-name>config/oa</param-name>\r\n"
+                          "    <param-value>\r\n      /WEB-INF/struts-config.xml\r\n    </param-value>\r\n"
+                          "  </init-param>\r\n</servlet>\r\n")
+            << QByteArray("<servlet>\r\n  <init-param>\r\n    <param-name>config/oa</param-name>\r\n"
+                          "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
+                          "      /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n"
+                          "  </init-param>\r\n</servlet>\r\n");
         QTest::newRow("entry listed before the marker")
             << QByteArray("<param-value>\n /WEB-INF/strutsconfig/struts-config-notice.xml,\n /WEB-INF/struts-config.xml\n</param-value>\n")
             << QByteArray("<param-value>\n /WEB-INF/strutsconfig/struts-config-notice.xml,\n /WEB-INF/struts-config.xml\n</param-value>\n");
@@ -144,6 +154,58 @@ private slots:
         const QString file = dir.filePath("WebRoot/WEB-INF/web.xml");
         WriteFile(file, before);
         QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(Entry, file));
+        QCOMPARE(ReadFile(file), before);
+    }
+
+    // A file whose text cannot be read says so, not that it has no Struts list;
+    // one that reads well and has none says that.
+    void unreadableFileSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("unreadable");
+        const QString list = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<web-app>\r\n<init-param>\r\n"
+                                            "<param-name>config</param-name>\r\n<param-value>\r\n"
+                                            "/WEB-INF/struts-config.xml\r\n</param-value>\r\n</init-param>\r\n</web-app>\r\n");
+        auto utf16 = [&list](QStringConverter::Encoding e, bool bom) {
+            QStringEncoder encoder(e, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            return QByteArray(encoder.encode(list));
+        };
+        QTest::newRow("UTF-16LE with its mark") << utf16(QStringConverter::Utf16LE, true) << true;
+        QTest::newRow("UTF-16BE with its mark") << utf16(QStringConverter::Utf16BE, true) << true;
+        QTest::newRow("UTF-16LE without a mark") << utf16(QStringConverter::Utf16LE, false) << true;
+        QTest::newRow("declared GBK, bytes GBK lacks")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<web-app>\r\n<param-value>\x81\x20\x81\r\n"
+                          "/x.xml\r\n</param-value>\r\n</web-app>\r\n")
+            << true;
+        QTest::newRow("declared UTF-8, bytes cut off")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<web-app>\r\n<!-- \xe4\xb8 -->\r\n</web-app>\r\n")
+            << true;
+        QTest::newRow("UTF-8 without a list")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<web-app>\r\n<!-- \xe4\xb8\xad -->\r\n"
+                          "<param-value>\r\n/x.xml\r\n</param-value>\r\n</web-app>\r\n")
+            << false;
+    }
+
+    void unreadableFileSaysSo()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, unreadable);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("web.xml");
+        WriteFile(file, before);
+        QString message;
+        bool saidUnreadable = false;
+        try {
+            AddStrutsConfigToWebXmlFile(Entry, file);
+        } catch (const WebXmlUnreadable &e) {
+            saidUnreadable = true;
+            message = e.message();
+        } catch (const CoderError &e) {
+            message = e.message();
+        }
+        QCOMPARE(saidUnreadable, unreadable);
+        QCOMPARE(message.startsWith(QString::fromUtf8("无法读取web.xml")), unreadable);
+        QCOMPARE(message.contains(QString::fromUtf8("没有Struts Action配置")), !unreadable);
         QCOMPARE(ReadFile(file), before);
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared set-up of the wizard tests: a copy of the fixture web project, a
-// program folder, scripted dialogs and the wizard shown offscreen.
+// Shared set-up of the wizard tests: a web project (the bundled package's
+// tree with the fixture over it), a program folder, scripted dialogs and the
+// wizard shown offscreen.
 
 #include "TestSupport.h"
 
@@ -57,7 +58,10 @@ public:
     WizardKit()
     {
         program.prepare();
+        // The bundled web package's project with the fixture's entities and
+        // configuration files in it, as a user's project made by the tool.
         project = work.path() + QStringLiteral("/webproject");
+        CopyFolder(SourceDir() + QStringLiteral("/packages/baseweb/tree"), project);
         CopyFolder(FixturePath(QStringLiteral("webproject")), project);
         mobileProject = work.path() + QStringLiteral("/mobileproject");
         CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);

@@ -1,0 +1,196 @@
+// What a new user does: "新建项目" from the signed bundled web package on the
+// code server, an entity with its mapping file in that project, the four
+// wizard pages and "生成" through the code server's template pages. The
+// project then lists the module in web.xml and its Java compiles.
+
+#include "../project/ProjectPageKit.h"
+#include "../wizard/Page34Kit.h"
+#include "JavaCompile.h"
+
+#include "generator/CodeMakerLib.h"
+#include "project/UpdateToolForApi.h"
+#include "project/newFrames.h"
+#include "services/WebService.h"
+#include "wizard/FourUnit.h"
+#include "wizard/ThreeUnit.h"
+#include "wizard/TwoUnit.h"
+#include "wizard/WizardGrid.h"
+#include "core/Addresses.h"
+#include "core/Gbk.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QString U(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+class TestNewUser : public QObject
+{
+    Q_OBJECT
+
+    SamplePackages m_packages;
+    static inline int registrations = 0;
+
+private slots:
+    void initTestCase()
+    {
+        // One code server: the sample content, and the packages signed here over
+        // whatever the sample folder holds of them.
+        QProcess cp;
+        cp.start("cp", {"-a", SourceDir() + "/codeserver/coder", m_packages.root.path() + "/coder"});
+        QVERIFY(cp.waitForFinished(30000) && cp.exitCode() == 0);
+        QVERIFY(m_packages.build());
+        SetFolderOpener([](const QString &) {});
+        SetWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
+        TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
+    }
+
+    void cleanupTestCase()
+    {
+        SetFolderOpener(nullptr);
+        SetWebServiceFormShower(nullptr);
+        TCodeMaker::SetDocumentDate(nullptr);
+    }
+
+    void moduleInANewProject()
+    {
+        WizardKit kit; // its own program folder, dialog script and wizard
+        kit.program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir work;
+        kit.project = work.path() + "/shop";
+        const QString project = kit.project;
+
+        // "新建项目" from the bundled web package.
+        {
+            kit.dialogs.push(Dialogs::Ok); // create the folder
+            kit.dialogs.push(Dialogs::Ok); // go on without a password
+            TNewProForm page;
+            page.propath->setText(project);
+            page.proname->setText("Shop");
+            page.drivers->setEditText("oracle.jdbc.driver.OracleDriver");
+            page.url->setEditText("jdbc:oracle:thin:@db:1521:orcl");
+            page.username->setEditText("scott");
+            page.webservice->setEditText("http://sso/services/Auth");
+            page.dialect->setEditText("org.hibernate.dialect.Oracle9Dialect");
+            page.parts.updatePro->click();
+            QTRY_VERIFY_WITH_TIMEOUT(kit.messages().contains(U("创建完成！")), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+            QCOMPARE(kit.dialogs.pending(), 0);
+            kit.dialogs.asked.clear();
+        }
+        const QString domain = QStringLiteral("src/com/tavrin/Shop/notice/domain");
+        QVERIFY(QFileInfo(kit.path("src/com/tavrin/Shop")).isDir());
+        QCOMPARE(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")),
+                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
+
+        // The user's entity and its mapping beside it.
+        for (const QString &name : {"Notice.java", "Notice.hbm.xml"})
+            WriteFile(kit.path(domain + "/" + name), ReadFile(FixturePath("newuser/" + name)));
+
+        kit.dialogs.push(Dialogs::Cancel); // no menu registration
+        kit.prepareFormPage();
+        kit.show();
+        TNewModelForm &form = *kit.form;
+
+        // Page 1: the project, the entity's folder, author and company.
+        kit.chooseProject(project);
+        kit.clickFolder(domain);
+        QCOMPARE(kit.text("hibernateFileName"), QDir::cleanPath(kit.path("src/hibernatemap")) + "/Notice.hbm.xml");
+        kit.setBox("author", U("张三"));
+        kit.setBox("Company", U("某公司"));
+        kit.setText("ModelCNName", U("通知公告"));
+        kit.click("nextBtn");
+        QCOMPARE(form.CurrentPage, 1);
+
+        // Page 2: the list as offered, and a query on the title.
+        TTwoModel *two = form.TwoModel;
+        QCOMPARE(ColumnOf(two->ListGrid, 2), (QStringList{"title", "content"}));
+        Click(two->bsSkinButton2);
+        QTableWidget *conditions = two->listFormgd;
+        two->CondGrid->SetCell(1, 1, U("标题"));
+        ClickCell(conditions, 2, 1);
+        ChooseInEditor(two->proList, "title", conditions, 1);
+        two->CondGrid->SetCell(3, 1, "n.title");
+        ClickCell(conditions, 4, 1);
+        ChooseInEditor(two->eqsList, "LIKE", conditions, 1);
+        ClickCell(conditions, 5, 1);
+        ChooseInEditor(two->showTypeList, U("普通文本框"), conditions, 1);
+        if (QTest::currentTestFailed())
+            return;
+        kit.click("nextBtn");
+        QCOMPARE(form.CurrentPage, 2);
+
+        // Page 3: the content in a text area.
+        TThreeModel *three = form.ThreeModel;
+        QCOMPARE(ColumnOf(three->Grid, 2), (QStringList{"id", "title", "content"}));
+        ClickCell(three->formList, 3, 3);
+        ChooseInEditor(three->showTypeList, U("文本域"), three->formList, 3);
+        if (QTest::currentTestFailed())
+            return;
+        kit.click("nextBtn");
+        QCOMPARE(form.CurrentPage, 3);
+
+        // Page 4: the view shows the list's fields.
+        QCOMPARE(ColumnOf(form.FourMoel->ViewGrid, 2), (QStringList{"title", "content"}));
+
+        // "生成": every file through the code server's pages.
+        QString log;
+        bool started = false;
+        ModalDriver<TCodeMaker> driver([&](TCodeMaker *maker) {
+            if (!started) {
+                QTest::mouseClick(maker->bsSkinButton1, Qt::LeftButton);
+                started = true;
+                return false;
+            }
+            if (maker->Running() || !maker->goBtn->isEnabled())
+                return false;
+            log = maker->logMemo->toPlainText();
+            QTest::mouseClick(maker->goBtn, Qt::LeftButton);
+            return true;
+        });
+        kit.click("goBtn");
+        QVERIFY(started);
+        QVERIFY(!driver.TimedOut);
+        QVERIFY2(!log.contains(U("失败")), qPrintable(log));
+
+        // web.xml lists the module's Struts file, which is there.
+        const TModelCode &m = *form.ModelCode;
+        QVERIFY(QFileInfo(kit.path("WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml")).isFile());
+        const QByteArray webXml = ReadFile(kit.path("WebRoot/WEB-INF/web.xml"));
+        QVERIFY2(webXml.contains("/WEB-INF/strutsconfig/struts-config-notice.xml"), webXml.constData());
+        // Every other byte of the package's web.xml stays.
+        QByteArray listed = ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml");
+        QVERIFY(listed.contains("        /WEB-INF/struts-config.xml\r\n"));
+        listed.replace("        /WEB-INF/struts-config.xml\r\n",
+                       "        /WEB-INF/struts-config.xml,\r\n        /WEB-INF/strutsconfig/struts-config-notice.xml\r\n");
+        QCOMPARE(webXml, listed);
+        // No message but the closing question.
+        QCOMPARE(kit.dialogs.pending(), 0);
+        QVERIFY2(kit.messages().size() == 1 && kit.messages().at(0).startsWith(U("生成完毕！")),
+                 qPrintable(kit.messages().join('\n')));
+        QCOMPARE(registrations, 0);
+        // What the pages stored, and every file of the module.
+        QCOMPARE(m.ConditionTypes.Keys, QStringList{"title"});
+        QCOMPARE(m.ConditionTypes.Get("title")->Operator, QStringLiteral("LIKE"));
+        QCOMPARE(m.FormTypes.Get("content")->ShowType, U("文本域"));
+        for (int entry = 0; entry <= 13; ++entry)
+            QVERIFY2(QFileInfo(TCodeMaker::TargetPath(m, entry)).isFile(), qPrintable(TCodeMaker::TargetPath(m, entry)));
+
+        // The module's Java compiles with the entity against the framework.
+        QStringList sources = FrameworkStubs("template") + QStringList{kit.path(domain + "/Notice.java")};
+        for (int entry = 0; entry <= 8; ++entry)
+            sources << TCodeMaker::TargetPath(m, entry);
+        CompileJava(sources, work.path() + "/classes");
+        QVERIFY(QFileInfo(work.path() + "/classes/com/tavrin/Shop/notice/action/NoticeShowAction.class").isFile());
+    }
+};
+
+CODER_TEST_MAIN(TestNewUser)
+#include "tst_newuser.moc"
