@@ -10,6 +10,7 @@
 #include "core/ProgramDir.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -49,6 +51,72 @@ qint64 LimitSetting(const QString &key, qint64 defaultMb)
     bool ok = false;
     const qint64 mb = ReadIniValue(QStringLiteral("server"), key).toLongLong(&ok);
     return (ok && mb > 0 ? mb : defaultMb) * 1024 * 1024;
+}
+
+// ---- locks that no running copy holds ----
+
+// Qt writes the lock's content right after creating it; an empty or
+// unreadable lock older than this was left by a crash or power loss.
+constexpr qint64 kUnreadableLockGraceMs = 10000;
+// The slowest a job goes without being ended, for a lock of another host
+// whose process cannot be asked after.
+constexpr qint64 kSlowestTransferPerSecond = 16 * 1024;
+constexpr qint64 kSlowestUnpackPerSecond = 4 * 1024 * 1024;
+
+enum class LockOwner { Unreadable, ThisHost, OtherHost };
+
+// Whose the lock is, judged as QLockFile judges it: the host name, overridden
+// by the machine id when both sides know one.
+LockOwner OwnerOf(const QLockFile &lock, const QString &path)
+{
+    qint64 pid = 0;
+    QString host;
+    if (!lock.getLockInfo(&pid, &host, nullptr))
+        return LockOwner::Unreadable;
+    bool sameHost = host.isEmpty() || host == QSysInfo::machineHostName();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QByteArray hostId;
+        for (int i = 0; i < 4; ++i)
+            hostId = file.readLine();
+        hostId.chop(1);
+        const QByteArray ours = QSysInfo::machineUniqueId();
+        if (!hostId.isEmpty() && !ours.isEmpty())
+            sameHost = hostId == ours;
+    }
+    return sameHost ? LockOwner::ThisHost : LockOwner::OtherHost;
+}
+
+bool Abandoned(const QLockFile &lock, const QString &path, qint64 longestJobMs)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return true; // released meanwhile
+    const qint64 age = qAbs(fi.lastModified().msecsTo(QDateTime::currentDateTimeUtc()));
+    switch (OwnerOf(lock, path)) {
+    case LockOwner::Unreadable:
+        return age > kUnreadableLockGraceMs;
+    case LockOwner::OtherHost:
+        return age > longestJobMs;
+    case LockOwner::ThisHost:
+        break; // QLockFile has found its process running
+    }
+    return false;
+}
+
+// Takes over a lock that tryLock() left because no process of this host can
+// be asked about it. As QLockFile does, the removal is serialised by a second
+// lock; a holder's own file lock keeps its file from being removed.
+bool TakeOverAbandonedLock(QLockFile &lock, const QString &path, qint64 longestJobMs)
+{
+    if (!Abandoned(lock, path, longestJobMs))
+        return false;
+    QLockFile removal(path + QStringLiteral(".rmlock"));
+    if (!removal.tryLock(0) || !Abandoned(lock, path, longestJobMs))
+        return false;
+    if (QFileInfo::exists(path) && !lock.removeStaleLockFile())
+        return false;
+    return lock.tryLock(0);
 }
 
 // ---- "ed" files waiting for the program they were opened with ----
@@ -131,6 +199,19 @@ QString DownloadBusyText()
     return QStringLiteral("另一个下载任务正在进行，请等它结束后再试。");
 }
 
+QString DownloadLockedText(const QString &lockFile)
+{
+    return DownloadBusyText() + QStringLiteral("\n若确无别的下载任务，可删除锁文件：") + lockFile;
+}
+
+qint64 LongestJobMs()
+{
+    // Every byte of a job at the slowest pace it may keep, unpacking included.
+    const qint64 transfers = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb) + 3 * Http::kMemoryLimit;
+    const qint64 unpacked = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
+    return (transfers / kSlowestTransferPerSecond + unpacked / kSlowestUnpackPerSecond) * 1000;
+}
+
 DownloadJobSlot::DownloadJobSlot()
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
@@ -138,12 +219,14 @@ DownloadJobSlot::DownloadJobSlot()
         throw CoderError(DownloadBusyText());
     // Another running copy of the tool on this program folder holds the same
     // "update_temp": the folder is locked for the job's lifetime.
-    auto folderLock = std::make_unique<QLockFile>(ProgramFile(QStringLiteral("update_temp.lock")));
+    const QString path = ProgramFile(QStringLiteral("update_temp.lock"));
+    auto folderLock = std::make_unique<QLockFile>(path);
     folderLock->setStaleLockTime(0); // a job may run long; only a dead owner frees it
     if (!folderLock->tryLock(0)) {
-        if (folderLock->error() == QLockFile::LockFailedError)
-            throw CoderError(DownloadBusyText());
-        throw CoderError(QStringLiteral("无法锁定程序目录：") + ProgramFile(QStringLiteral("update_temp.lock")));
+        if (folderLock->error() != QLockFile::LockFailedError)
+            throw CoderError(QStringLiteral("无法锁定程序目录：") + path);
+        if (!TakeOverAbandonedLock(*folderLock, path, LongestJobMs()))
+            throw CoderError(DownloadLockedText(path));
     }
     m_folderLock = std::move(folderLock);
     g_slotBusy = true;

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -1038,7 +1039,7 @@ private slots:
             TDownTool second;
             QFAIL("a second job on the same folder was allowed");
         } catch (const CoderError &e) {
-            QCOMPARE(e.message(), DownloadBusyText());
+            QCOMPARE(e.message(), DownloadLockedText(program.file("update_temp.lock")));
         }
         QVERIFY(!DownloadJobSlot::busy());
 
@@ -1073,6 +1074,120 @@ private slots:
         QVERIFY(QFile::exists(program.file("update_temp.lock")));
         auto next = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
+    }
+
+    // A lock that no running copy holds is taken over: one left empty or
+    // unreadable after a short grace, one of another host once it is older
+    // than any job can take with the configured limits; a running copy's lock
+    // stands however old it looks. A refusal names the lock.
+    void abandonedLocks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<QByteArray>("limits");
+        QTest::addColumn<bool>("takenOver");
+        const qint64 hour = 3600;
+        QTest::newRow("empty, just made") << "empty" << qint64(0) << QByteArray() << false;
+        QTest::newRow("empty, past the grace") << "empty" << qint64(60) << QByteArray() << true;
+        QTest::newRow("garbage, just made") << "garbage" << qint64(0) << QByteArray() << false;
+        QTest::newRow("garbage, past the grace") << "garbage" << qint64(60) << QByteArray() << true;
+        QTest::newRow("another host, within a job's time") << "another host" << 5 * hour << QByteArray() << false;
+        QTest::newRow("another host, older than any job") << "another host" << 3 * 24 * hour << QByteArray() << true;
+        QTest::newRow("another host, as old, small limits") << "another host" << 5 * hour
+                                                             << QByteArray("downloadlimit=1\r\nunpacklimit=1\r\n") << true;
+        QTest::newRow("this host's dead copy") << "dead copy" << qint64(0) << QByteArray() << true;
+        QTest::newRow("a running copy, looking old") << "live copy" << 3 * 24 * hour << QByteArray() << false;
+    }
+
+    void abandonedLocks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(QByteArray, limits);
+        QFETCH(bool, takenOver);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()) + limits);
+        const QString lock = program.file("update_temp.lock");
+
+        QProcess live;
+        if (kind == "live copy") {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("BRUDEL_CODER_HOME", program.path());
+            env.insert("DOWNTOOL_HELPER_LOCK", "1");
+            live.setProcessEnvironment(env);
+            live.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            live.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(live.waitForStarted());
+            QByteArray out;
+            QTRY_VERIFY_WITH_TIMEOUT((out += live.readAllStandardOutput()).contains("LOCKED"), 30000);
+        } else if (kind == "dead copy") {
+            // A copy of this host that has ended: its lock as Qt writes it.
+            QProcess gone;
+            gone.start("sleep", {"0"});
+            QVERIFY(gone.waitForStarted());
+            const qint64 pid = gone.processId();
+            QVERIFY(gone.waitForFinished(10000));
+            WriteFile(lock, QByteArray::number(pid) + "\nbrudel-coder\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                                + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+        }
+        QByteArray content;
+        if (kind == "garbage")
+            content = QByteArray("\x00\xff\xfe not a lock\r\n", 16);
+        if (kind == "another host")
+            content = "4242\nbrudel-coder\nrenamed-host.example\n" + QByteArray(32, 'f') + "\nboot\n";
+        if (kind == "empty" || kind == "garbage" || kind == "another host")
+            WriteFile(lock, content);
+        QVERIFY(QFile::exists(lock));
+        if (ageSeconds > 0) {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = ReadFile(lock);
+
+        try {
+            DownloadJobSlot slot;
+            QVERIFY2(takenOver, "the lock was taken over");
+            QVERIFY(ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+        } catch (const CoderError &e) {
+            QVERIFY2(!takenOver, qPrintable(e.message()));
+            QCOMPARE(e.message(), DownloadLockedText(lock));
+            QVERIFY(e.message().contains(lock));
+            QCOMPARE(ReadFile(lock), before);
+        }
+        QVERIFY(!DownloadJobSlot::busy());
+        if (takenOver)
+            QVERIFY(!QFile::exists(lock)); // released with the job
+        if (kind == "live copy") {
+            live.write("go\n");
+            QVERIFY(live.waitForFinished(30000));
+            QCOMPARE(live.exitCode(), 0);
+            DownloadJobSlot next; // free once it has ended
+        }
+    }
+
+    // The update check at start-up is not turned off by a lock a crash left.
+    void updateCheckTakesOverAnAbandonedLock()
+    {
+        ProgramFolder program;
+        program.prepare();
+        QTemporaryDir root;
+        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        CodeServer server(root.path());
+        const QString lock = program.file("update_temp.lock");
+        WriteFile(lock, QByteArray());
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+        f.close();
+        bool ended = false;
+        SetProgramEndHook([&] { ended = true; });
+        DialogScript dialogs;
+        const bool found = CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
+        SetProgramEndHook(nullptr);
+        QVERIFY(found);
+        QVERIFY(ended);
+        QVERIFY(!QFile::exists(lock));
     }
     // The reason of a failed job reaches the day log without the address's
     // user information.
@@ -1183,6 +1298,16 @@ int RunHelperJob(const QString &job)
     return result;
 }
 
+// Another running copy that holds the program folder's lock until it reads a line.
+int RunHelperLock()
+{
+    DownloadJobSlot slot;
+    std::fputs("LOCKED\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    return std::fgets(line, sizeof line, stdin) != nullptr ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
     PrepareTestEnvironment();
@@ -1191,6 +1316,8 @@ int main(int argc, char *argv[])
     const QString helper = qEnvironmentVariable("DOWNTOOL_HELPER_JOB");
     if (!helper.isEmpty())
         return RunHelperJob(helper);
+    if (qEnvironmentVariableIsSet("DOWNTOOL_HELPER_LOCK"))
+        return RunHelperLock();
     TestDownTool tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
