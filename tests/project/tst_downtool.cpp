@@ -858,6 +858,13 @@ private slots:
                                                         << false << "1";
         QTest::newRow("another package's record") << QByteArray("baseMobile_signed=2027\r\n") << QByteArray("baseweb 2026")
                                                   << true << "2026";
+        // Fullwidth digits are text: "９" comes after "１０" as "b" after "ab".
+        QTest::newRow("fullwidth digits are text") << Gbk::encode(QString::fromUtf8("baseweb_signed=１０\r\n"))
+                                                   << QString::fromUtf8("baseweb ９").toUtf8() << true
+                                                   << QString::fromUtf8("９");
+        QTest::newRow("fullwidth digits are text, older") << Gbk::encode(QString::fromUtf8("baseweb_signed=９\r\n"))
+                                                          << QString::fromUtf8("baseweb １０").toUtf8() << false
+                                                          << QString::fromUtf8("９");
     }
 
     void olderSigningIsRefused()
@@ -883,6 +890,66 @@ private slots:
             QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
                          DayLogs(program).constData());
         }
+    }
+
+    // A newer stamp is applied only when config.ini can remember it; otherwise
+    // an older package would be let in after it. Checked before unpacking.
+    void unrecordableStampIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("config");    // config.ini as it begins
+        QTest::addColumn<QByteArray>("remembered"); // config.ini lines
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason"); // empty: applied and remembered
+        const QString gbk = QString::fromUtf8("GBK无法表示其中的字符");
+        QTest::newRow("GBK cannot hold it") << QByteArray() << QByteArray() << QString::fromUtf8("٢٠٢٧") << false << gbk;
+        QTest::newRow("GBK cannot hold it, newer than the record")
+            << QByteArray() << QByteArray("baseweb_signed=2026\r\n") << QString::fromUtf8("2027 🚀") << false << gbk;
+        QTest::newRow("config.ini read-only") << QByteArray() << QByteArray() << "2027-01-01" << true
+                                              << QString::fromUtf8("文件是只读的");
+        QTest::newRow("read-only, the same stamp again") << QByteArray() << QByteArray("baseweb_signed=2027-01-01\r\n")
+                                                         << "2027-01-01" << true << QString();
+        QTest::newRow("UTF-8 config.ini holds it") << QByteArray("\xEF\xBB\xBF") << QByteArray()
+                                                   << QString::fromUtf8("٢٠٢٧") << false << QString();
+    }
+
+    void unrecordableStampIsRefused()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, remembered);
+        QFETCH(QString, stamp);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        ProgramFolder program;
+        program.prepare(config + ConfigWithKey(m_key.keyLine()) + remembered);
+        const QString ini = program.file("config.ini");
+        const QByteArray comment = "baseweb " + stamp.toUtf8();
+        auto pkg = SignedPackage(comment, comment);
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        WriteFile(project.path() + "/a.txt", "project");
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = ReadFile(ini);
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        if (reason.isEmpty()) {
+            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
+            QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QCOMPARE(ReadIniValue("server", "baseweb_signed"), stamp);
+            return;
+        }
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log 发生错误..."));
+        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
+        QCOMPARE(ReadFile(ini), before);
+        const QString expected = QString::fromUtf8("下载任务失败：包baseweb的签名（") + stamp
+                                 + QString::fromUtf8("）无法记录到") + ini + QString::fromUtf8("：") + reason;
+        // The day log is GBK: what it cannot hold stands as "?".
+        QTRY_VERIFY2(DayLogs(program).contains(Gbk::encodeLossy(expected)), qPrintable(Gbk::decode(DayLogs(program))));
     }
 
     // The same code server serving an older signed pair after a newer one was applied.
