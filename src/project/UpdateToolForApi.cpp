@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -395,10 +394,17 @@ void TDownTool::CheckAbort() const
         throw Aborted();
 }
 
-void TDownTool::HttpWork(qint64 count)
+void TDownTool::HttpWork(qint64 count, qint64 total)
 {
-    const int value = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
-    Post([this, value] { emit OnDownWork(value); });
+    // The gauge shows per cent of the announced length; an unknown length
+    // moves it only when the download is complete.
+    if (total <= 0)
+        return;
+    const int percent = int(qBound(qint64(0), count * 100 / total, qint64(100)));
+    if (percent <= m_downPercent)
+        return;
+    m_downPercent = percent;
+    Post([this, percent] { emit OnDownWork(percent); });
 }
 
 bool TDownTool::CopyToProject(const QString &source, const QString &target)
@@ -406,9 +412,9 @@ bool TDownTool::CopyToProject(const QString &source, const QString &target)
     const int cut = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = cut > 0 ? target.left(cut) : QString();
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        Log(QStringLiteral("创建目录") + folder);
         if (!QDir().mkpath(folder))
             return false;
+        Log(QStringLiteral("创建目录") + folder);
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -473,9 +479,8 @@ void TDownTool::Execute()
         Log(QStringLiteral("下载文件列表..."));
         Post([this] { emit OnDownBegin(); });
         const QString base = StripSeparators(serverUrl) + QLatin1Char('/') + pakName;
-        auto progress = [this](qint64 got, qint64) { HttpWork(got); };
-
-        stream = Http::get(base + QStringLiteral(".xml"), progress);
+        // The gauge follows the archive; the list is small.
+        stream = Http::get(base + QStringLiteral(".xml"));
         CheckAbort();
         // Nothing unverified is read or shown.
         const QByteArray listComment = VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
@@ -519,8 +524,11 @@ void TDownTool::Execute()
         Log(QStringLiteral("下载文件..."));
         // The archive goes straight to its file; it is never held in memory.
         const QString archive = updateDir + QLatin1Char('/') + pakName + QStringLiteral(".pak");
-        Http::download(base + QStringLiteral(".pak"), archive, progress, m_downloadLimit);
+        m_downPercent = 0;
+        Http::download(base + QStringLiteral(".pak"), archive,
+                       [this](qint64 got, qint64 total) { HttpWork(got, total); }, m_downloadLimit);
         CheckAbort();
+        HttpWork(1, 1); // all of it, announced or not
         const QByteArray archiveComment =
             VerifyMinisignFile(archive, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
         CheckSignedFor(pakName, listComment, archiveComment);

@@ -43,11 +43,12 @@ public:
     void Start();
 
     // Copies one package file into the project, creating the target folder
-    // (logged as "创建目录" + folder). False when the copy failed.
+    // (logged as "创建目录" + folder once made). False when the copy failed.
     bool CopyToProject(const QString &source, const QString &target);
 
 signals:
     void OnDownBegin();
+    // Per cent (0 to 100) of the archive's announced length received so far.
     void OnDownWork(int count);
     void OnFileWork(int index);
     void OnUnzipBegin(int count);
@@ -60,7 +61,7 @@ protected:
 
 private:
     void Execute();
-    void HttpWork(qint64 count);
+    void HttpWork(qint64 count, qint64 total);
     void Post(std::function<void()> emitter);
     bool CallOnUi(std::function<void()> call);
     void Log(const QString &msg);
@@ -74,6 +75,7 @@ private:
     qint64 m_downloadLimit = 0; // bytes of the archive
     qint64 m_unpackLimit = 0;   // bytes of all its files unpacked
     QByteArray stream;
+    int m_downPercent = 0; // of the archive, as last reported
     std::atomic<bool> m_abort{false};
     bool m_ok = false;
 

@@ -4,6 +4,8 @@
 #include "project/UpdateTool.h"
 #include "project/PackageSignature.h"
 #include "project/UpdateToolForApi.h"
+#include "project/DownPage.h"
+#include "core/Addresses.h"
 #include "core/Errors.h"
 #include "core/Gbk.h"
 #include "core/Ini.h"
@@ -11,6 +13,7 @@
 #include "core/SafeCall.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -164,6 +167,17 @@ QByteArray DayLogs(const ProgramFolder &program)
 
 } // namespace
 
+// A download page as the three project pages build theirs.
+class GaugePage : public TDownPage
+{
+public:
+    GaugePage() { parts.Build(this, "group", "panel", "开始", "hint"); }
+    void Run(const QString &project, std::function<void(bool)> finish)
+    {
+        StartJob(QStringLiteral("baseweb"), project, false, std::move(finish));
+    }
+};
+
 class TestDownTool : public QObject
 {
     Q_OBJECT
@@ -299,7 +313,6 @@ private slots:
         const QStringList expected{
             "Log 下载文件列表...",
             "DownBegin",
-            "DownWork",
             "Log 更新时间：2026-12-01",
             "Log 更新内容：",
             "Log 修正了分页标签",
@@ -328,9 +341,11 @@ private slots:
         QVERIFY(rec.ok);
         QVERIFY(!rec.offThread);
         QVERIFY(rec.finishWhileRunning);
-        // Progress reaches the size of each download.
-        QVERIFY(rec.downWork.contains(int(list.size())));
-        QVERIFY(rec.downWork.contains(int(QFileInfo(pkg->coder() + "/baseweb.pak").size())));
+        // Progress is the archive's share received, rising to all of it.
+        QVERIFY(!rec.downWork.isEmpty());
+        QCOMPARE(rec.downWork.last(), 100);
+        QVERIFY(std::is_sorted(rec.downWork.begin(), rec.downWork.end()));
+        QVERIFY(rec.downWork.first() > 0);
 
         QCOMPARE(server.requests(), QStringList({"/coder/baseweb.xml", "/coder/baseweb.xml.minisig",
                                                  "/coder/baseweb.pak", "/coder/baseweb.pak.minisig"}));
@@ -351,6 +366,114 @@ private slots:
         // "ed" goes once the opened program has had its time; "es" stays.
         QTRY_VERIFY(!QFile::exists(project.path() + "/run.bat"));
         QCOMPARE(ReadFile(project.path() + "/readme.txt"), QByteArray("read me"));
+    }
+
+    // The gauge follows the archive's bytes of its announced length, then the
+    // list's entries of their count, and stands full when the job succeeds;
+    // each phase starts low and only rises.
+    void gaugeFollowsTheJob_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("no length announced") << false;
+    }
+
+    void gaugeFollowsTheJob()
+    {
+        QFETCH(bool, announced);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        // Two of five entries are not in the archive: the last position is 3.
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f><f action=\"u\">b.txt</f>"
+                                "<f action=\"u\">c.txt</f><f action=\"u\">x.txt</f><f action=\"u\">y.txt</f></files></r>";
+        QByteArray noise;
+        for (int i = 0; i < 400; ++i)
+            noise += char((i * 7919) % 251);
+        auto pkg = MakePackage(list, {{"a.txt", noise}, {"b.txt", "B"}, {"c.txt", "C"}});
+        QVERIFY(pkg);
+        // The archive comes a byte at a time, so its progress is seen.
+        WriteFile(pkg->coder() + "/baseweb.pak.trickle", "0.001");
+        if (!announced)
+            WriteFile(pkg->coder() + "/baseweb.pak.nolength", "1");
+        CodeServer server(pkg->root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+
+        GaugePage page;
+        TbsSkinGauge *gauge = page.parts.bsSkinGauge1;
+        // As an earlier job left it.
+        gauge->SetProgressText(QStringLiteral("解压中..."));
+        gauge->SetMaxValue(100);
+        gauge->SetValue(37);
+        QList<QPair<QString, int>> seen;
+        connect(gauge, &QProgressBar::valueChanged, this, [&] { seen << qMakePair(gauge->ProgressText(), gauge->Percent()); });
+        QString atFinish;
+        bool finished = false, ok = false;
+        page.Run(project.path(), [&](bool success) {
+            atFinish = gauge->text();
+            ok = success;
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QTRY_VERIFY(!DownloadJobSlot::busy()); // the worker has released itself
+        QVERIFY(ok);
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), noise);
+        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+
+        QStringList shown;
+        for (const auto &s : seen)
+            shown << s.first + QString::number(s.second);
+        const QString trace = shown.join(' ');
+        QVERIFY2(!seen.isEmpty() && seen.first() == qMakePair(QStringLiteral("下载中..."), 0), qPrintable(trace));
+        QList<int> down, unzip;
+        int phase = 0;
+        for (const auto &s : seen) {
+            const int p = s.first == QStringLiteral("下载中...") ? 1 : 2;
+            QVERIFY2(p >= phase, qPrintable(trace)); // the download comes first, once
+            phase = p;
+            (p == 1 ? down : unzip) << s.second;
+        }
+        QVERIFY2(std::is_sorted(down.begin(), down.end()), qPrintable(trace));
+        QVERIFY2(std::is_sorted(unzip.begin(), unzip.end()), qPrintable(trace));
+        QCOMPARE(down.last(), 100);
+        if (announced) // bytes of the announced length, not a full gauge at the first 100 bytes
+            QVERIFY2(std::count_if(down.begin(), down.end(), [](int v) { return v > 0 && v < 100; }) >= 1, qPrintable(trace));
+        QVERIFY2(!unzip.isEmpty() && unzip.first() == 0, qPrintable(trace));
+        QVERIFY2(unzip.contains(60), qPrintable(trace)); // three of five
+        QCOMPARE(unzip.last(), 100);
+    }
+
+    // An empty list leaves nothing to count; a job that succeeded still
+    // stands full, and one that failed does not.
+    void gaugeAfterAnEmptyListAndAfterAFailure()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        GaugePage page;
+        QString atFinish;
+        bool finished = false;
+        page.Run(project.path(), [&](bool) {
+            atFinish = page.parts.bsSkinGauge1->text();
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QTRY_VERIFY(!DownloadJobSlot::busy());
+        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+
+        QFile::remove(pkg->coder() + "/baseweb.pak.minisig");
+        finished = false;
+        page.Run(project.path(), [&](bool) {
+            atFinish = page.parts.bsSkinGauge1->text();
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QTRY_VERIFY(!DownloadJobSlot::busy());
+        QVERIFY(atFinish.startsWith(QStringLiteral("下载中...")));
     }
 
     void listWithoutOptionalElements()
@@ -1288,6 +1411,25 @@ private slots:
         QVERIFY(rec.events.filter("config.ini").isEmpty());
         QVERIFY(!QFile::exists(work.path() + "/config.ini"));
         QCOMPARE(ReadFile(project + "/ok.txt"), QByteArray("ok"));
+    }
+
+    // "创建目录" is logged once the folder is made, not when making it failed.
+    void folderLoggedOnlyWhenMade()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        QTemporaryDir project;
+        WriteFile(project.path() + "/blocked", "a file where the folder should be");
+        Recorder rec;
+        RunPackage(rec, "<f action=\"u\">blocked\\x.txt</f><f action=\"u\">made\\y.txt</f>",
+                   {{"blocked/x.txt", "x"}, {"made/y.txt", "y"}}, project.path());
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log blocked/x.txt更新失败"));
+        QVERIFY2(rec.events.filter("创建目录" + project.path() + "/blocked").isEmpty(), qPrintable(rec.events.join('|')));
+        const int made = int(rec.events.indexOf("Log 创建目录" + project.path() + "/made"));
+        QVERIFY(made >= 0);
+        QCOMPARE(rec.events.value(made + 1), QStringLiteral("Log made/y.txt更新成功"));
+        QCOMPARE(ReadFile(project.path() + "/blocked"), QByteArray("a file where the folder should be"));
     }
 
     // A file that cannot be deleted is logged as failed, also where the
