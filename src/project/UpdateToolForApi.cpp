@@ -59,10 +59,21 @@ qint64 LimitSetting(const QString &key, qint64 defaultMb)
 // Qt writes the lock's content right after creating it; an empty or
 // unreadable lock older than this was left by a crash or power loss.
 constexpr qint64 kUnreadableLockGraceMs = 10000;
-// The slowest a job goes without being ended, for a lock of another host
-// whose process cannot be asked after.
+// The slowest pace taken for a job that is still alive (a transfer slower
+// than this over time is a stalled one); with the limits it sets how long a
+// lock of another host, whose process cannot be asked after, is respected.
 constexpr qint64 kSlowestTransferPerSecond = 16 * 1024;
 constexpr qint64 kSlowestUnpackPerSecond = 4 * 1024 * 1024;
+
+// The longest a job can take: every byte it may fetch (the archive up to its
+// limit, the list and the two signatures up to 64 MB each) at the slowest
+// pace it may keep, and all it may unpack.
+qint64 LongestJobMs()
+{
+    const qint64 transfers = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb) + 3 * Http::kMemoryLimit;
+    const qint64 unpacked = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
+    return (transfers / kSlowestTransferPerSecond + unpacked / kSlowestUnpackPerSecond) * 1000;
+}
 
 enum class LockOwner { Unreadable, ThisHost, OtherHost };
 
@@ -226,14 +237,6 @@ QString DownloadBusyText()
 QString DownloadLockedText(const QString &lockFile)
 {
     return DownloadBusyText() + QStringLiteral("\n若确无别的下载任务，可删除锁文件：") + lockFile;
-}
-
-qint64 LongestJobMs()
-{
-    // Every byte of a job at the slowest pace it may keep, unpacking included.
-    const qint64 transfers = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb) + 3 * Http::kMemoryLimit;
-    const qint64 unpacked = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
-    return (transfers / kSlowestTransferPerSecond + unpacked / kSlowestUnpackPerSecond) * 1000;
 }
 
 DownloadJobSlot::DownloadJobSlot()

@@ -93,7 +93,7 @@ bool DeleteFolder(const QString &folder, bool toRecycleBin);
 // throws CoderError when another job (here or there) is alive. A lock that no
 // running copy holds is taken over: one of a dead process of this host at
 // once, an empty or unreadable one after a few seconds, one of another host
-// once it is older than LongestJobMs().
+// once it is older than any job can take with the configured limits.
 class DownloadJobSlot
 {
 public:
@@ -111,10 +111,6 @@ private:
 QString DownloadBusyText();
 // The same when another copy's job holds the program folder's lock, naming it.
 QString DownloadLockedText(const QString &lockFile);
-
-// The longest a job can take with the configured download and unpack limits;
-// a lock of another host that is older is taken over.
-qint64 LongestJobMs();
 
 // Ends a running worker without its notifications and waits for it; runs at
 // the program's end on its own, so closing during a job neither crashes nor hangs.
