@@ -44,6 +44,14 @@ void TbsSkinGauge::SetValue(int value)
     Show();
 }
 
+void TbsSkinGauge::Fill()
+{
+    if (m_max <= 0)
+        m_max = 1;
+    m_value = m_max;
+    Show();
+}
+
 void TbsSkinGauge::SetProgressText(const QString &text)
 {
     m_text = text;
@@ -314,6 +322,9 @@ void TDownPage::StartJob(const QString &pakName, const QString &projectPath, boo
     connect(tool, &TDownTool::OnLog, this, &TDownPage::AddLog);
     connect(tool, &TDownTool::OnFinish, this, [this, finish = std::move(finish)](bool ok) {
         m_running = false;
+        // Entries passed over leave the last position short of the count.
+        if (ok)
+            parts.bsSkinGauge1->Fill();
         // A failed step is shown; the page is ready for another try.
         if (!RunGuarded([&] { finish(ok); }))
             parts.updatePro->setEnabled(true);
@@ -323,23 +334,25 @@ void TDownPage::StartJob(const QString &pakName, const QString &projectPath, boo
     tool->Start();
 }
 
+// The text first, then the value and the range: the gauge never shows the
+// new phase's text with the old phase's share, nor the reverse.
 void TDownPage::DownBegin()
 {
-    parts.bsSkinGauge1->SetMaxValue(100);
-    parts.bsSkinGauge1->SetValue(0);
     parts.bsSkinGauge1->SetProgressText(QStringLiteral("下载中..."));
+    parts.bsSkinGauge1->SetValue(0);
+    parts.bsSkinGauge1->SetMaxValue(100);
 }
 
 void TDownPage::DownWork(int count)
 {
-    parts.bsSkinGauge1->SetValue(count);
+    parts.bsSkinGauge1->SetValue(count); // per cent of the archive
 }
 
 void TDownPage::UnzipBegin(int count)
 {
-    parts.bsSkinGauge1->SetMaxValue(count);
-    parts.bsSkinGauge1->SetValue(0);
     parts.bsSkinGauge1->SetProgressText(QStringLiteral("解压中..."));
+    parts.bsSkinGauge1->SetValue(0);
+    parts.bsSkinGauge1->SetMaxValue(count);
 }
 
 void TDownPage::FileWork(int index)

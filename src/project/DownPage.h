@@ -28,6 +28,8 @@ public:
     void SetMaxValue(int max);
     void SetValue(int value);
     void SetProgressText(const QString &text);
+    // Full, also over an empty range: the job is done.
+    void Fill();
     int MaxValue() const { return m_max; }
     int Value() const { return m_value; }
     QString ProgressText() const { return m_text; }

@@ -143,17 +143,28 @@ QString SigningStamp(const QString &pakName, const QByteArray &comment)
     return QString::fromUtf8(comment.mid(pakName.toUtf8().size())).trimmed();
 }
 
+namespace {
+
+// Other scripts' digits are text: their order by value would mix with the
+// code units of ASCII ones.
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
 int CompareSigningStamps(const QString &a, const QString &b)
 {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
-        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+        if (IsAsciiDigit(a.at(i)) && IsAsciiDigit(b.at(j))) {
             qsizetype ei = i;
             qsizetype ej = j;
-            while (ei < a.size() && a.at(ei).isDigit())
+            while (ei < a.size() && IsAsciiDigit(a.at(ei)))
                 ++ei;
-            while (ej < b.size() && b.at(ej).isDigit())
+            while (ej < b.size() && IsAsciiDigit(b.at(ej)))
                 ++ej;
             // leading zeros do not make a number larger
             QStringView x = QStringView(a).mid(i, ei - i);

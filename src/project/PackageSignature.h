@@ -24,8 +24,9 @@ void CheckSignedFor(const QString &pakName, const QByteArray &listComment, const
 // "baseweb 2026-12-01"); empty for the name alone.
 QString SigningStamp(const QString &pakName, const QByteArray &comment);
 
-// Orders signing stamps as a reader would: runs of digits by their value, the
-// rest as text ("1.10" after "1.9"); an empty stamp comes first.
+// Orders signing stamps as a reader would: runs of ASCII digits by their
+// value, the rest as text by code unit, other digits (fullwidth, Arabic-Indic)
+// included ("1.10" after "1.9"); an empty stamp comes first.
 int CompareSigningStamps(const QString &a, const QString &b);
 
 // The config.ini key ([server]) that remembers the newest signing applied of a

@@ -5,11 +5,13 @@
 #include "core/Common.h"
 #include "core/ErrorLogsUnit.h"
 #include "core/Errors.h"
+#include "core/Gbk.h"
 #include "core/Http.h"
 #include "core/Ini.h"
 #include "core/ProgramDir.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
@@ -19,10 +21,11 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -49,6 +52,83 @@ qint64 LimitSetting(const QString &key, qint64 defaultMb)
     bool ok = false;
     const qint64 mb = ReadIniValue(QStringLiteral("server"), key).toLongLong(&ok);
     return (ok && mb > 0 ? mb : defaultMb) * 1024 * 1024;
+}
+
+// ---- locks that no running copy holds ----
+
+// Qt writes the lock's content right after creating it; an empty or
+// unreadable lock older than this was left by a crash or power loss.
+constexpr qint64 kUnreadableLockGraceMs = 10000;
+// The slowest pace taken for a job that is still alive (a transfer slower
+// than this over time is a stalled one); with the limits it sets how long a
+// lock of another host, whose process cannot be asked after, is respected.
+constexpr qint64 kSlowestTransferPerSecond = 16 * 1024;
+constexpr qint64 kSlowestUnpackPerSecond = 4 * 1024 * 1024;
+
+// The longest a job can take: every byte it may fetch (the archive up to its
+// limit, the list and the two signatures up to 64 MB each) at the slowest
+// pace it may keep, and all it may unpack.
+qint64 LongestJobMs()
+{
+    const qint64 transfers = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb) + 3 * Http::kMemoryLimit;
+    const qint64 unpacked = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
+    return (transfers / kSlowestTransferPerSecond + unpacked / kSlowestUnpackPerSecond) * 1000;
+}
+
+enum class LockOwner { Unreadable, ThisHost, OtherHost };
+
+// Whose the lock is, judged as QLockFile judges it: the host name, overridden
+// by the machine id when both sides know one.
+LockOwner OwnerOf(const QLockFile &lock, const QString &path)
+{
+    qint64 pid = 0;
+    QString host;
+    if (!lock.getLockInfo(&pid, &host, nullptr))
+        return LockOwner::Unreadable;
+    bool sameHost = host.isEmpty() || host == QSysInfo::machineHostName();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QByteArray hostId;
+        for (int i = 0; i < 4; ++i)
+            hostId = file.readLine();
+        hostId.chop(1);
+        const QByteArray ours = QSysInfo::machineUniqueId();
+        if (!hostId.isEmpty() && !ours.isEmpty())
+            sameHost = hostId == ours;
+    }
+    return sameHost ? LockOwner::ThisHost : LockOwner::OtherHost;
+}
+
+bool Abandoned(const QLockFile &lock, const QString &path, qint64 longestJobMs)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return true; // released meanwhile
+    const qint64 age = qAbs(fi.lastModified().msecsTo(QDateTime::currentDateTimeUtc()));
+    switch (OwnerOf(lock, path)) {
+    case LockOwner::Unreadable:
+        return age > kUnreadableLockGraceMs;
+    case LockOwner::OtherHost:
+        return age > longestJobMs;
+    case LockOwner::ThisHost:
+        break; // QLockFile has found its process running
+    }
+    return false;
+}
+
+// Takes over a lock that tryLock() left because no process of this host can
+// be asked about it. As QLockFile does, the removal is serialised by a second
+// lock; a holder's own file lock keeps its file from being removed.
+bool TakeOverAbandonedLock(QLockFile &lock, const QString &path, qint64 longestJobMs)
+{
+    if (!Abandoned(lock, path, longestJobMs))
+        return false;
+    QLockFile removal(path + QStringLiteral(".rmlock"));
+    if (!removal.tryLock(0) || !Abandoned(lock, path, longestJobMs))
+        return false;
+    if (QFileInfo::exists(path) && !lock.removeStaleLockFile())
+        return false;
+    return lock.tryLock(0);
 }
 
 // ---- "ed" files waiting for the program they were opened with ----
@@ -122,6 +202,29 @@ void RemoveExclusions(const QString &folder)
     }
 }
 
+// Why config.ini cannot take the stamp as the ini writer writes it (GBK, or
+// UTF-8 after a byte order mark, atomically beside it); empty when it can.
+QString WhyStampCannotBeRecorded(const QString &stamp)
+{
+    const QString path = ProgramFile(QStringLiteral("config.ini"));
+    QFile config(path);
+    if (!config.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取该文件");
+    const bool utf8 = config.read(3) == QByteArray("\xEF\xBB\xBF");
+    config.close();
+    bool encodable = true;
+    if (!utf8)
+        Gbk::encode(stamp, &encodable);
+    if (!encodable)
+        return QStringLiteral("GBK无法表示其中的字符");
+    if (!Gbk::modeAllowsWriting(path))
+        return QStringLiteral("文件是只读的");
+    QTemporaryFile probe(path + QStringLiteral(".XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("无法在其目录中写入文件");
+    return QString();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -131,6 +234,11 @@ QString DownloadBusyText()
     return QStringLiteral("另一个下载任务正在进行，请等它结束后再试。");
 }
 
+QString DownloadLockedText(const QString &lockFile)
+{
+    return DownloadBusyText() + QStringLiteral("\n若确无别的下载任务，可删除锁文件：") + lockFile;
+}
+
 DownloadJobSlot::DownloadJobSlot()
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
@@ -138,12 +246,14 @@ DownloadJobSlot::DownloadJobSlot()
         throw CoderError(DownloadBusyText());
     // Another running copy of the tool on this program folder holds the same
     // "update_temp": the folder is locked for the job's lifetime.
-    auto folderLock = std::make_unique<QLockFile>(ProgramFile(QStringLiteral("update_temp.lock")));
+    const QString path = ProgramFile(QStringLiteral("update_temp.lock"));
+    auto folderLock = std::make_unique<QLockFile>(path);
     folderLock->setStaleLockTime(0); // a job may run long; only a dead owner frees it
     if (!folderLock->tryLock(0)) {
-        if (folderLock->error() == QLockFile::LockFailedError)
-            throw CoderError(DownloadBusyText());
-        throw CoderError(QStringLiteral("无法锁定程序目录：") + ProgramFile(QStringLiteral("update_temp.lock")));
+        if (folderLock->error() != QLockFile::LockFailedError)
+            throw CoderError(QStringLiteral("无法锁定程序目录：") + path);
+        if (!TakeOverAbandonedLock(*folderLock, path, LongestJobMs()))
+            throw CoderError(DownloadLockedText(path));
     }
     m_folderLock = std::move(folderLock);
     g_slotBusy = true;
@@ -287,10 +397,17 @@ void TDownTool::CheckAbort() const
         throw Aborted();
 }
 
-void TDownTool::HttpWork(qint64 count)
+void TDownTool::HttpWork(qint64 count, qint64 total)
 {
-    const int value = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
-    Post([this, value] { emit OnDownWork(value); });
+    // The gauge shows per cent of the announced length; an unknown length
+    // moves it only when the download is complete.
+    if (total <= 0)
+        return;
+    const int percent = int(qBound(qint64(0), count * 100 / total, qint64(100)));
+    if (percent <= m_downPercent)
+        return;
+    m_downPercent = percent;
+    Post([this, percent] { emit OnDownWork(percent); });
 }
 
 bool TDownTool::CopyToProject(const QString &source, const QString &target)
@@ -298,9 +415,9 @@ bool TDownTool::CopyToProject(const QString &source, const QString &target)
     const int cut = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = cut > 0 ? target.left(cut) : QString();
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        Log(QStringLiteral("创建目录") + folder);
         if (!QDir().mkpath(folder))
             return false;
+        Log(QStringLiteral("创建目录") + folder);
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -365,20 +482,28 @@ void TDownTool::Execute()
         Log(QStringLiteral("下载文件列表..."));
         Post([this] { emit OnDownBegin(); });
         const QString base = StripSeparators(serverUrl) + QLatin1Char('/') + pakName;
-        auto progress = [this](qint64 got, qint64) { HttpWork(got); };
-
-        stream = Http::get(base + QStringLiteral(".xml"), progress);
+        // The gauge follows the archive; the list is small.
+        stream = Http::get(base + QStringLiteral(".xml"));
         CheckAbort();
         // Nothing unverified is read or shown.
         const QByteArray listComment = VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
         CheckSignedFor(pakName, listComment, listComment);
         // A package signed before the newest one applied is a replay.
         const QString stamp = SigningStamp(pakName, listComment);
-        QString applied;
-        CallOnUi([this, &applied] { applied = ReadIniValue(QStringLiteral("server"), AppliedSigningKey(pakName)); });
+        QString applied, unrecordable;
+        CallOnUi([this, &applied, &unrecordable, &stamp] {
+            applied = ReadIniValue(QStringLiteral("server"), AppliedSigningKey(pakName));
+            // A newer stamp that cannot be remembered would let older packages in after it.
+            if (CompareSigningStamps(stamp, applied) > 0)
+                unrecordable = WhyStampCannotBeRecorded(stamp);
+        });
         if (!applied.isEmpty() && CompareSigningStamps(stamp, applied) < 0)
             throw CoderError(QStringLiteral("包") + pakName + QStringLiteral("的签名（") + stamp
                              + QStringLiteral("）早于已应用过的签名（") + applied + QStringLiteral("）"));
+        if (!unrecordable.isEmpty())
+            throw CoderError(QStringLiteral("包") + pakName + QStringLiteral("的签名（") + stamp
+                             + QStringLiteral("）无法记录到") + ProgramFile(QStringLiteral("config.ini"))
+                             + QStringLiteral("：") + unrecordable);
         CheckAbort();
 
         QDomDocument doc;
@@ -402,8 +527,11 @@ void TDownTool::Execute()
         Log(QStringLiteral("下载文件..."));
         // The archive goes straight to its file; it is never held in memory.
         const QString archive = updateDir + QLatin1Char('/') + pakName + QStringLiteral(".pak");
-        Http::download(base + QStringLiteral(".pak"), archive, progress, m_downloadLimit);
+        m_downPercent = 0;
+        Http::download(base + QStringLiteral(".pak"), archive,
+                       [this](qint64 got, qint64 total) { HttpWork(got, total); }, m_downloadLimit);
         CheckAbort();
+        HttpWork(1, 1); // all of it, announced or not
         const QByteArray archiveComment =
             VerifyMinisignFile(archive, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
         CheckSignedFor(pakName, listComment, archiveComment);

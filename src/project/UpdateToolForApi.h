@@ -43,11 +43,12 @@ public:
     void Start();
 
     // Copies one package file into the project, creating the target folder
-    // (logged as "创建目录" + folder). False when the copy failed.
+    // (logged as "创建目录" + folder once made). False when the copy failed.
     bool CopyToProject(const QString &source, const QString &target);
 
 signals:
     void OnDownBegin();
+    // Per cent (0 to 100) of the archive's announced length received so far.
     void OnDownWork(int count);
     void OnFileWork(int index);
     void OnUnzipBegin(int count);
@@ -60,7 +61,7 @@ protected:
 
 private:
     void Execute();
-    void HttpWork(qint64 count);
+    void HttpWork(qint64 count, qint64 total);
     void Post(std::function<void()> emitter);
     bool CallOnUi(std::function<void()> call);
     void Log(const QString &msg);
@@ -74,6 +75,7 @@ private:
     qint64 m_downloadLimit = 0; // bytes of the archive
     qint64 m_unpackLimit = 0;   // bytes of all its files unpacked
     QByteArray stream;
+    int m_downPercent = 0; // of the archive, as last reported
     std::atomic<bool> m_abort{false};
     bool m_ok = false;
 
@@ -88,7 +90,10 @@ bool DeleteFolder(const QString &folder, bool toRecycleBin);
 
 // Holds the process's one download job for its lifetime, and the program
 // folder's lock, so a second copy of the tool on the same folder waits too;
-// throws CoderError when another job (here or there) is alive.
+// throws CoderError when another job (here or there) is alive. A lock that no
+// running copy holds is taken over: one of a dead process of this host at
+// once, an empty or unreadable one after a few seconds, one of another host
+// once it is older than any job can take with the configured limits.
 class DownloadJobSlot
 {
 public:
@@ -104,6 +109,8 @@ private:
 
 // The text of the error when a second job is refused.
 QString DownloadBusyText();
+// The same when another copy's job holds the program folder's lock, naming it.
+QString DownloadLockedText(const QString &lockFile);
 
 // Ends a running worker without its notifications and waits for it; runs at
 // the program's end on its own, so closing during a job neither crashes nor hangs.

@@ -4,6 +4,8 @@
 #include "project/UpdateTool.h"
 #include "project/PackageSignature.h"
 #include "project/UpdateToolForApi.h"
+#include "project/DownPage.h"
+#include "core/Addresses.h"
 #include "core/Errors.h"
 #include "core/Gbk.h"
 #include "core/Ini.h"
@@ -11,10 +13,12 @@
 #include "core/SafeCall.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -163,6 +167,17 @@ QByteArray DayLogs(const ProgramFolder &program)
 
 } // namespace
 
+// A download page as the three project pages build theirs.
+class GaugePage : public TDownPage
+{
+public:
+    GaugePage() { parts.Build(this, "group", "panel", "开始", "hint"); }
+    void Run(const QString &project, std::function<void(bool)> finish)
+    {
+        StartJob(QStringLiteral("baseweb"), project, false, std::move(finish));
+    }
+};
+
 class TestDownTool : public QObject
 {
     Q_OBJECT
@@ -298,7 +313,6 @@ private slots:
         const QStringList expected{
             "Log 下载文件列表...",
             "DownBegin",
-            "DownWork",
             "Log 更新时间：2026-12-01",
             "Log 更新内容：",
             "Log 修正了分页标签",
@@ -327,9 +341,11 @@ private slots:
         QVERIFY(rec.ok);
         QVERIFY(!rec.offThread);
         QVERIFY(rec.finishWhileRunning);
-        // Progress reaches the size of each download.
-        QVERIFY(rec.downWork.contains(int(list.size())));
-        QVERIFY(rec.downWork.contains(int(QFileInfo(pkg->coder() + "/baseweb.pak").size())));
+        // Progress is the archive's share received, rising to all of it.
+        QVERIFY(!rec.downWork.isEmpty());
+        QCOMPARE(rec.downWork.last(), 100);
+        QVERIFY(std::is_sorted(rec.downWork.begin(), rec.downWork.end()));
+        QVERIFY(rec.downWork.first() > 0);
 
         QCOMPARE(server.requests(), QStringList({"/coder/baseweb.xml", "/coder/baseweb.xml.minisig",
                                                  "/coder/baseweb.pak", "/coder/baseweb.pak.minisig"}));
@@ -350,6 +366,114 @@ private slots:
         // "ed" goes once the opened program has had its time; "es" stays.
         QTRY_VERIFY(!QFile::exists(project.path() + "/run.bat"));
         QCOMPARE(ReadFile(project.path() + "/readme.txt"), QByteArray("read me"));
+    }
+
+    // The gauge follows the archive's bytes of its announced length, then the
+    // list's entries of their count, and stands full when the job succeeds;
+    // each phase starts low and only rises.
+    void gaugeFollowsTheJob_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("no length announced") << false;
+    }
+
+    void gaugeFollowsTheJob()
+    {
+        QFETCH(bool, announced);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        // Two of five entries are not in the archive: the last position is 3.
+        const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f><f action=\"u\">b.txt</f>"
+                                "<f action=\"u\">c.txt</f><f action=\"u\">x.txt</f><f action=\"u\">y.txt</f></files></r>";
+        QByteArray noise;
+        for (int i = 0; i < 400; ++i)
+            noise += char((i * 7919) % 251);
+        auto pkg = MakePackage(list, {{"a.txt", noise}, {"b.txt", "B"}, {"c.txt", "C"}});
+        QVERIFY(pkg);
+        // The archive comes a byte at a time, so its progress is seen.
+        WriteFile(pkg->coder() + "/baseweb.pak.trickle", "0.001");
+        if (!announced)
+            WriteFile(pkg->coder() + "/baseweb.pak.nolength", "1");
+        CodeServer server(pkg->root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+
+        GaugePage page;
+        TbsSkinGauge *gauge = page.parts.bsSkinGauge1;
+        // As an earlier job left it.
+        gauge->SetProgressText(QStringLiteral("解压中..."));
+        gauge->SetMaxValue(100);
+        gauge->SetValue(37);
+        QList<QPair<QString, int>> seen;
+        connect(gauge, &QProgressBar::valueChanged, this, [&] { seen << qMakePair(gauge->ProgressText(), gauge->Percent()); });
+        QString atFinish;
+        bool finished = false, ok = false;
+        page.Run(project.path(), [&](bool success) {
+            atFinish = gauge->text();
+            ok = success;
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QTRY_VERIFY(!DownloadJobSlot::busy()); // the worker has released itself
+        QVERIFY(ok);
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), noise);
+        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+
+        QStringList shown;
+        for (const auto &s : seen)
+            shown << s.first + QString::number(s.second);
+        const QString trace = shown.join(' ');
+        QVERIFY2(!seen.isEmpty() && seen.first() == qMakePair(QStringLiteral("下载中..."), 0), qPrintable(trace));
+        QList<int> down, unzip;
+        int phase = 0;
+        for (const auto &s : seen) {
+            const int p = s.first == QStringLiteral("下载中...") ? 1 : 2;
+            QVERIFY2(p >= phase, qPrintable(trace)); // the download comes first, once
+            phase = p;
+            (p == 1 ? down : unzip) << s.second;
+        }
+        QVERIFY2(std::is_sorted(down.begin(), down.end()), qPrintable(trace));
+        QVERIFY2(std::is_sorted(unzip.begin(), unzip.end()), qPrintable(trace));
+        QCOMPARE(down.last(), 100);
+        if (announced) // bytes of the announced length, not a full gauge at the first 100 bytes
+            QVERIFY2(std::count_if(down.begin(), down.end(), [](int v) { return v > 0 && v < 100; }) >= 1, qPrintable(trace));
+        QVERIFY2(!unzip.isEmpty() && unzip.first() == 0, qPrintable(trace));
+        QVERIFY2(unzip.contains(60), qPrintable(trace)); // three of five
+        QCOMPARE(unzip.last(), 100);
+    }
+
+    // An empty list leaves nothing to count; a job that succeeded still
+    // stands full, and one that failed does not.
+    void gaugeAfterAnEmptyListAndAfterAFailure()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        GaugePage page;
+        QString atFinish;
+        bool finished = false;
+        page.Run(project.path(), [&](bool) {
+            atFinish = page.parts.bsSkinGauge1->text();
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QTRY_VERIFY(!DownloadJobSlot::busy());
+        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+
+        QFile::remove(pkg->coder() + "/baseweb.pak.minisig");
+        finished = false;
+        page.Run(project.path(), [&](bool) {
+            atFinish = page.parts.bsSkinGauge1->text();
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QTRY_VERIFY(!DownloadJobSlot::busy());
+        QVERIFY(atFinish.startsWith(QStringLiteral("下载中...")));
     }
 
     void listWithoutOptionalElements()
@@ -857,6 +981,13 @@ private slots:
                                                         << false << "1";
         QTest::newRow("another package's record") << QByteArray("baseMobile_signed=2027\r\n") << QByteArray("baseweb 2026")
                                                   << true << "2026";
+        // Fullwidth digits are text: "９" comes after "１０" as "b" after "ab".
+        QTest::newRow("fullwidth digits are text") << Gbk::encode(QString::fromUtf8("baseweb_signed=１０\r\n"))
+                                                   << QString::fromUtf8("baseweb ９").toUtf8() << true
+                                                   << QString::fromUtf8("９");
+        QTest::newRow("fullwidth digits are text, older") << Gbk::encode(QString::fromUtf8("baseweb_signed=９\r\n"))
+                                                          << QString::fromUtf8("baseweb １０").toUtf8() << false
+                                                          << QString::fromUtf8("９");
     }
 
     void olderSigningIsRefused()
@@ -882,6 +1013,66 @@ private slots:
             QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
                          DayLogs(program).constData());
         }
+    }
+
+    // A newer stamp is applied only when config.ini can remember it; otherwise
+    // an older package would be let in after it. Checked before unpacking.
+    void unrecordableStampIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("config");    // config.ini as it begins
+        QTest::addColumn<QByteArray>("remembered"); // config.ini lines
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason"); // empty: applied and remembered
+        const QString gbk = QString::fromUtf8("GBK无法表示其中的字符");
+        QTest::newRow("GBK cannot hold it") << QByteArray() << QByteArray() << QString::fromUtf8("٢٠٢٧") << false << gbk;
+        QTest::newRow("GBK cannot hold it, newer than the record")
+            << QByteArray() << QByteArray("baseweb_signed=2026\r\n") << QString::fromUtf8("2027 🚀") << false << gbk;
+        QTest::newRow("config.ini read-only") << QByteArray() << QByteArray() << "2027-01-01" << true
+                                              << QString::fromUtf8("文件是只读的");
+        QTest::newRow("read-only, the same stamp again") << QByteArray() << QByteArray("baseweb_signed=2027-01-01\r\n")
+                                                         << "2027-01-01" << true << QString();
+        QTest::newRow("UTF-8 config.ini holds it") << QByteArray("\xEF\xBB\xBF") << QByteArray()
+                                                   << QString::fromUtf8("٢٠٢٧") << false << QString();
+    }
+
+    void unrecordableStampIsRefused()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, remembered);
+        QFETCH(QString, stamp);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        ProgramFolder program;
+        program.prepare(config + ConfigWithKey(m_key.keyLine()) + remembered);
+        const QString ini = program.file("config.ini");
+        const QByteArray comment = "baseweb " + stamp.toUtf8();
+        auto pkg = SignedPackage(comment, comment);
+        QVERIFY(pkg);
+        CodeServer server(pkg->root.path());
+        QTemporaryDir project;
+        WriteFile(project.path() + "/a.txt", "project");
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = ReadFile(ini);
+        Recorder rec;
+        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        if (reason.isEmpty()) {
+            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
+            QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QCOMPARE(ReadIniValue("server", "baseweb_signed"), stamp);
+            return;
+        }
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log 发生错误..."));
+        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
+        QCOMPARE(ReadFile(ini), before);
+        const QString expected = QString::fromUtf8("下载任务失败：包baseweb的签名（") + stamp
+                                 + QString::fromUtf8("）无法记录到") + ini + QString::fromUtf8("：") + reason;
+        // The day log is GBK: what it cannot hold stands as "?".
+        QTRY_VERIFY2(DayLogs(program).contains(Gbk::encodeLossy(expected)), qPrintable(Gbk::decode(DayLogs(program))));
     }
 
     // The same code server serving an older signed pair after a newer one was applied.
@@ -1038,7 +1229,7 @@ private slots:
             TDownTool second;
             QFAIL("a second job on the same folder was allowed");
         } catch (const CoderError &e) {
-            QCOMPARE(e.message(), DownloadBusyText());
+            QCOMPARE(e.message(), DownloadLockedText(program.file("update_temp.lock")));
         }
         QVERIFY(!DownloadJobSlot::busy());
 
@@ -1073,6 +1264,120 @@ private slots:
         QVERIFY(QFile::exists(program.file("update_temp.lock")));
         auto next = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
+    }
+
+    // A lock that no running copy holds is taken over: one left empty or
+    // unreadable after a short grace, one of another host once it is older
+    // than any job can take with the configured limits; a running copy's lock
+    // stands however old it looks. A refusal names the lock.
+    void abandonedLocks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<QByteArray>("limits");
+        QTest::addColumn<bool>("takenOver");
+        const qint64 hour = 3600;
+        QTest::newRow("empty, just made") << "empty" << qint64(0) << QByteArray() << false;
+        QTest::newRow("empty, past the grace") << "empty" << qint64(60) << QByteArray() << true;
+        QTest::newRow("garbage, just made") << "garbage" << qint64(0) << QByteArray() << false;
+        QTest::newRow("garbage, past the grace") << "garbage" << qint64(60) << QByteArray() << true;
+        QTest::newRow("another host, within a job's time") << "another host" << 5 * hour << QByteArray() << false;
+        QTest::newRow("another host, older than any job") << "another host" << 3 * 24 * hour << QByteArray() << true;
+        QTest::newRow("another host, as old, small limits") << "another host" << 5 * hour
+                                                             << QByteArray("downloadlimit=1\r\nunpacklimit=1\r\n") << true;
+        QTest::newRow("this host's dead copy") << "dead copy" << qint64(0) << QByteArray() << true;
+        QTest::newRow("a running copy, looking old") << "live copy" << 3 * 24 * hour << QByteArray() << false;
+    }
+
+    void abandonedLocks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(QByteArray, limits);
+        QFETCH(bool, takenOver);
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()) + limits);
+        const QString lock = program.file("update_temp.lock");
+
+        QProcess live;
+        if (kind == "live copy") {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("BRUDEL_CODER_HOME", program.path());
+            env.insert("DOWNTOOL_HELPER_LOCK", "1");
+            live.setProcessEnvironment(env);
+            live.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            live.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(live.waitForStarted());
+            QByteArray out;
+            QTRY_VERIFY_WITH_TIMEOUT((out += live.readAllStandardOutput()).contains("LOCKED"), 30000);
+        } else if (kind == "dead copy") {
+            // A copy of this host that has ended: its lock as Qt writes it.
+            QProcess gone;
+            gone.start("sleep", {"0"});
+            QVERIFY(gone.waitForStarted());
+            const qint64 pid = gone.processId();
+            QVERIFY(gone.waitForFinished(10000));
+            WriteFile(lock, QByteArray::number(pid) + "\nbrudel-coder\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                                + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+        }
+        QByteArray content;
+        if (kind == "garbage")
+            content = QByteArray("\x00\xff\xfe not a lock\r\n", 16);
+        if (kind == "another host")
+            content = "4242\nbrudel-coder\nrenamed-host.example\n" + QByteArray(32, 'f') + "\nboot\n";
+        if (kind == "empty" || kind == "garbage" || kind == "another host")
+            WriteFile(lock, content);
+        QVERIFY(QFile::exists(lock));
+        if (ageSeconds > 0) {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = ReadFile(lock);
+
+        try {
+            DownloadJobSlot slot;
+            QVERIFY2(takenOver, "the lock was taken over");
+            QVERIFY(ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+        } catch (const CoderError &e) {
+            QVERIFY2(!takenOver, qPrintable(e.message()));
+            QCOMPARE(e.message(), DownloadLockedText(lock));
+            QVERIFY(e.message().contains(lock));
+            QCOMPARE(ReadFile(lock), before);
+        }
+        QVERIFY(!DownloadJobSlot::busy());
+        if (takenOver)
+            QVERIFY(!QFile::exists(lock)); // released with the job
+        if (kind == "live copy") {
+            live.write("go\n");
+            QVERIFY(live.waitForFinished(30000));
+            QCOMPARE(live.exitCode(), 0);
+            DownloadJobSlot next; // free once it has ended
+        }
+    }
+
+    // The update check at start-up is not turned off by a lock a crash left.
+    void updateCheckTakesOverAnAbandonedLock()
+    {
+        ProgramFolder program;
+        program.prepare();
+        QTemporaryDir root;
+        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        CodeServer server(root.path());
+        const QString lock = program.file("update_temp.lock");
+        WriteFile(lock, QByteArray());
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+        f.close();
+        bool ended = false;
+        SetProgramEndHook([&] { ended = true; });
+        DialogScript dialogs;
+        const bool found = CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
+        SetProgramEndHook(nullptr);
+        QVERIFY(found);
+        QVERIFY(ended);
+        QVERIFY(!QFile::exists(lock));
     }
     // The reason of a failed job reaches the day log without the address's
     // user information.
@@ -1150,6 +1455,25 @@ private slots:
         QCOMPARE(ReadFile(project + "/ok.txt"), QByteArray("ok"));
     }
 
+    // "创建目录" is logged once the folder is made, not when making it failed.
+    void folderLoggedOnlyWhenMade()
+    {
+        ProgramFolder program;
+        program.prepare(ConfigWithKey(m_key.keyLine()));
+        QTemporaryDir project;
+        WriteFile(project.path() + "/blocked", "a file where the folder should be");
+        Recorder rec;
+        RunPackage(rec, "<f action=\"u\">blocked\\x.txt</f><f action=\"u\">made\\y.txt</f>",
+                   {{"blocked/x.txt", "x"}, {"made/y.txt", "y"}}, project.path());
+        QVERIFY(!rec.ok);
+        QVERIFY(rec.events.contains("Log blocked/x.txt更新失败"));
+        QVERIFY2(rec.events.filter("创建目录" + project.path() + "/blocked").isEmpty(), qPrintable(rec.events.join('|')));
+        const int made = int(rec.events.indexOf("Log 创建目录" + project.path() + "/made"));
+        QVERIFY(made >= 0);
+        QCOMPARE(rec.events.value(made + 1), QStringLiteral("Log made/y.txt更新成功"));
+        QCOMPARE(ReadFile(project.path() + "/blocked"), QByteArray("a file where the folder should be"));
+    }
+
     // A file that cannot be deleted is logged as failed, also where the
     // user may delete anything (a folder stands in the file's place).
     void undeletableFileIsLoggedAsFailed()
@@ -1225,6 +1549,16 @@ int RunHelperJob(const QString &job)
     return result;
 }
 
+// Another running copy that holds the program folder's lock until it reads a line.
+int RunHelperLock()
+{
+    DownloadJobSlot slot;
+    std::fputs("LOCKED\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    return std::fgets(line, sizeof line, stdin) != nullptr ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
     PrepareTestEnvironment();
@@ -1233,6 +1567,8 @@ int main(int argc, char *argv[])
     const QString helper = qEnvironmentVariable("DOWNTOOL_HELPER_JOB");
     if (!helper.isEmpty())
         return RunHelperJob(helper);
+    if (qEnvironmentVariableIsSet("DOWNTOOL_HELPER_LOCK"))
+        return RunHelperLock();
     TestDownTool tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

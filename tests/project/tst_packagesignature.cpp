@@ -254,6 +254,35 @@ private slots:
         QCOMPARE(SigningStamp(pakName, comment), stamp);
     }
 
+    // Only ASCII digits make numbers; every other character, a digit of
+    // another script too, is text and orders by its code unit.
+    void signingOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        const auto row = [](const char *name, const char *a, const char *b, int order) {
+            QTest::newRow(name) << QString::fromUtf8(a) << QString::fromUtf8(b) << order;
+        };
+        row("ASCII numbers by value", "2026-12-9", "2026-12-10", -1);
+        row("ASCII leading zeros", "2026-012", "2026-12", 0);
+        row("fullwidth digits are text", "１０", "９", -1);
+        row("fullwidth zero is no leading zero", "０９", "９", -1);
+        row("Arabic-Indic digits are text", "٩", "١٠", 1);
+        row("a number ends at a fullwidth digit", "1２", "13", -1);
+        row("a fullwidth stamp after an ASCII one", "２０２６", "2027", 1);
+        row("the same fullwidth stamp", "２０２６-１２", "２０２６-１２", 0);
+    }
+
+    void signingOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(CompareSigningStamps(a, b), order);
+        QCOMPARE(CompareSigningStamps(b, a), -order);
+    }
+
     void appliedSigningKey()
     {
         QCOMPARE(AppliedSigningKey("baseweb"), QStringLiteral("baseweb_signed"));
