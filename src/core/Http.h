@@ -41,13 +41,6 @@ int stallWindow();
 qint64 stallBytes();
 void setStall(int windowMs, qint64 bytes);
 
-// A request that receives fewer than stallBytes() in one stall window of
-// stallWindow() milliseconds (window after window from its start) is given up,
-// on any thread (default: 16 KB a minute).
-int stallWindow();
-qint64 stallBytes();
-void setStall(int windowMs, qint64 bytes);
-
 // Whether a redirect from one address to another may be followed for a
 // request made of asked: only on asked's host, and never from https to http.
 bool redirectAllowed(const QUrl &from, const QUrl &to, const QUrl &asked);
