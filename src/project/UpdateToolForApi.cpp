@@ -59,21 +59,11 @@ qint64 LimitSetting(const QString &key, qint64 defaultMb)
 // Qt writes the lock's content right after creating it; an empty or
 // unreadable lock older than this was left by a crash or power loss.
 constexpr qint64 kUnreadableLockGraceMs = 10000;
-// The slowest pace taken for a job that is still alive (a transfer slower
-// than this over time is a stalled one); with the limits it sets how long a
-// lock of another host, whose process cannot be asked after, is respected.
-constexpr qint64 kSlowestTransferPerSecond = 16 * 1024;
-constexpr qint64 kSlowestUnpackPerSecond = 4 * 1024 * 1024;
-
-// The longest a job can take: every byte it may fetch (the archive up to its
-// limit, the list and the two signatures up to 64 MB each) at the slowest
-// pace it may keep, and all it may unpack.
-qint64 LongestJobMs()
-{
-    const qint64 transfers = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb) + 3 * Http::kMemoryLimit;
-    const qint64 unpacked = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
-    return (transfers / kSlowestTransferPerSecond + unpacked / kSlowestUnpackPerSecond) * 1000;
-}
+// A holder refreshes its lock's time this often while it is alive; another
+// host's lock, whose process cannot be asked after, is respected until it has
+// gone unrefreshed for kLockRefreshesMissed of these.
+int g_lockRefreshMs = 60000;
+constexpr int kLockRefreshesMissed = 10;
 
 enum class LockOwner { Unreadable, ThisHost, OtherHost };
 
@@ -99,7 +89,7 @@ LockOwner OwnerOf(const QLockFile &lock, const QString &path)
     return sameHost ? LockOwner::ThisHost : LockOwner::OtherHost;
 }
 
-bool Abandoned(const QLockFile &lock, const QString &path, qint64 longestJobMs)
+bool Abandoned(const QLockFile &lock, const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
@@ -109,7 +99,7 @@ bool Abandoned(const QLockFile &lock, const QString &path, qint64 longestJobMs)
     case LockOwner::Unreadable:
         return age > kUnreadableLockGraceMs;
     case LockOwner::OtherHost:
-        return age > longestJobMs;
+        return age > qint64(g_lockRefreshMs) * kLockRefreshesMissed;
     case LockOwner::ThisHost:
         break; // QLockFile has found its process running
     }
@@ -119,12 +109,12 @@ bool Abandoned(const QLockFile &lock, const QString &path, qint64 longestJobMs)
 // Takes over a lock that tryLock() left because no process of this host can
 // be asked about it. As QLockFile does, the removal is serialised by a second
 // lock; a holder's own file lock keeps its file from being removed.
-bool TakeOverAbandonedLock(QLockFile &lock, const QString &path, qint64 longestJobMs)
+bool TakeOverAbandonedLock(QLockFile &lock, const QString &path)
 {
-    if (!Abandoned(lock, path, longestJobMs))
+    if (!Abandoned(lock, path))
         return false;
     QLockFile removal(path + QStringLiteral(".rmlock"));
-    if (!removal.tryLock(0) || !Abandoned(lock, path, longestJobMs))
+    if (!removal.tryLock(0) || !Abandoned(lock, path))
         return false;
     if (QFileInfo::exists(path) && !lock.removeStaleLockFile())
         return false;
@@ -252,16 +242,26 @@ DownloadJobSlot::DownloadJobSlot()
     if (!folderLock->tryLock(0)) {
         if (folderLock->error() != QLockFile::LockFailedError)
             throw CoderError(QStringLiteral("无法锁定程序目录：") + path);
-        if (!TakeOverAbandonedLock(*folderLock, path, LongestJobMs()))
+        if (!TakeOverAbandonedLock(*folderLock, path))
             throw CoderError(DownloadLockedText(path));
     }
     m_folderLock = std::move(folderLock);
+    // The refresh runs on the creating thread's events, so it stops when this
+    // copy does, not when a slow transfer sends nothing for a while.
+    m_refresh = std::make_unique<QTimer>();
+    QObject::connect(m_refresh.get(), &QTimer::timeout, [path] {
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    });
+    m_refresh->start(g_lockRefreshMs);
     g_slotBusy = true;
 }
 
 DownloadJobSlot::~DownloadJobSlot()
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
+    m_refresh.reset();
     m_folderLock.reset();
     g_slotBusy = false;
 }
@@ -270,6 +270,11 @@ bool DownloadJobSlot::busy()
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
     return g_slotBusy;
+}
+
+void SetLockRefreshInterval(int ms)
+{
+    g_lockRefreshMs = ms;
 }
 
 void SetFileOpener(FileOpener o)

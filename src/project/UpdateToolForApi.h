@@ -12,6 +12,7 @@
 
 class DownloadJobSlot;
 class QLockFile;
+class QTimer;
 
 // The download worker: fetches a template package ("<pakName>.xml" list and
 // "<pakName>.pak" archive) from the code server, checks both signatures,
@@ -105,6 +106,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_folderLock;
+    std::unique_ptr<QTimer> m_refresh; // keeps the lock's time fresh while the job lives
 };
 
 // The text of the error when a second job is refused.
@@ -123,6 +125,10 @@ void AbortDownloadJobs();
 using FileOpener = std::function<bool(const QString &path)>;
 // nullptr brings back the desktop's opener (QDesktopServices).
 void SetFileOpener(FileOpener opener);
+
+// How often a held job lock's time is refreshed (default 60 s); another host's
+// lock left unrefreshed for ten of these is taken over.
+void SetLockRefreshInterval(int ms);
 
 // How long an "ed" file stays after it was handed to the opener, so the
 // program it was opened with can read it (default 30 s; at the latest it goes

@@ -1281,10 +1281,11 @@ private slots:
         QTest::newRow("empty, past the grace") << "empty" << qint64(60) << QByteArray() << true;
         QTest::newRow("garbage, just made") << "garbage" << qint64(0) << QByteArray() << false;
         QTest::newRow("garbage, past the grace") << "garbage" << qint64(60) << QByteArray() << true;
-        QTest::newRow("another host, within a job's time") << "another host" << 5 * hour << QByteArray() << false;
-        QTest::newRow("another host, older than any job") << "another host" << 3 * 24 * hour << QByteArray() << true;
-        QTest::newRow("another host, as old, small limits") << "another host" << 5 * hour
-                                                             << QByteArray("downloadlimit=1\r\nunpacklimit=1\r\n") << true;
+        // A live holder refreshes its lock every minute.
+        QTest::newRow("another host, refreshed lately") << "another host" << qint64(5 * 60) << QByteArray() << false;
+        QTest::newRow("another host, unrefreshed for long") << "another host" << qint64(11 * 60) << QByteArray() << true;
+        QTest::newRow("another host, days old, big limits") << "another host" << 3 * 24 * hour
+                                                            << QByteArray("downloadlimit=100000\r\n") << true;
         QTest::newRow("this host's dead copy") << "dead copy" << qint64(0) << QByteArray() << true;
         QTest::newRow("a running copy, looking old") << "live copy" << 3 * 24 * hour << QByteArray() << false;
     }
@@ -1354,6 +1355,27 @@ private slots:
             QCOMPARE(live.exitCode(), 0);
             DownloadJobSlot next; // free once it has ended
         }
+    }
+
+    // A held lock's time is kept fresh while the job lives, so another host
+    // never takes it for abandoned; the refresh ends with the job.
+    void heldLockIsRefreshed()
+    {
+        ProgramFolder program;
+        program.prepare();
+        const QString lock = program.file("update_temp.lock");
+        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        SetLockRefreshInterval(100);
+        {
+            DownloadJobSlot slot;
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            f.close();
+            QTRY_VERIFY(QFileInfo(lock).lastModified().secsTo(QDateTime::currentDateTimeUtc()) < 60);
+        }
+        SetLockRefreshInterval(60000);
+        QVERIFY(!QFile::exists(lock));
     }
 
     // The update check at start-up is not turned off by a lock a crash left.
