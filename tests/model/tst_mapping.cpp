@@ -729,6 +729,52 @@ private slots:
         QCOMPARE(ReadFile(dir.filePath("M.hbm.xml")), expected);
     }
 
+    // A chain of linked entities, each reached through the one before.
+    void longChainOfLinks_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("200 files") << 200;
+        QTest::newRow("800 files") << 800;
+        QTest::newRow("3000 files") << 3000;
+    }
+
+    void longChainOfLinks()
+    {
+        QFETCH(int, length);
+        QTemporaryDir dir;
+        for (int i = 0; i < length; ++i) {
+            QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hibernate-mapping>\n  <class name=\"com.a.E"
+                              + QByteArray::number(i) + "\">\n"
+                              "    <id name=\"id\" type=\"java.lang.Long\"><column name=\"ID\" length=\"20\"/></id>\n"
+                              "    <property name=\"name\" type=\"java.lang.String\"><column name=\"NAME\" length=\"50\">"
+                              "<comment>name</comment></column></property>\n";
+            if (i + 1 < length)
+                body += "    <many-to-one name=\"next\" class=\"com.a.E" + QByteArray::number(i + 1) + "\"/>\n";
+            body += "  </class>\n</hibernate-mapping>\n";
+            WriteFile(dir.filePath("E" + QString::number(i) + ".hbm.xml"), body);
+        }
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = dir.filePath("E0.hbm.xml");
+        const qint64 comparedBefore = KeyComparisons;
+        QElapsedTimer clock;
+        clock.start();
+        ReadHbmMapping(QString(), QString(), model, QString());
+        const qint64 ms = clock.elapsed();
+        const qint64 compared = KeyComparisons - comparedBefore;
+        qint64 nameChars = 0;
+        for (const QString &name : model.FieldNames)
+            nameChars += name.size();
+        qInfo("%d files, %lld characters of field names: %lld ms, %lld keys compared, peak memory %ld MB", length,
+              nameChars, ms, compared, PeakMemoryMb());
+        QCOMPARE(model.FieldNames.size(), 2 * length);
+        QCOMPARE(model.Prototypes.Count(), 2 * length);
+        QCOMPARE(model.Prototypes.Keys.last(), QString("next.").repeated(length - 1) + "name");
+        QCOMPARE(model.VisitedClasses.size(), length - 1);
+        // Each field is put once, and a put looks at no other key.
+        QVERIFY2(compared <= model.Prototypes.Count(), qPrintable(QString::number(compared)));
+    }
+
     // A file nobody may write is not rewritten, by root neither; a rewrite keeps the mode.
     void fileModes_data()
     {
