@@ -66,6 +66,14 @@ void CheckClassName(const QString &name, const QString &path)
                          + QStringLiteral("）"));
 }
 
+// A class name as Hibernate reads it: a short one is in the mapping's package.
+QString InPackage(const QString &className, const QDomDocument &doc)
+{
+    const QString package = doc.documentElement().attribute(QStringLiteral("package"));
+    return className.contains(QLatin1Char('.')) || package.isEmpty() ? className
+                                                                      : package + QLatin1Char('.') + className;
+}
+
 // The many-to-one a file is read through: its property and its entity.
 struct Link
 {
@@ -182,7 +190,6 @@ void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &
                        Reading &reading, const Link &link)
 {
     TModelCode &Model = reading.Model;
-    const QString package = file.doc().documentElement().attribute(QStringLiteral("package"));
     for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const QString kind = child.isElement() ? child.nodeName() : QString();
         if (kind == QLatin1String("id")) {
@@ -205,12 +212,9 @@ void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &
                 Model.VisitedClasses << shortName;
                 reading.Visited.insert(FoldedKey(shortName));
                 const QString name = NeededAttribute(child, QStringLiteral("name"), path);
-                // A short class is in the mapping's package, as Hibernate reads it.
-                const QString fullName = className.contains(QLatin1Char('.')) || package.isEmpty()
-                                             ? className
-                                             : package + QLatin1Char('.') + className;
                 ReadMapping(FolderPath(Model.HibernatePath) + shortName + QStringLiteral(".hbm.xml"),
-                            Prefix + name + QLatin1Char('.'), reading, Link{name, shortName, fullName});
+                            Prefix + name + QLatin1Char('.'), reading,
+                            Link{name, shortName, InPackage(className, file.doc())});
             }
             if (Prefix.isEmpty())
                 ApplyStrategy(file, child, Model.ManyToOne);
@@ -257,7 +261,7 @@ void ReadHbmClassName(const QString &FileName, QString &Name)
     const QDomElement cls = ClassElement(file.doc(), path);
     const QString name = NeededAttribute(cls, QStringLiteral("name"), path);
     CheckClassName(name, path);
-    Name = name;
+    Name = InPackage(name, file.doc());
 }
 
 namespace {

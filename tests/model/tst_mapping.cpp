@@ -224,6 +224,51 @@ private slots:
         }
     }
 
+    // A field read through a many-to-one knows the class of the entity it was
+    // read from: its short name, by which the project's entities are keyed,
+    // and its full name, short classes taken in their mapping's package.
+    void linkedFieldsKnowTheirEntity()
+    {
+        QTemporaryDir dir;
+        for (const QString &entity : {"Dept", "User"})
+            WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = dir.filePath("Dept.hbm.xml");
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.FieldNames, QStringList({"id", "name", "creator.id", "creator.loginName", "parentDept.id",
+                                                "parentDept.name"}));
+        QCOMPARE(model.VisitedClasses, QStringList({"User", "Dept"}));
+        const struct {
+            const char *field, *owner, *entity, *className;
+        } expected[] = {
+            {"id", "", "", ""},
+            {"name", "", "", ""},
+            {"creator.id", "creator", "User", "com.acme.sys.domain.User"},
+            {"creator.loginName", "creator", "User", "com.acme.sys.domain.User"},
+            {"parentDept.id", "parentDept", "Dept", "com.acme.sys.domain.Dept"},
+            {"parentDept.name", "parentDept", "Dept", "com.acme.sys.domain.Dept"},
+        };
+        for (const auto &e : expected) {
+            const TPrototypePtr p = model.Prototypes.Get(e.field);
+            QVERIFY2(p, e.field);
+            QCOMPARE(p->Owner, QString(e.owner));
+            QCOMPARE(p->OwnerEntity, QString(e.entity));
+            QCOMPARE(p->OwnerClassName, QString(e.className));
+        }
+
+        // Two links deep, the nearer entity counts; a link back to the module's own class names it.
+        MappingFolder folder;
+        TModelCode notice;
+        folder.prepare(notice, "Notice");
+        ReadHbmMapping(QString(), QString(), notice, QString());
+        QCOMPARE(notice.Prototypes.Get("dept.name")->OwnerEntity, QString("Dept"));
+        QCOMPARE(notice.Prototypes.Get("dept.org.name")->OwnerEntity, QString("Org"));
+        QCOMPARE(notice.Prototypes.Get("dept.org.name")->OwnerClassName, QString("com.a.domain.Org"));
+        QCOMPARE(notice.Prototypes.Get("parent.title")->OwnerClassName, QString("com.a.b.domain.Notice"));
+        QCOMPARE(notice.Prototypes.Get("title")->OwnerEntity, QString());
+    }
+
     void writesRequestedChangesInTheFilesEncoding()
     {
         MappingFolder folder;
@@ -511,6 +556,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fails");
         QTest::newRow("full name") << QByteArray("<m><class name=\"com.a.b.domain.Notice\"/></m>") << "com.a.b.domain.Notice" << false;
+        QTest::newRow("short name in a package")
+            << QByteArray("<m package=\"com.a.domain\"><class name=\"Dept\"/></m>") << "com.a.domain.Dept" << false;
+        QTest::newRow("full name in a package")
+            << QByteArray("<m package=\"com.a.domain\"><class name=\"com.b.Dept\"/></m>") << "com.b.Dept" << false;
+        QTest::newRow("short name, no package") << QByteArray("<m><class name=\"Dept\"/></m>") << "Dept" << false;
         QTest::newRow("missing") << QByteArray("<m><class table=\"T\"/></m>") << "" << true;
         QTest::newRow("empty") << QByteArray("<m><class name=\"\"/></m>") << "" << true;
         QTest::newRow("slash") << QByteArray("<m><class name=\"../x\"/></m>") << "" << true;
