@@ -82,8 +82,8 @@ struct Link
     QString ClassName;
 };
 
-// One reading of a module: the visited classes, also as folded keys, so that
-// a long chain of links looks each one up at once.
+// One reading of a module. The visited classes are kept as folded keys too:
+// a long chain of links looks each class up in one step.
 struct Reading
 {
     TModelCode &Model;

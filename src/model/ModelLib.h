@@ -63,12 +63,13 @@ public:
     // or appends a new key.
     void Put(const QString &Key, const Item &Value)
     {
-        const int i = IndexOf(Key);
+        const QString Folded = FoldedKey(Key);
+        const int i = Find(Key, Folded);
         if (i < 0) {
             m_indexed = QStringList(); // so that the append below copies nothing
             Keys.append(Key);
             Values.append(Value);
-            m_index.insert(FoldedKey(Key), int(Keys.size()) - 1);
+            m_index.insert(Folded, int(Keys.size()) - 1);
             m_indexed = Keys;
         } else {
             Values[i] = Value;
@@ -77,15 +78,7 @@ public:
 
     int Count() const { return Keys.size(); }
 
-    int IndexOf(const QString &Key) const
-    {
-        Sync();
-        const auto found = m_index.constFind(FoldedKey(Key));
-        if (found == m_index.cend())
-            return -1;
-        ++KeyComparisons;
-        return Keys.at(found.value()).compare(Key, Qt::CaseInsensitive) == 0 ? found.value() : -1;
-    }
+    int IndexOf(const QString &Key) const { return Find(Key, FoldedKey(Key)); }
 
     bool Contains(const QString &Key) const { return IndexOf(Key) >= 0; }
 
@@ -102,6 +95,16 @@ private:
     // indexed, so any such edit detaches Keys from it and shows.
     mutable QHash<QString, int> m_index;
     mutable QStringList m_indexed;
+
+    int Find(const QString &Key, const QString &Folded) const
+    {
+        Sync();
+        const auto found = m_index.constFind(Folded);
+        if (found == m_index.cend())
+            return -1;
+        ++KeyComparisons;
+        return Keys.at(found.value()).compare(Key, Qt::CaseInsensitive) == 0 ? found.value() : -1;
+    }
 
     void Sync() const
     {
