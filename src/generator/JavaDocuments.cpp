@@ -45,6 +45,20 @@ QString ShortType(const QString &JavaType)
     return dot < 0 ? JavaType : JavaType.mid(dot + 1);
 }
 
+// The full class name of the entity a field was read through: the project's
+// entity of the class the mapping reader reached, else the class the
+// many-to-one names. A field that does not say its entity's class is looked
+// up by its association's name.
+QString LinkedClassName(const TModelCode &Model, const TFormTypePtr &F, const TPrototype &P)
+{
+    const TModelPtr Entity = Model.Models.Get(P.OwnerEntity.isEmpty() ? P.Owner : P.OwnerEntity);
+    const QString Name = Entity ? Entity->ClassName : P.OwnerClassName;
+    if (Name.isEmpty())
+        throw CoderError(QStringLiteral("关联字段%1的实体%2不在项目的实体中，无法生成")
+                             .arg(F->Field, P.OwnerEntity.isEmpty() ? P.Owner : P.OwnerEntity));
+    return Name;
+}
+
 // Associated fields: the association, its entity's class, the field, its
 // full path from the module's entity ("dept.org.id"), which page 3's short
 // field names no longer show, and whether it is the linked entity's id: a
@@ -54,11 +68,8 @@ QStringList LinkTypes(const TModelCode &Model)
     QStringList r;
     for (const TFormTypePtr &F : FormFields(Model, false)) {
         const TPrototype &P = FieldPrototype(F);
-        const TModelPtr Entity = Model.Models.Get(P.Owner);
-        if (!Entity)
-            throw CoderError(QStringLiteral("关联字段%1的实体%2不在项目的实体中，无法生成")
-                                 .arg(F->Field, P.Owner));
-        QStringList e{Str(QStringLiteral("className"), P.Owner), Str(QStringLiteral("pacName"), Entity->ClassName),
+        QStringList e{Str(QStringLiteral("className"), P.Owner),
+                      Str(QStringLiteral("pacName"), LinkedClassName(Model, F, P)),
                       Str(QStringLiteral("name"), F->Field), Str(QStringLiteral("path"), P.Name)};
         if (P.Kind == QLatin1String("id"))
             e << Bool(QStringLiteral("key"), true);

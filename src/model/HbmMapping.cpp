@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -65,7 +66,38 @@ void CheckClassName(const QString &name, const QString &path)
                          + QStringLiteral("）"));
 }
 
-TPrototypePtr IdPrototypeOf(const QDomNode &node, const QString &Prefix, const QString &Owner, const QString &path)
+// A class name as Hibernate reads it: a short one is in the mapping's package.
+QString InPackage(const QString &className, const QDomDocument &doc)
+{
+    const QString package = doc.documentElement().attribute(QStringLiteral("package"));
+    return className.contains(QLatin1Char('.')) || package.isEmpty() ? className
+                                                                      : package + QLatin1Char('.') + className;
+}
+
+// The many-to-one a file is read through: its property and its entity.
+struct Link
+{
+    QString Owner;
+    QString Entity;
+    QString ClassName;
+};
+
+// One reading of a module. The visited classes are kept as folded keys too:
+// a long chain of links looks each class up in one step.
+struct Reading
+{
+    TModelCode &Model;
+    QSet<QString> Visited;
+};
+
+void SetOwner(TPrototype &p, const Link &link)
+{
+    p.Owner = link.Owner;
+    p.OwnerEntity = link.Entity;
+    p.OwnerClassName = link.ClassName;
+}
+
+TPrototypePtr IdPrototypeOf(const QDomNode &node, const QString &Prefix, const Link &link, const QString &path)
 {
     auto p = std::make_shared<TPrototype>();
     p->Kind = QStringLiteral("id");
@@ -76,12 +108,12 @@ TPrototypePtr IdPrototypeOf(const QDomNode &node, const QString &Prefix, const Q
     const QDomElement generator = node.firstChildElement(QStringLiteral("generator"));
     p->Generated = !(generator.hasAttribute(QStringLiteral("class"))
                      && generator.attribute(QStringLiteral("class")) == QLatin1String("assigned"));
-    p->Owner = Owner;
+    SetOwner(*p, link);
     p->Own = Prefix.isEmpty();
     return p;
 }
 
-TPrototypePtr PropertyPrototypeOf(const QDomNode &node, const QString &Prefix, const QString &Owner,
+TPrototypePtr PropertyPrototypeOf(const QDomNode &node, const QString &Prefix, const Link &link,
                                   const QString &path)
 {
     auto p = std::make_shared<TPrototype>();
@@ -95,7 +127,7 @@ TPrototypePtr PropertyPrototypeOf(const QDomNode &node, const QString &Prefix, c
                          + QStringLiteral("）"));
     p->Length = LengthOf(first, path);
     p->Label = first.hasChildNodes() ? NodeText(first.firstChild()) : name;
-    p->Owner = Owner;
+    SetOwner(*p, link);
     p->Own = Prefix.isEmpty();
     p->Generated = false;
     return p;
@@ -120,12 +152,11 @@ QString FolderPath(const QString &dir)
 }
 
 void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &path, const QString &Prefix,
-                       TModelCode &Model, const QString &Owner);
+                       Reading &reading, const Link &link);
 
-} // namespace
-
-void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner)
+void ReadMapping(const QString &FileName, const QString &Prefix, Reading &reading, const Link &link)
 {
+    TModelCode &Model = reading.Model;
     const QString path = StripSeparators(FileName.isEmpty() ? Model.HibernateFileName : FileName);
     XmlPatcher file(path);
     QDomElement cls = ClassElement(file.doc(), path);
@@ -142,7 +173,7 @@ void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &
     }
 
     try {
-        ReadClassChildren(file, cls, path, Prefix, Model, Owner);
+        ReadClassChildren(file, cls, path, Prefix, reading, link);
     } catch (...) {
         // The changes of the children handled before the error are kept.
         try {
@@ -155,15 +186,14 @@ void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &
     file.save();
 }
 
-namespace {
-
 void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &path, const QString &Prefix,
-                       TModelCode &Model, const QString &Owner)
+                       Reading &reading, const Link &link)
 {
+    TModelCode &Model = reading.Model;
     for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const QString kind = child.isElement() ? child.nodeName() : QString();
         if (kind == QLatin1String("id")) {
-            TPrototypePtr p = IdPrototypeOf(child, Prefix, Owner, path);
+            TPrototypePtr p = IdPrototypeOf(child, Prefix, link, path);
             Model.Prototypes.Put(p->Name, p);
             Model.FieldNames << p->Name;
             if (!Prefix.isEmpty())
@@ -171,17 +201,20 @@ void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &
             else
                 Model.IdPrototype = p;
         } else if (kind == QLatin1String("property")) {
-            TPrototypePtr p = PropertyPrototypeOf(child, Prefix, Owner, path);
+            TPrototypePtr p = PropertyPrototypeOf(child, Prefix, link, path);
             Model.Prototypes.Put(p->Name, p);
             Model.FieldNames << p->Name;
         } else if (kind == QLatin1String("many-to-one")) {
-            const QString shortName = ShortClassName(NeededAttribute(child, QStringLiteral("class"), path));
+            const QString className = NeededAttribute(child, QStringLiteral("class"), path);
+            const QString shortName = ShortClassName(className);
             CheckClassName(shortName, path);
-            if (!Model.VisitedClasses.contains(shortName, Qt::CaseInsensitive)) {
+            if (!reading.Visited.contains(FoldedKey(shortName))) {
                 Model.VisitedClasses << shortName;
+                reading.Visited.insert(FoldedKey(shortName));
                 const QString name = NeededAttribute(child, QStringLiteral("name"), path);
-                ReadHbmMapping(FolderPath(Model.HibernatePath) + shortName + QStringLiteral(".hbm.xml"),
-                               Prefix + name + QLatin1Char('.'), Model, name);
+                ReadMapping(FolderPath(Model.HibernatePath) + shortName + QStringLiteral(".hbm.xml"),
+                            Prefix + name + QLatin1Char('.'), reading,
+                            Link{name, shortName, InPackage(className, file.doc())});
             }
             if (Prefix.isEmpty())
                 ApplyStrategy(file, child, Model.ManyToOne);
@@ -194,6 +227,15 @@ void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &
 
 } // namespace
 
+void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner)
+{
+    Reading reading{Model, {}};
+    reading.Visited.reserve(Model.VisitedClasses.size());
+    for (const QString &visited : Model.VisitedClasses)
+        reading.Visited.insert(FoldedKey(visited));
+    ReadMapping(FileName, Prefix, reading, Link{Owner, QString(), QString()});
+}
+
 void ReadModelPrototypes(TModel &Model)
 {
     const QString path = StripSeparators(Model.HbmFile);
@@ -204,9 +246,9 @@ void ReadModelPrototypes(TModel &Model)
             continue;
         TPrototypePtr p;
         if (child.nodeName() == QLatin1String("id"))
-            p = IdPrototypeOf(child, QString(), QString(), path);
+            p = IdPrototypeOf(child, QString(), Link(), path);
         else if (child.nodeName() == QLatin1String("property"))
-            p = PropertyPrototypeOf(child, QString(), QString(), path);
+            p = PropertyPrototypeOf(child, QString(), Link(), path);
         if (p)
             Model.Prototypes.Put(p->Name, p);
     }
@@ -219,7 +261,7 @@ void ReadHbmClassName(const QString &FileName, QString &Name)
     const QDomElement cls = ClassElement(file.doc(), path);
     const QString name = NeededAttribute(cls, QStringLiteral("name"), path);
     CheckClassName(name, path);
-    Name = name;
+    Name = InPackage(name, file.doc());
 }
 
 namespace {

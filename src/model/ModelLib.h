@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,39 @@
 #include <memory>
 
 // ---- Keyed collections ----------------------------------------------------
+// Keys compared in full by the keyed collections so far: what their look-ups
+// cost, for the tests that bound it.
+inline qint64 KeyComparisons = 0;
+
+// A key as the collections match it: each code point case-folded, as a
+// case-insensitive QString comparison folds it.
+inline QString FoldedKey(const QString &Key)
+{
+    QString r;
+    const qsizetype n = Key.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = Key.at(i).unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && Key.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(Key.at(i), Key.at(i + 1));
+            units = 2;
+        }
+        const char32_t f = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c) : QChar::toCaseFolded(c);
+        if (f != c && r.isNull())
+            r = Key.left(i);
+        if (!r.isNull()) {
+            if (QChar::requiresSurrogates(f)) {
+                r.append(QChar(QChar::highSurrogate(f)));
+                r.append(QChar(QChar::lowSurrogate(f)));
+            } else {
+                r.append(QChar(f));
+            }
+        }
+        i += units - 1;
+    }
+    return r.isNull() ? Key : r; // a key that folds to itself is shared, not copied
+}
+
 // An ordered map from a text key to an item: keys in insertion order, matched
 // without regard to letter case, items in a parallel list. Items are shared:
 // a collection never owns them alone.
@@ -21,16 +55,22 @@ public:
     {
         Values.clear();
         Keys.clear();
+        m_index.clear();
+        m_indexed = Keys;
     }
 
     // Replaces the item of an existing key (keeping the key as first written)
     // or appends a new key.
     void Put(const QString &Key, const Item &Value)
     {
-        const int i = IndexOf(Key);
+        const QString Folded = FoldedKey(Key);
+        const int i = Find(Key, Folded);
         if (i < 0) {
+            m_indexed = QStringList(); // so that the append below copies nothing
             Keys.append(Key);
             Values.append(Value);
+            m_index.insert(Folded, int(Keys.size()) - 1);
+            m_indexed = Keys;
         } else {
             Values[i] = Value;
         }
@@ -38,13 +78,7 @@ public:
 
     int Count() const { return Keys.size(); }
 
-    int IndexOf(const QString &Key) const
-    {
-        for (int i = 0; i < Keys.size(); ++i)
-            if (Keys.at(i).compare(Key, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
+    int IndexOf(const QString &Key) const { return Find(Key, FoldedKey(Key)); }
 
     bool Contains(const QString &Key) const { return IndexOf(Key) >= 0; }
 
@@ -53,6 +87,34 @@ public:
     {
         const int i = IndexOf(Key);
         return i < 0 ? Item() : Values.at(i);
+    }
+
+private:
+    // Position of each folded key, the first where keys fold alike. Keys is
+    // public and may be edited directly: m_indexed shares Keys' data as it was
+    // indexed, so any such edit detaches Keys from it and shows.
+    mutable QHash<QString, int> m_index;
+    mutable QStringList m_indexed;
+
+    int Find(const QString &Key, const QString &Folded) const
+    {
+        Sync();
+        const auto found = m_index.constFind(Folded);
+        if (found == m_index.cend())
+            return -1;
+        ++KeyComparisons;
+        return Keys.at(found.value()).compare(Key, Qt::CaseInsensitive) == 0 ? found.value() : -1;
+    }
+
+    void Sync() const
+    {
+        if (Keys.constData() == m_indexed.constData() && Keys.size() == m_indexed.size())
+            return;
+        m_index.clear();
+        m_index.reserve(Keys.size());
+        for (qsizetype i = Keys.size() - 1; i >= 0; --i)
+            m_index.insert(FoldedKey(Keys.at(i)), int(i));
+        m_indexed = Keys;
     }
 };
 
@@ -83,6 +145,8 @@ public:
     int Length = 0;
     QString Label;
     QString Owner;    // the many-to-one property it was read through
+    QString OwnerEntity;    // that property's entity: its short class name, the key of Models ("Dept")
+    QString OwnerClassName; // its full class name, from the many-to-one and its mapping's package
     bool Generated = false;
     bool Own = true;
 };

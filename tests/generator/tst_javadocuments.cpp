@@ -4,10 +4,12 @@
 #include "generator/JavaDocuments.h"
 #include "generator/ModuleDocument.h"
 #include "generator/OutputEntries.h"
+#include "model/HbmMapping.h"
 #include "core/Errors.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -292,6 +294,67 @@ private slots:
         }
         for (int e : passing)
             QVERIFY(!BuildModuleDocument(e, m, Day).isEmpty());
+    }
+
+    // A department read from its mapping file links its creator and its parent
+    // department: association properties named unlike their entities. The
+    // parent's class is short, in the mapping's package; the creator's is full.
+    void linkedEntitiesFromMappingFiles_data()
+    {
+        QTest::addColumn<QStringList>("beans"); // the entities with a service bean
+        QTest::addColumn<bool>("smallKeys");
+        QTest::newRow("department has a service bean") << QStringList{"Dept"} << false;
+        QTest::newRow("no service beans") << QStringList{} << false;
+        QTest::newRow("both have one") << QStringList{"Dept", "User"} << false;
+        QTest::newRow("entities keyed in small letters") << QStringList{"Dept", "User"} << true;
+    }
+
+    void linkedEntitiesFromMappingFiles()
+    {
+        QFETCH(QStringList, beans);
+        QFETCH(bool, smallKeys);
+        QTemporaryDir dir;
+        for (const QString &entity : {"Dept", "User"})
+            WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+        TModelCode m;
+        m.ModelPack = "com.acme.sys";
+        m.ModelCNName = U("部门");
+        m.ModelName = "dept";
+        m.ModelLargeName = "Dept";
+        m.HibernatePath = dir.path() + "/";
+        m.HibernateFileName = dir.filePath("Dept.hbm.xml");
+        ReadHbmMapping(QString(), QString(), m, QString());
+        for (const QString &name : beans) {
+            auto entity = std::make_shared<TModel>();
+            entity->Name = name;
+            entity->HbmFile = dir.filePath(name + ".hbm.xml");
+            ReadHbmClassName(entity->HbmFile, entity->ClassName);
+            const QString key = ShortClassName(entity->ClassName);
+            m.Models.Put(smallKeys ? key.toLower() : key, entity);
+        }
+        for (const QString &field : {"name", "creator.id", "creator.loginName", "parentDept.id", "parentDept.name"}) {
+            auto f = std::make_shared<TFormType>();
+            f->Field = field;
+            f->Prototype = m.Prototypes.Get(field);
+            QVERIFY2(f->Prototype, qPrintable(field));
+            m.FormTypes.Put(field, f);
+        }
+        const QString links = QStringLiteral(
+            R"("LinkTypes":[{"className":"creator","pacName":"com.acme.sys.domain.User","name":"creator.id","path":"creator.id","key":true},)"
+            R"({"className":"creator","pacName":"com.acme.sys.domain.User","name":"creator.loginName","path":"creator.loginName"},)"
+            R"({"className":"parentDept","pacName":"com.acme.sys.domain.Dept","name":"parentDept.id","path":"parentDept.id","key":true},)"
+            R"({"className":"parentDept","pacName":"com.acme.sys.domain.Dept","name":"parentDept.name","path":"parentDept.name"}])");
+        auto build = [&m](int entry) {
+            try {
+                return BuildModuleDocument(entry, m, Day);
+            } catch (const CoderError &e) {
+                return e.message();
+            }
+        };
+        const QString save = build(1);
+        QVERIFY2(save.endsWith(R"("FormTypes":[{"nottype":true,"name":"name"}],)" + links + "}"), qPrintable(save));
+        const QString show = build(2);
+        QVERIFY2(show.contains(R"("FormTypes":[{"name":"name"}],)" + links + R"(,"ConditionTypes":[])"), qPrintable(show));
     }
 
     void associationLookupIgnoresCase()

@@ -144,6 +144,56 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
     m.Fjs << fj;
 }
 
+// A department module of the mapping fixtures whose links are named unlike
+// their entities: its creator (class User, known to the project only through
+// the link) and its parent department (class Dept, its own entity).
+void FillDept(TModelCode &m, const QString &project, const QString &mobile)
+{
+    const QString maps = project + "/src/hibernatemap/";
+    for (const QString &entity : {"Dept", "User"})
+        WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+    m.HibernatePath = maps;
+    m.HibernateFileName = maps + "Dept.hbm.xml";
+    ReadHbmMapping(QString(), QString(), m, QString());
+    QVERIFY(m.IdPrototype);
+    auto dept = std::make_shared<TModel>();
+    dept->Name = "Dept";
+    dept->HbmFile = maps + "Dept.hbm.xml";
+    ReadHbmClassName(dept->HbmFile, dept->ClassName);
+    m.Models.Put(ShortClassName(dept->ClassName), dept);
+
+    m.ProjectPath = project;
+    m.ModelPack = "com.acme.sys";
+    m.ModelPath = project + "/src/com/acme/sys";
+    m.ModelName = "dept";
+    m.ModelLargeName = "Dept";
+    m.ModelJava = "Dept.java";
+    m.ModelCNName = U("部门");
+    m.Mobile = true;
+    m.MobilePath = mobile;
+    m.MobileTitle = "name";
+
+    auto id = Use<TFormType>(m, "id", U("隐藏域"));
+    auto name = Use<TFormType>(m, "name", U("普通文本框"));
+    auto parent = Use<TFormType>(m, "parentDept.id", U("普通文本框"));
+    auto creator = Use<TFormType>(m, "creator.id", U("普通文本框"));
+    auto login = Use<TFormType>(m, "creator.loginName", U("普通文本框"));
+    login->Field = "loginName";
+    for (const auto &f : {id, name, parent, creator, login}) {
+        QVERIFY2(f->Prototype, qPrintable(f->Field));
+        m.FormTypes.Put(f->Field, f);
+    }
+    auto byName = Use<TConditionType>(m, "name", U("普通文本框"));
+    byName->HqlAlias = "d.name";
+    byName->Operator = "LIKE";
+    m.ConditionTypes.Put(byName->Field, byName);
+    m.QueryConditionTypes.Put(byName->Field, byName);
+    for (const QString &field : {"name", "parentDept.name"})
+        m.ListTypes.Put(field, Use<TListType>(m, field, QString()));
+    for (const QString &field : {"name", "creator.loginName"})
+        m.ViewTypes.Put(field, Use<TViewType>(m, field, QString()));
+}
+
 QStringList Matches(const QString &text, const QString &pattern)
 {
     QStringList r;
@@ -390,6 +440,41 @@ private slots:
         const QString script = text(15);
         QCOMPARE(script.count("*/"), 1);
         QVERIFY(!text(0).contains(U("公告*/")));
+    }
+
+    // Links named unlike their entities' classes generate, and what the
+    // actions link, read and copy exists on the entities.
+    void linksNamedUnlikeTheirEntity_data() { generatedModuleWorks_data(); }
+
+    void linksNamedUnlikeTheirEntity()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, stubs);
+        ProgramFolder folder;
+        folder.prepare();
+        QTemporaryDir work;
+        TModelCode m;
+        FillDept(m, work.filePath("web"), work.filePath("mobile"));
+        if (QTest::currentTestFailed())
+            return;
+        Generate(m, version);
+        if (QTest::currentTestFailed())
+            return;
+        const QString classes = work.filePath("classes");
+        Compile(m, stubs, classes);
+        if (QTest::currentTestFailed())
+            return;
+        const QString save = Output(m, 1), show = Output(m, 2);
+        QVERIFY2(save.contains("import com.acme.sys.domain.User;") && save.contains("entity.setParentDept(link);") &&
+                     save.contains("entity.setCreator(link);"),
+                 qPrintable(save));
+        const QStringList read = Matches(show, "BeanUtils\\.getProperty\\(entity, \"([\\w.]*)\"\\)");
+        QVERIFY2(read.contains("parentDept.id") && read.contains("creator.loginName"), qPrintable(read.join(' ')));
+        QString out;
+        QVERIFY2(RunTool(QStandardPaths::findExecutable("java"),
+                         QStringList{"-cp", classes, "PropertyCheck", "read:com.acme.sys.domain.Dept=" + read.join(',')},
+                         out) == 0,
+                 qPrintable(out));
     }
 
     // A Struts form tag needs a form bean on the mapping it posts to; the

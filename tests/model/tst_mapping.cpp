@@ -224,6 +224,51 @@ private slots:
         }
     }
 
+    // A field read through a many-to-one knows the class of the entity it was
+    // read from: its short name, by which the project's entities are keyed,
+    // and its full name, short classes taken in their mapping's package.
+    void linkedFieldsKnowTheirEntity()
+    {
+        QTemporaryDir dir;
+        for (const QString &entity : {"Dept", "User"})
+            WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = dir.filePath("Dept.hbm.xml");
+        ReadHbmMapping(QString(), QString(), model, QString());
+        QCOMPARE(model.FieldNames, QStringList({"id", "name", "creator.id", "creator.loginName", "parentDept.id",
+                                                "parentDept.name"}));
+        QCOMPARE(model.VisitedClasses, QStringList({"User", "Dept"}));
+        const struct {
+            const char *field, *owner, *entity, *className;
+        } expected[] = {
+            {"id", "", "", ""},
+            {"name", "", "", ""},
+            {"creator.id", "creator", "User", "com.acme.sys.domain.User"},
+            {"creator.loginName", "creator", "User", "com.acme.sys.domain.User"},
+            {"parentDept.id", "parentDept", "Dept", "com.acme.sys.domain.Dept"},
+            {"parentDept.name", "parentDept", "Dept", "com.acme.sys.domain.Dept"},
+        };
+        for (const auto &e : expected) {
+            const TPrototypePtr p = model.Prototypes.Get(e.field);
+            QVERIFY2(p, e.field);
+            QCOMPARE(p->Owner, QString(e.owner));
+            QCOMPARE(p->OwnerEntity, QString(e.entity));
+            QCOMPARE(p->OwnerClassName, QString(e.className));
+        }
+
+        // Two links deep, the nearer entity counts; a link back to the module's own class names it.
+        MappingFolder folder;
+        TModelCode notice;
+        folder.prepare(notice, "Notice");
+        ReadHbmMapping(QString(), QString(), notice, QString());
+        QCOMPARE(notice.Prototypes.Get("dept.name")->OwnerEntity, QString("Dept"));
+        QCOMPARE(notice.Prototypes.Get("dept.org.name")->OwnerEntity, QString("Org"));
+        QCOMPARE(notice.Prototypes.Get("dept.org.name")->OwnerClassName, QString("com.a.domain.Org"));
+        QCOMPARE(notice.Prototypes.Get("parent.title")->OwnerClassName, QString("com.a.b.domain.Notice"));
+        QCOMPARE(notice.Prototypes.Get("title")->OwnerEntity, QString());
+    }
+
     void writesRequestedChangesInTheFilesEncoding()
     {
         MappingFolder folder;
@@ -511,6 +556,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fails");
         QTest::newRow("full name") << QByteArray("<m><class name=\"com.a.b.domain.Notice\"/></m>") << "com.a.b.domain.Notice" << false;
+        QTest::newRow("short name in a package")
+            << QByteArray("<m package=\"com.a.domain\"><class name=\"Dept\"/></m>") << "com.a.domain.Dept" << false;
+        QTest::newRow("full name in a package")
+            << QByteArray("<m package=\"com.a.domain\"><class name=\"com.b.Dept\"/></m>") << "com.b.Dept" << false;
+        QTest::newRow("short name, no package") << QByteArray("<m><class name=\"Dept\"/></m>") << "Dept" << false;
         QTest::newRow("missing") << QByteArray("<m><class table=\"T\"/></m>") << "" << true;
         QTest::newRow("empty") << QByteArray("<m><class name=\"\"/></m>") << "" << true;
         QTest::newRow("slash") << QByteArray("<m><class name=\"../x\"/></m>") << "" << true;
@@ -727,6 +777,52 @@ private slots:
         expected.replace(" catalog=\"c\">", " dynamic-insert=\"true\" dynamic-update=\"true\">");
         expected.replace("class=\"com.a.D\"/>", "class=\"com.a.D\" lazy=\"false\"/>");
         QCOMPARE(ReadFile(dir.filePath("M.hbm.xml")), expected);
+    }
+
+    // A chain of linked entities, each reached through the one before.
+    void longChainOfLinks_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("200 files") << 200;
+        QTest::newRow("800 files") << 800;
+        QTest::newRow("3000 files") << 3000;
+    }
+
+    void longChainOfLinks()
+    {
+        QFETCH(int, length);
+        QTemporaryDir dir;
+        for (int i = 0; i < length; ++i) {
+            QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hibernate-mapping>\n  <class name=\"com.a.E"
+                              + QByteArray::number(i) + "\">\n"
+                              "    <id name=\"id\" type=\"java.lang.Long\"><column name=\"ID\" length=\"20\"/></id>\n"
+                              "    <property name=\"name\" type=\"java.lang.String\"><column name=\"NAME\" length=\"50\">"
+                              "<comment>name</comment></column></property>\n";
+            if (i + 1 < length)
+                body += "    <many-to-one name=\"next\" class=\"com.a.E" + QByteArray::number(i + 1) + "\"/>\n";
+            body += "  </class>\n</hibernate-mapping>\n";
+            WriteFile(dir.filePath("E" + QString::number(i) + ".hbm.xml"), body);
+        }
+        TModelCode model;
+        model.HibernatePath = dir.path() + "/";
+        model.HibernateFileName = dir.filePath("E0.hbm.xml");
+        const qint64 comparedBefore = KeyComparisons;
+        QElapsedTimer clock;
+        clock.start();
+        ReadHbmMapping(QString(), QString(), model, QString());
+        const qint64 ms = clock.elapsed();
+        const qint64 compared = KeyComparisons - comparedBefore;
+        qint64 nameChars = 0;
+        for (const QString &name : model.FieldNames)
+            nameChars += name.size();
+        qInfo("%d files, %lld characters of field names: %lld ms, %lld keys compared, peak memory %ld MB", length,
+              nameChars, ms, compared, PeakMemoryMb());
+        QCOMPARE(model.FieldNames.size(), 2 * length);
+        QCOMPARE(model.Prototypes.Count(), 2 * length);
+        QCOMPARE(model.Prototypes.Keys.last(), QString("next.").repeated(length - 1) + "name");
+        QCOMPARE(model.VisitedClasses.size(), length - 1);
+        // Each field is put once, and a put looks at no other key.
+        QVERIFY2(compared <= model.Prototypes.Count(), qPrintable(QString::number(compared)));
     }
 
     // A file nobody may write is not rewritten, by root neither; a rewrite keeps the mode.

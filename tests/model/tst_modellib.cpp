@@ -52,6 +52,77 @@ private slots:
         QCOMPARE(a->Name, QString("a")); // the replaced item is left alone
     }
 
+    // A key is found exactly when a case-insensitive comparison calls it equal.
+    void keysMatchAsTextComparisonDoes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sought");
+        auto u = [](const char *s) { return QString::fromUtf8(s); };
+        QTest::newRow("final sigma") << u("ΣΟΦΙΑ") << u("σοφιας");
+        QTest::newRow("sigma") << u("Σ") << u("σ");
+        QTest::newRow("kelvin sign") << u("\u212A") << "k";
+        QTest::newRow("capital sharp s") << u("\u1E9E") << u("ß");
+        QTest::newRow("sharp s and ss") << u("ß") << "ss";
+        QTest::newRow("dotted capital I") << u("\u0130") << "i";
+        QTest::newRow("dotless i") << u("\u0131") << "I";
+        QTest::newRow("title case digraph") << u("\u01C5") << u("\u01C6");
+        QTest::newRow("deseret, outside the basic plane") << u("\U00010400x") << u("\U00010428X");
+        QTest::newRow("cyrillic") << u("Дело") << u("дЕЛО");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD801)) + "A" << QString(QChar(0xD801)) + "a";
+        QTest::newRow("different lengths") << "ab" << "abc";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void keysMatchAsTextComparisonDoes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, sought);
+        const bool equal = stored.compare(sought, Qt::CaseInsensitive) == 0;
+        TStringArr texts;
+        texts.Put("other", "o");
+        texts.Put(stored, "v");
+        QCOMPARE(texts.Contains(sought), equal);
+        QCOMPARE(texts.Get(sought), equal ? QString("v") : QString());
+        texts.Put(sought, "w");
+        QCOMPARE(texts.Count(), equal ? 2 : 3);
+        QCOMPARE(texts.Get(stored), equal ? QString("w") : QString("v"));
+    }
+
+    // Keys and items are public: what is edited there directly is what look-ups see.
+    void directEditsOfKeysAreSeen()
+    {
+        TStringArr texts;
+        for (const QString &key : {"a", "b", "c"})
+            texts.Put(key, key + "1");
+        texts.Keys.move(2, 0);
+        texts.Values.move(2, 0);
+        QCOMPARE(texts.IndexOf("C"), 0);
+        QCOMPARE(texts.Get("a"), QString("a1"));
+        texts.Keys[1] = "z";
+        QCOMPARE(texts.Get("Z"), QString("a1"));
+        QVERIFY(!texts.Contains("a"));
+        texts.Keys.removeAt(0);
+        texts.Values.removeAt(0);
+        QCOMPARE(texts.IndexOf("b"), 1);
+        texts.Keys.append("d");
+        texts.Values.append("d1");
+        QCOMPARE(texts.Get("D"), QString("d1"));
+        // Duplicates put there by hand: the first one counts, as a search from the start finds it.
+        texts.Keys.append("Z");
+        texts.Values.append("z2");
+        QCOMPARE(texts.IndexOf("z"), 0);
+
+        // A copy is a collection of its own.
+        TStringArr copy = texts;
+        copy.Put("e", "e1");
+        copy.Keys[0] = "y";
+        QVERIFY(!texts.Contains("e") && texts.Contains("z") && !texts.Contains("y"));
+        QVERIFY(copy.Contains("e") && copy.Contains("y"));
+        texts.Clear();
+        QVERIFY(!texts.Contains("z") && texts.Count() == 0);
+        QCOMPARE(copy.Count(), 5);
+    }
+
     void newKeysAreAppendedInOrder()
     {
         TListTypes list;
