@@ -72,6 +72,12 @@ QStringList ProjectConfigLines(const QString &dialect, const QString &url, const
     };
 }
 
+bool HoldsWebProject(const QString &folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/WebRoot"))
+           || QFileInfo::exists(folder + QStringLiteral("/src/config.properties"));
+}
+
 TNewProForm::TNewProForm(QWidget *parent)
     : TDownPage(parent)
 {
@@ -171,6 +177,10 @@ void TNewProForm::updateProClick()
                            {s.webservice, "请输入webservice地址！"},
                            {s.dialect, "请输入数据库方言！"}},
                           s.proname, this))
+        return;
+
+    // The package would replace the project's own web.xml, settings and the rest.
+    if (HoldsWebProject(s.propath) && !ConfirmOverwriteProject(s.propath, this))
         return;
 
     if (!QFileInfo(s.propath).isDir()

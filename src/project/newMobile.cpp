@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,11 @@ QString NotGbkText(const QString &text)
 }
 
 } // namespace
+
+bool HoldsAndroidProject(const QString &folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/AndroidManifest.xml"));
+}
 
 QString ActivityName(const QString &name)
 {
@@ -287,6 +293,9 @@ void TMobileFream::updateProClick()
                            {s.LoginUrlW, "请输入登录地址(外)！"},
                            {s.AppCode, "请输入对应系统编码！"}},
                           s.Name, this))
+        return;
+
+    if (MobileProject::HoldsAndroidProject(s.ProjectPath) && !ConfirmOverwriteProject(s.ProjectPath, this))
         return;
 
     // Throws while another download job is alive; the click ends there.
