@@ -127,36 +127,39 @@ void TNewProForm::LoadHistory()
 {
     if (JobRunning())
         return;
-    LoadComboItems(drivers, HistoryFile(QStringLiteral("driver.txt")));
-    LoadComboItems(url, HistoryFile(QStringLiteral("url.txt")));
-    LoadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
+    ReloadComboItems(drivers, HistoryFile(QStringLiteral("driver.txt")));
+    ReloadComboItems(url, HistoryFile(QStringLiteral("url.txt")));
+    ReloadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
 
     const QString passwords = HistoryFile(QStringLiteral("password.txt"));
     m_unopened.clear();
-    if (QFileInfo(passwords).isFile()) {
-        LoadComboItems(password, passwords);
-        bool unopened = false;
-        for (int i = password->count() - 1; i >= 0; --i) {
-            const QString line = password->itemText(i);
-            if (!SecretBox::IsSealed(line))
-                continue; // an old plain entry; sealed at the next save
-            QString plain;
-            if (SecretBox::Open(line, plain)) {
-                password->setItemText(i, plain);
-            } else {
-                m_unopened.prepend(line);
-                password->removeItem(i);
-                unopened = true;
+    {
+        KeepTypedText keep(password);
+        if (QFileInfo(passwords).isFile()) {
+            LoadComboItems(password, passwords);
+            bool unopened = false;
+            for (int i = password->count() - 1; i >= 0; --i) {
+                const QString line = password->itemText(i);
+                if (!SecretBox::IsSealed(line))
+                    continue; // an old plain entry; sealed at the next save
+                QString plain;
+                if (SecretBox::Open(line, plain)) {
+                    password->setItemText(i, plain);
+                } else {
+                    m_unopened.prepend(line);
+                    password->removeItem(i);
+                    unopened = true;
+                }
             }
+            if (password->count() > 0)
+                password->setCurrentIndex(0);
+            if (unopened && SecretBox::Unavailable())
+                TellNoSecrets(this);
         }
-        if (password->count() > 0)
-            password->setCurrentIndex(0);
-        if (unopened && SecretBox::Unavailable())
-            TellNoSecrets(this);
     }
 
-    LoadComboItems(webservice, HistoryFile(QStringLiteral("webservice.txt")));
-    LoadComboItems(dialect, HistoryFile(QStringLiteral("dialect.txt")));
+    ReloadComboItems(webservice, HistoryFile(QStringLiteral("webservice.txt")));
+    ReloadComboItems(dialect, HistoryFile(QStringLiteral("dialect.txt")));
 }
 
 NewProSettings TNewProForm::ReadSettings() const

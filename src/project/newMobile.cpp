@@ -266,8 +266,8 @@ void TMobileFream::LoadHistory()
 {
     if (JobRunning())
         return;
-    LoadComboItems(loginUrlN, HistoryFile(QStringLiteral("loginUrlN.txt")));
-    LoadComboItems(loginUrlW, HistoryFile(QStringLiteral("loginUrlW.txt")));
+    ReloadComboItems(loginUrlN, HistoryFile(QStringLiteral("loginUrlN.txt")));
+    ReloadComboItems(loginUrlW, HistoryFile(QStringLiteral("loginUrlW.txt")));
 }
 
 MobileProject::Settings TMobileFream::ReadSettings() const

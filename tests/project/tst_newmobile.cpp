@@ -631,10 +631,10 @@ private slots:
         QCOMPARE(page.loginUrlN->count(), 2);
         QCOMPARE(page.loginUrlW->count(), 2);
 
-        // Each showing reloads the lists and selects the first remembered address.
+        // Each showing reloads the lists; what was typed stays.
         page.loginUrlW->setEditText("typed");
         page.LoadHistory();
-        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("http://out/login.do"));
+        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("typed"));
         QCOMPARE(page.loginUrlW->itemText(1), QStringLiteral("http://out2/login.do"));
 
         // Without history files the boxes keep what they hold.

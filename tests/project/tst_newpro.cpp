@@ -554,10 +554,12 @@ private slots:
         QCOMPARE(page.username->currentText(), QStringLiteral("SCOTT"));
         QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
 
-        // Showing the page again reloads the boxes and selects the first entries.
+        // Showing the page again reloads the boxes; what was typed stays, an
+        // untouched box shows its first entry.
         page.LoadHistory();
-        QCOMPARE(page.drivers->currentText(), QStringLiteral("oracle.jdbc.driver.OracleDriver"));
+        QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
         QCOMPARE(Items(page.drivers).size(), 3);
+        QCOMPARE(page.url->currentText(), QStringLiteral("jdbc:oracle:thin:@10.0.0.5:1521:orcl"));
     }
 
     // Remembered passwords are sealed; old plain lines get sealed at the next
