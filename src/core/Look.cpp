@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -38,6 +41,29 @@ const QColor StartHoverTop(0x19, 0x70, 0x40), StartHoverBottom(0x0f, 0x55, 0x30)
 const QColor StartText(0xff, 0xff, 0xff);
 const QColor MenuFace(0xf7, 0xf9, 0xfc), MenuText(0x20, 0x30, 0x40), MenuHover(0xdd, 0xe9, 0xf7);
 const QColor HeaderLeft(0x17, 0x50, 0x8f), HeaderRight(0x1d, 0x64, 0xa8), HeaderText(0xff, 0xff, 0xff);
+
+// Fusion marks a focused push button only with a faint outline; this style
+// draws a ring of the selection colour inside it, and changes nothing else.
+class FocusMarkStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)
+            || !(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(Selection, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(4, 4, -4, -4));
+        painter->restore();
+    }
+};
 
 QString Css(const QColor &c)
 {
@@ -150,7 +176,7 @@ bool loadQtTranslations()
 void apply()
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new FocusMarkStyle(fusion));
 
     QPalette p;
     const auto both = [&p](QPalette::ColorRole role, const QColor &enabled, const QColor &disabled) {

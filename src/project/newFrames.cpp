@@ -118,7 +118,8 @@ TNewProForm::TNewProForm(QWidget *parent)
     password->lineEdit()->setEchoMode(QLineEdit::Password);
     password->setItemDelegate(new MaskedDelegate(password));
 
-    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice});
+    // The page's own start button follows the last field, before the status bar's.
+    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice, parts.updatePro});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }

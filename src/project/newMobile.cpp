@@ -257,7 +257,8 @@ TMobileFream::TMobileFream(QWidget *parent)
     loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
     NewFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
 
-    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW});
+    // The page's own start button follows the last field, before the status bar's.
+    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW, parts.updatePro});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }

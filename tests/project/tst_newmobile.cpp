@@ -686,14 +686,15 @@ private slots:
 
         QStringList chain;
         QWidget *w = page.propath;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             chain << w->objectName();
             do
                 w = w->nextInFocusChain();
             while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()
                    || qobject_cast<QComboBox *>(w->parentWidget()));
         }
-        QCOMPARE(chain, QStringList({"propath", "proname", "loginUrlN", "proChName", "appCode", "modelCode", "loginUrlW"}));
+        QCOMPARE(chain, QStringList({"propath", "proname", "loginUrlN", "proChName", "appCode", "modelCode", "loginUrlW",
+                                     "updatePro"}));
     }
 
     void gauge_data()

@@ -295,8 +295,8 @@ private slots:
     {
         DialogScript script;
         TNewProForm page;
-        QWidget *order[] = {page.propath, page.proname, page.drivers, page.url,
-                            page.username, page.password, page.dialect, page.webservice};
+        QWidget *order[] = {page.propath,  page.proname,  page.drivers, page.url,           page.username,
+                            page.password, page.dialect, page.webservice, page.parts.updatePro};
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         page.propath->setFocus();

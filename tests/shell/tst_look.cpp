@@ -5,6 +5,7 @@
 #include "services/WebService.h"
 #include "core/Look.h"
 #include "shell/main.h"
+#include "project/newFrames.h"
 #include "wizard/CompareUnit.h"
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
@@ -256,6 +257,59 @@ private slots:
         QVERIFY(!folder.isEmpty());
         for (const QString &text : folder)
             QVERIFY2(HasChinese(text), qPrintable(folder.join(QLatin1Char('|'))));
+    }
+
+    // On "新建项目" Tab from the last field reaches the page's own start
+    // button before the status bar's; the focused button carries a clear
+    // mark, gone again once the focus moves on.
+    void focusedButtonIsMarked()
+    {
+        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        QVERIFY(server.isRunning());
+        ProgramFolder program;
+        program.prepare("[server]\r\npath=" + server.baseUrl().toUtf8() + "\r\nversion=1.0\r\n");
+        DialogScript dialogs;
+        TMainForm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.TimerTimer();
+        QToolButton *entry = MenuEntry(w, QStringLiteral("新建项目"));
+        QVERIFY(entry);
+        entry->click();
+        TNewProForm *page = w.NewProFrame;
+        QVERIFY(page && page->isVisible());
+        QPushButton *start = page->parts.updatePro;
+        QApplication::processEvents();
+        const QImage unfocused = start->grab().toImage();
+
+        page->webservice->setFocus();
+        QTRY_VERIFY(page->webservice->hasFocus());
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(start));
+        QApplication::processEvents();
+        Keep(&w, QStringLiteral("newpro-focus"));
+        const QImage focused = start->grab().toImage();
+
+        // The mark: a ring of the selection colour around the button's text,
+        // which only a focused button has.
+        const QColor mark = QApplication::palette().color(QPalette::Highlight);
+        const auto marked = [&](const QImage &picture) {
+            int n = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    n += QColor(picture.pixel(x, y)) == mark;
+            return n;
+        };
+        QCOMPARE(marked(unfocused), 0);
+        const int ring = 2 * (start->width() + start->height()); // one pixel all round
+        QVERIFY2(marked(focused) >= ring, qPrintable(QString::number(marked(focused))));
+        QVERIFY(Look::contrast(mark, QApplication::palette().color(QPalette::Button)) >= 3);
+
+        // Next comes the status bar's start button; the page's loses its mark.
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bsSkinMenuSpeedButton1));
+        QApplication::processEvents();
+        QCOMPARE(start->grab().toImage(), unfocused);
     }
 
     // Every page of the main window is shown at 1005 pixels wide, the window
