@@ -19,7 +19,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
@@ -32,6 +36,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -310,6 +315,67 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bsSkinMenuSpeedButton1));
         QApplication::processEvents();
         QCOMPARE(start->grab().toImage(), unfocused);
+    }
+
+    // Under the C locale of a system without a language setting, dates and
+    // Qt's own texts (the folder chooser's) are Chinese all the same.
+    void chineseWhateverTheSystemLanguage()
+    {
+        if (!qEnvironmentVariableIsSet("LOOK_UNDER_C_LOCALE")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LOOK_UNDER_C_LOCALE", "1");
+            for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME"})
+                env.insert(QString::fromLatin1(name), "C");
+            env.remove("LANGUAGE");
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {"chineseWhateverTheSystemLanguage"});
+            QVERIFY(child.waitForFinished(120000));
+            const QByteArray out = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+            QVERIFY2(out.contains("PASS   : TestLook::chineseWhateverTheSystemLanguage()"), out.constData());
+            return;
+        }
+        // (initTestCase ran the start-up routine.)
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QCOMPARE(QLocale().territory(), QLocale::China);
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 30), QLocale::LongFormat), QStringLiteral("2026年12月30日星期三"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Directory:"), QStringLiteral("目录："));
+        // The programs the tool starts keep the user's setting.
+        QCOMPARE(qgetenv("LC_ALL"), QByteArray("C"));
+
+        // The folder chooser's columns: type and date of a folder.
+        QTemporaryDir start;
+        QVERIFY(QDir(start.path()).mkdir(QStringLiteral("sub")));
+        const QDateTime modified = QFileInfo(start.path() + QStringLiteral("/sub")).lastModified();
+        Dialogs::setHandler(nullptr);
+        QStringList columns;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *view = dialog ? dialog->findChild<QTreeView *>() : nullptr;
+            if (!view || !view->model())
+                return;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex name = view->model()->index(row, 0, root);
+                if (name.data().toString() != QLatin1String("sub"))
+                    continue;
+                for (int column = 0; column < view->model()->columnCount(root); ++column)
+                    columns << name.siblingAtColumn(column).data().toString();
+                poll.stop();
+                Keep(dialog, QStringLiteral("folderchooser-c-locale"));
+                dialog->reject();
+                return;
+            }
+        });
+        poll.start();
+        Dialogs::chooseFolder(QStringLiteral("选择目录"), start.path());
+        QCOMPARE(columns.size(), 4);
+        QCOMPARE(columns.at(2), QStringLiteral("文件夹"));
+        QCOMPARE(columns.at(3), QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
     }
 
     // Every page of the main window is shown at 1005 pixels wide, the window
