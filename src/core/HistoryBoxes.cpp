@@ -9,6 +9,9 @@
 
 namespace {
 
+// The text a box showed right after its last load.
+const char *const LoadedTextProperty = "historyLoadedText";
+
 // The non-empty lines of a history file, or nothing when there is no such file.
 bool HistoryLines(const QString &FileName, QStringList &items)
 {
@@ -57,4 +60,27 @@ void LoadComboItems(QComboBox *Box, const QString &FileName)
 void LoadListItems(QListWidget *Box, const QString &FileName)
 {
     FillFromHistory(Box, FileName, [](QListWidget *box) { box->setCurrentRow(0); });
+}
+
+KeepTypedText::KeepTypedText(QComboBox *Box)
+    : m_box(Box), m_text(Box->currentText())
+{
+    m_typed = m_text != Box->property(LoadedTextProperty).toString();
+}
+
+KeepTypedText::~KeepTypedText()
+{
+    // What the history selected counts as loaded, also under a text kept, so
+    // that the text stays at every later showing too.
+    const QString loaded = m_box->currentText();
+    if (!m_typed || loaded != m_text)
+        m_box->setProperty(LoadedTextProperty, loaded);
+    if (m_typed && loaded != m_text)
+        m_box->setEditText(m_text);
+}
+
+void ReloadComboItems(QComboBox *Box, const QString &FileName)
+{
+    KeepTypedText keep(Box);
+    LoadComboItems(Box, FileName);
 }

@@ -16,3 +16,23 @@ QStringList BoxItems(const QComboBox *box);
 // select the first; a missing file leaves the box as it is.
 void LoadComboItems(QComboBox *Box, const QString &FileName);
 void LoadListItems(QListWidget *Box, const QString &FileName);
+
+// Around each reload of a box's history: a text the user changed since the
+// box's last load is put back over what the reload selected.
+class KeepTypedText
+{
+public:
+    explicit KeepTypedText(QComboBox *Box);
+    ~KeepTypedText();
+    KeepTypedText(const KeepTypedText &) = delete;
+    KeepTypedText &operator=(const KeepTypedText &) = delete;
+
+private:
+    QComboBox *m_box;
+    bool m_typed;
+    QString m_text;
+};
+
+// LoadComboItems for a box shown again: its list is refreshed, a text the user
+// changed since the last load stays.
+void ReloadComboItems(QComboBox *Box, const QString &FileName);

@@ -4,8 +4,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QHash>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -38,6 +46,93 @@ const QColor StartHoverTop(0x19, 0x70, 0x40), StartHoverBottom(0x0f, 0x55, 0x30)
 const QColor StartText(0xff, 0xff, 0xff);
 const QColor MenuFace(0xf7, 0xf9, 0xfc), MenuText(0x20, 0x30, 0x40), MenuHover(0xdd, 0xe9, 0xf7);
 const QColor HeaderLeft(0x17, 0x50, 0x8f), HeaderRight(0x1d, 0x64, 0xa8), HeaderText(0xff, 0xff, 0xff);
+
+// Fusion marks a focused push button only with a faint outline; this style
+// draws a ring of the selection colour inside it, and changes nothing else.
+class FocusMarkStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)
+            || !(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(Selection, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(4, 4, -4, -4));
+        painter->restore();
+    }
+};
+
+// The folder chooser's file types, which Qt's Chinese catalogue lacks; every
+// other text is left to the catalogues.
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const QHash<QByteArray, QString> texts = {
+            {"Folder", QStringLiteral("文件夹")},     {"File Folder", QStringLiteral("文件夹")},
+            {"Drive", QStringLiteral("驱动器")},       {"File", QStringLiteral("文件")},
+            {"Shortcut", QStringLiteral("快捷方式")}, {"Alias", QStringLiteral("快捷方式")},
+            {"Unknown", QStringLiteral("未知")},
+        };
+        return texts.value(QByteArray(sourceText));
+    }
+};
+
+// The dates of Qt's own file dialogs in the default locale: Qt writes them in
+// the system locale, which Qt reads from the environment before the tool
+// could set it.
+class DefaultLocaleDates : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == 3)
+            return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+class FileDialogDates : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched); dialog && !dialog->proxyModel())
+                dialog->setProxyModel(new DefaultLocaleDates(dialog));
+        return false;
+    }
+};
+
+void ChineseDatesInFileDialogs()
+{
+    static FileDialogDates *filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new FileDialogDates(qApp);
+    qApp->installEventFilter(filter);
+}
 
 QString Css(const QColor &c)
 {
@@ -143,6 +238,8 @@ bool loadQtTranslations()
             delete translator;
         }
     }
+    if (any)
+        QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
     loaded = any;
     return any;
 }
@@ -150,7 +247,7 @@ bool loadQtTranslations()
 void apply()
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new FocusMarkStyle(fusion));
 
     QPalette p;
     const auto both = [&p](QPalette::ColorRole role, const QColor &enabled, const QColor &disabled) {
@@ -183,7 +280,11 @@ void SetUpApplication()
     // Only the name: a display name would be appended to every window title,
     // so a box captioned "提示" would read "提示 — 代码生成器".
     QCoreApplication::setApplicationName(QStringLiteral("代码生成器"));
+    // Dates, numbers and the texts Qt takes from the locale are Chinese
+    // whatever the system's language setting.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Look::loadQtTranslations();
+    Look::ChineseDatesInFileDialogs();
     Look::apply();
     PressButtonsWithEnter();
 }

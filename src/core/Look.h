@@ -40,5 +40,5 @@ void apply();
 } // namespace Look
 
 // What the program entry sets before the first window: the application title,
-// Qt's Chinese texts, the look and Enter on buttons.
+// the Chinese locale and Qt's Chinese texts, the look and Enter on buttons.
 void SetUpApplication();

@@ -195,6 +195,14 @@ QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geome
     return box;
 }
 
+bool ConfirmOverwriteProject(const QString &folder, QWidget *parent)
+{
+    return Dialogs::message(QStringLiteral("提示"),
+                            QStringLiteral("目录") + folder + QStringLiteral("中已有项目，要覆盖该项目的文件吗？"),
+                            Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel, parent)
+           == Dialogs::Ok;
+}
+
 void MakeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))

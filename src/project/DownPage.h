@@ -83,6 +83,10 @@ void SetTabChain(std::initializer_list<QWidget *> fields);
 // An editable drop-down box of remembered values.
 QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geometry);
 
+// Asks whether the package may overwrite the files of the project already in
+// folder (question, Cancel the default); true on OK.
+bool ConfirmOverwriteProject(const QString &folder, QWidget *parent);
+
 // Makes a folder with its missing parents; throws CoderError when it cannot.
 void MakeFolder(const QString &path);
 

@@ -72,6 +72,12 @@ QStringList ProjectConfigLines(const QString &dialect, const QString &url, const
     };
 }
 
+bool HoldsWebProject(const QString &folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/WebRoot"))
+           || QFileInfo::exists(folder + QStringLiteral("/src/config.properties"));
+}
+
 TNewProForm::TNewProForm(QWidget *parent)
     : TDownPage(parent)
 {
@@ -112,7 +118,8 @@ TNewProForm::TNewProForm(QWidget *parent)
     password->lineEdit()->setEchoMode(QLineEdit::Password);
     password->setItemDelegate(new MaskedDelegate(password));
 
-    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice});
+    // The page's own start button follows the last field, before the status bar's.
+    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice, parts.updatePro});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }
@@ -121,36 +128,39 @@ void TNewProForm::LoadHistory()
 {
     if (JobRunning())
         return;
-    LoadComboItems(drivers, HistoryFile(QStringLiteral("driver.txt")));
-    LoadComboItems(url, HistoryFile(QStringLiteral("url.txt")));
-    LoadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
+    ReloadComboItems(drivers, HistoryFile(QStringLiteral("driver.txt")));
+    ReloadComboItems(url, HistoryFile(QStringLiteral("url.txt")));
+    ReloadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
 
     const QString passwords = HistoryFile(QStringLiteral("password.txt"));
     m_unopened.clear();
-    if (QFileInfo(passwords).isFile()) {
-        LoadComboItems(password, passwords);
-        bool unopened = false;
-        for (int i = password->count() - 1; i >= 0; --i) {
-            const QString line = password->itemText(i);
-            if (!SecretBox::IsSealed(line))
-                continue; // an old plain entry; sealed at the next save
-            QString plain;
-            if (SecretBox::Open(line, plain)) {
-                password->setItemText(i, plain);
-            } else {
-                m_unopened.prepend(line);
-                password->removeItem(i);
-                unopened = true;
+    {
+        KeepTypedText keep(password);
+        if (QFileInfo(passwords).isFile()) {
+            LoadComboItems(password, passwords);
+            bool unopened = false;
+            for (int i = password->count() - 1; i >= 0; --i) {
+                const QString line = password->itemText(i);
+                if (!SecretBox::IsSealed(line))
+                    continue; // an old plain entry; sealed at the next save
+                QString plain;
+                if (SecretBox::Open(line, plain)) {
+                    password->setItemText(i, plain);
+                } else {
+                    m_unopened.prepend(line);
+                    password->removeItem(i);
+                    unopened = true;
+                }
             }
+            if (password->count() > 0)
+                password->setCurrentIndex(0);
+            if (unopened && SecretBox::Unavailable())
+                TellNoSecrets(this);
         }
-        if (password->count() > 0)
-            password->setCurrentIndex(0);
-        if (unopened && SecretBox::Unavailable())
-            TellNoSecrets(this);
     }
 
-    LoadComboItems(webservice, HistoryFile(QStringLiteral("webservice.txt")));
-    LoadComboItems(dialect, HistoryFile(QStringLiteral("dialect.txt")));
+    ReloadComboItems(webservice, HistoryFile(QStringLiteral("webservice.txt")));
+    ReloadComboItems(dialect, HistoryFile(QStringLiteral("dialect.txt")));
 }
 
 NewProSettings TNewProForm::ReadSettings() const
@@ -171,6 +181,10 @@ void TNewProForm::updateProClick()
                            {s.webservice, "请输入webservice地址！"},
                            {s.dialect, "请输入数据库方言！"}},
                           s.proname, this))
+        return;
+
+    // The package would replace the project's own web.xml, settings and the rest.
+    if (HoldsWebProject(s.propath) && !ConfirmOverwriteProject(s.propath, this))
         return;
 
     if (!QFileInfo(s.propath).isDir()

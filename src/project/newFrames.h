@@ -16,6 +16,9 @@ QString JdbcEncryptValue();
 QStringList ProjectConfigLines(const QString &dialect, const QString &url, const QString &username,
                                const QString &password, const QString &driver, const QString &webservice);
 
+// A web project is already there: its "WebRoot" or its "src/config.properties".
+bool HoldsWebProject(const QString &folder);
+
 // What the page's fields held at the click: the job finishes with these.
 struct NewProSettings
 {

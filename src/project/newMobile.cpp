@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,11 @@ QString NotGbkText(const QString &text)
 }
 
 } // namespace
+
+bool HoldsAndroidProject(const QString &folder)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/AndroidManifest.xml"));
+}
 
 QString ActivityName(const QString &name)
 {
@@ -251,7 +257,8 @@ TMobileFream::TMobileFream(QWidget *parent)
     loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
     NewFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
 
-    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW});
+    // The page's own start button follows the last field, before the status bar's.
+    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW, parts.updatePro});
 
     connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
 }
@@ -260,8 +267,8 @@ void TMobileFream::LoadHistory()
 {
     if (JobRunning())
         return;
-    LoadComboItems(loginUrlN, HistoryFile(QStringLiteral("loginUrlN.txt")));
-    LoadComboItems(loginUrlW, HistoryFile(QStringLiteral("loginUrlW.txt")));
+    ReloadComboItems(loginUrlN, HistoryFile(QStringLiteral("loginUrlN.txt")));
+    ReloadComboItems(loginUrlW, HistoryFile(QStringLiteral("loginUrlW.txt")));
 }
 
 MobileProject::Settings TMobileFream::ReadSettings() const
@@ -287,6 +294,9 @@ void TMobileFream::updateProClick()
                            {s.LoginUrlW, "请输入登录地址(外)！"},
                            {s.AppCode, "请输入对应系统编码！"}},
                           s.Name, this))
+        return;
+
+    if (MobileProject::HoldsAndroidProject(s.ProjectPath) && !ConfirmOverwriteProject(s.ProjectPath, this))
         return;
 
     // Throws while another download job is alive; the click ends there.

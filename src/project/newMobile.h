@@ -25,6 +25,9 @@ struct Settings
     QString LoginUrlW;   // outside login address
 };
 
+// An Android project is already there: its "AndroidManifest.xml".
+bool HoldsAndroidProject(const QString &folder);
+
 // name with a leading a-z turned to upper case, followed by "Activity".
 QString ActivityName(const QString &name);
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,34 @@ QTreeWidgetItem *NewFolderItem(const QString &name, const QString &path)
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }
+
+// Enter and Space on a widget do what a click on it does.
+class ClickKeys : public QObject
+{
+public:
+    ClickKeys(QObject *parent, std::function<void()> click)
+        : QObject(parent), m_click(std::move(click))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::NoModifier
+            || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space))
+            return false;
+        if (!key->isAutoRepeat())
+            m_click();
+        return true;
+    }
+
+private:
+    std::function<void()> m_click;
+};
 
 // A strategy is written as attribute "=" value.
 bool BadStrategy(const QString &text)
@@ -156,10 +185,31 @@ TOneModel::TOneModel(TModelCode *model, QWidget *parent)
     layout->addWidget(title);
     layout->addLayout(body, 1);
 
-    connect(firepath, &QLineEdit::textChanged, this, [this] { firepathChange(); });
-    connect(mobilePath, &QLineEdit::textChanged, this, [this] { firepathChange(); });
+    // A folder typed is checked when the typing ends (Enter or leaving the
+    // field): a check at every key would report each half-typed path and
+    // send the next keys into its box. A folder set otherwise (the browse
+    // button) is checked at once.
+    for (QLineEdit *edit : {firepath, mobilePath}) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+            if (!edit->isModified())
+                firepathChange();
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (!edit->isModified())
+                return;
+            edit->setModified(false);
+            firepathChange();
+        });
+    }
     connect(mobile, &QCheckBox::toggled, this, [this] { mobileClick(); });
     connect(treeshell, &QTreeWidget::itemClicked, this, [this] { treeshellClick(); });
+    treeshell->installEventFilter(new ClickKeys(treeshell, [this] {
+        // As a click does, the current folder becomes the selected one.
+        if (QTreeWidgetItem *item = treeshell->currentItem()) {
+            treeshell->setCurrentItem(item);
+            treeshellClick();
+        }
+    }));
     connect(treeshell, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem *item) { FillChildren(item); });
     connect(bsSkinButton8, &QPushButton::clicked, this, [this] { bsSkinButton8Click(); });

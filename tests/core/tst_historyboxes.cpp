@@ -83,6 +83,57 @@ private slots:
         QCOMPARE(list.currentRow(), 1);
     }
 
+    // A box shown again gets its refreshed list; what the user changed since
+    // the last load stays, an untouched box shows the first remembered value.
+    void reloadKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the box is left as loaded
+        QTest::addColumn<bool>("fileStays");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("items");
+        const QStringList refreshed{"new", "first", "second"};
+        QTest::newRow("untouched") << QString() << true << "new" << refreshed;
+        QTest::newRow("typed") << "typed by hand" << true << "typed by hand" << refreshed;
+        QTest::newRow("another entry chosen") << "second" << true << "second" << refreshed;
+        QTest::newRow("typed, then the loaded text again") << "first" << true << "new" << refreshed;
+        QTest::newRow("typed, file gone") << "typed by hand" << false << "typed by hand"
+                                          << QStringList{"first", "second"};
+    }
+
+    void reloadKeepsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, fileStays);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, items);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("url.txt");
+        WriteFile(file, "first\r\nsecond\r\n");
+        QComboBox combo;
+        combo.setEditable(true);
+        ReloadComboItems(&combo, file);
+        QCOMPARE(combo.currentText(), QStringLiteral("first"));
+        if (!typed.isEmpty())
+            combo.setEditText(typed);
+        if (fileStays)
+            WriteFile(file, "new\r\nfirst\r\nsecond\r\n");
+        else
+            QFile::remove(file);
+        ReloadComboItems(&combo, file);
+        QCOMPARE(combo.currentText(), shown);
+        QStringList got;
+        for (int i = 0; i < combo.count(); ++i)
+            got << combo.itemText(i);
+        QCOMPARE(got, items);
+
+        // What a reload leaves counts as loaded: the next one refreshes it.
+        if (fileStays) {
+            WriteFile(file, "newer\r\n");
+            ReloadComboItems(&combo, file);
+            QCOMPARE(combo.currentText(), typed.isEmpty() || typed == "first" ? QStringLiteral("newer") : shown);
+        }
+    }
+
     // A file too large for the decoder is an error, and the box keeps its items.
     void tooLargeTextLeavesTheBox()
     {

@@ -631,10 +631,10 @@ private slots:
         QCOMPARE(page.loginUrlN->count(), 2);
         QCOMPARE(page.loginUrlW->count(), 2);
 
-        // Each showing reloads the lists and selects the first remembered address.
+        // Each showing reloads the lists; what was typed stays.
         page.loginUrlW->setEditText("typed");
         page.LoadHistory();
-        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("http://out/login.do"));
+        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("typed"));
         QCOMPARE(page.loginUrlW->itemText(1), QStringLiteral("http://out2/login.do"));
 
         // Without history files the boxes keep what they hold.
@@ -686,14 +686,15 @@ private slots:
 
         QStringList chain;
         QWidget *w = page.propath;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             chain << w->objectName();
             do
                 w = w->nextInFocusChain();
             while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()
                    || qobject_cast<QComboBox *>(w->parentWidget()));
         }
-        QCOMPARE(chain, QStringList({"propath", "proname", "loginUrlN", "proChName", "appCode", "modelCode", "loginUrlW"}));
+        QCOMPARE(chain, QStringList({"propath", "proname", "loginUrlN", "proChName", "appCode", "modelCode", "loginUrlW",
+                                     "updatePro"}));
     }
 
     void gauge_data()
@@ -799,6 +800,74 @@ private slots:
         QVERIFY(ReadFile(project.path() + "/.project").contains("<name>" + name.toUtf8() + "</name>"));
         QVERIFY(ReadFile(project.path() + "/src/com/tavrin/mobile/" + name + "/" + name + "Activity.java")
                     .startsWith(Gbk::encode("package com.tavrin.mobile." + name + ";\r\n")));
+    }
+
+    // A folder that holds an Android project is asked about before anything
+    // is written: Cancel (the default) leaves every byte and starts no job.
+    void existingProjectIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancelled") << int(Dialogs::Cancel);
+        QTest::newRow("overwritten") << int(Dialogs::Ok);
+    }
+
+    void existingProjectIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        ProgramFolder program;
+        Prepare(program, m_keyLine);
+        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        QVERIFY(pkg);
+        CodeServer server(pkg->path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/crm";
+        WriteFile(project + "/AndroidManifest.xml", "<manifest package=\"com.example.crm\"/>\n");
+        WriteFile(project + "/res/values/strings.xml", "<resources><string name=\"app_name\">CRM</string></resources>\n");
+        WriteFile(project + "/src/com/example/crm/CrmActivity.java", "package com.example.crm;\n");
+        const QMap<QString, QByteArray> before = Tree(project);
+        const auto folders = [&] {
+            QStringList out;
+            QDirIterator it(project, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                out << it.next();
+            out.sort();
+            return out;
+        };
+        const QStringList foldersBefore = folders();
+
+        DialogScript dialogs;
+        dialogs.push(answer);
+        TMobileFream page;
+        Fill(page, project);
+        page.parts.updatePro->click();
+        QVERIFY(!dialogs.asked.isEmpty());
+        const Dialogs::Request question = dialogs.asked.first();
+        QCOMPARE(question.text, QStringLiteral("目录%1中已有项目，要覆盖该项目的文件吗？").arg(project));
+        QCOMPARE(question.caption, QStringLiteral("提示"));
+        QCOMPARE(question.icon, Dialogs::Icon::Question);
+        QCOMPARE(question.buttons, int(Dialogs::Ok | Dialogs::Cancel));
+        QCOMPARE(question.defaultButton, int(Dialogs::Cancel));
+
+        if (answer == Dialogs::Cancel) {
+            QCOMPARE(dialogs.asked.size(), 1);
+            QVERIFY(page.parts.updatePro->isEnabled());
+            QVERIFY(!DownloadJobSlot::busy());
+            QTest::qWait(200);
+            QVERIFY(server.requests().isEmpty());
+            QCOMPARE(page.parts.TbsSkinMemo2->toPlainText(), QString());
+            QCOMPARE(Tree(project), before);
+            QCOMPARE(folders(), foldersBefore);
+            QVERIFY(!QFileInfo::exists(program.file("res/box/loginUrlN.txt")));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+        QCOMPARE(dialogs.asked.size(), 2);
+        QCOMPARE(dialogs.asked[1].text, QStringLiteral("创建完成！"));
+        QCOMPARE(ReadFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
+        QVERIFY(ReadFile(project + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile.demo\""));
     }
 
     // The page sits in the main window as the other download pages do.

@@ -77,6 +77,36 @@ QByteArray AllBytes(const QString &dir)
     return all;
 }
 
+// Every file and folder below a folder, with the files' bytes.
+QMap<QString, QByteArray> Snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : ReadFile(path));
+    }
+    return entries;
+}
+
+// A project of the user's: the fixture web project with its own settings and descriptions.
+void MakeExistingProject(const QString &dir, const QString &marker)
+{
+    if (marker == "WebRoot") {
+        const QString from = FixturePath("webproject");
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            WriteFile(dir + "/" + QDir(from).relativeFilePath(path), ReadFile(path));
+        }
+        WriteFile(dir + "/WebRoot/WEB-INF/dwr.xml", "<dwr><allow>own</allow></dwr>\n");
+        WriteFile(dir + "/WebRoot/WEB-INF/struts-config.xml", "<struts-config>own</struts-config>\n");
+    } else {
+        WriteFile(dir + "/src/config.properties", "jdbc.url=jdbc:oracle:thin:@real:1521:prod\r\njdbc.password=real\r\n");
+    }
+    WriteFile(dir + "/.project", "<projectDescription><name>crm</name></projectDescription>\n");
+}
+
 } // namespace
 
 const QString kFailed = QStringLiteral("项目模板未能应用，项目未配置，详见logs目录中当天的日志！");
@@ -265,8 +295,8 @@ private slots:
     {
         DialogScript script;
         TNewProForm page;
-        QWidget *order[] = {page.propath, page.proname, page.drivers, page.url,
-                            page.username, page.password, page.dialect, page.webservice};
+        QWidget *order[] = {page.propath,  page.proname,  page.drivers, page.url,           page.username,
+                            page.password, page.dialect, page.webservice, page.parts.updatePro};
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         page.propath->setFocus();
@@ -387,6 +417,68 @@ private slots:
         QCOMPARE(ReadFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
     }
 
+    // A folder that holds a project is asked about before anything is
+    // written: Cancel (the default) leaves every byte and starts no job, OK
+    // applies the package over it.
+    void existingProjectIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("WebRoot, cancelled") << "WebRoot" << int(Dialogs::Cancel);
+        QTest::newRow("settings only, cancelled") << "config.properties" << int(Dialogs::Cancel);
+        QTest::newRow("WebRoot, overwritten") << "WebRoot" << int(Dialogs::Ok);
+    }
+
+    void existingProjectIsAskedAbout()
+    {
+        QFETCH(QString, marker);
+        QFETCH(int, answer);
+        ProgramFolder program;
+        program.prepare(m_packages.configIni());
+        CodeServer server(m_packages.root.path());
+        QVERIFY(server.isRunning());
+        CoderPath = server.baseUrl() + "\\coder";
+        QTemporaryDir project;
+        const QString dir = project.path() + "/crm";
+        MakeExistingProject(dir, marker);
+        const QMap<QString, QByteArray> before = Snapshot(dir);
+
+        DialogScript script;
+        script.push(answer);
+        TNewProForm page;
+        Values v = Typical(dir);
+        v.password = "pw";
+        Fill(page, v);
+        page.parts.updatePro->click();
+        QVERIFY(!script.asked.isEmpty());
+        const Dialogs::Request question = script.asked.first();
+        QCOMPARE(question.text, QStringLiteral("目录%1中已有项目，要覆盖该项目的文件吗？").arg(dir));
+        QCOMPARE(question.caption, QStringLiteral("提示"));
+        QCOMPARE(question.icon, Dialogs::Icon::Question);
+        QCOMPARE(question.buttons, int(Dialogs::Ok | Dialogs::Cancel));
+        QCOMPARE(question.defaultButton, int(Dialogs::Cancel));
+
+        if (answer == Dialogs::Cancel) {
+            QCOMPARE(script.asked.size(), 1);
+            QVERIFY(page.parts.updatePro->isEnabled());
+            QVERIFY(!DownloadJobSlot::busy());
+            QTest::qWait(200);
+            QVERIFY(server.requests().isEmpty());
+            QVERIFY(LogLines(page.parts).isEmpty());
+            QCOMPARE(Snapshot(dir), before);
+            QVERIFY(!QFileInfo::exists(program.file("res/box/url.txt")));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
+        QStringList asked = AskedTexts(script);
+        asked.removeAll(QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。")); // without a secret service
+        QCOMPARE(asked, QStringList({question.text, "创建完成！"}));
+        QCOMPARE(ReadFile(dir + "/WebRoot/WEB-INF/web.xml"),
+                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
+        QVERIFY(ReadFile(dir + "/src/config.properties").contains("jdbc.password=pw\r\n"));
+    }
+
     // The closing work on a folder that already holds a project.
     void configOfAnExistingProject()
     {
@@ -462,10 +554,12 @@ private slots:
         QCOMPARE(page.username->currentText(), QStringLiteral("SCOTT"));
         QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
 
-        // Showing the page again reloads the boxes and selects the first entries.
+        // Showing the page again reloads the boxes; what was typed stays, an
+        // untouched box shows its first entry.
         page.LoadHistory();
-        QCOMPARE(page.drivers->currentText(), QStringLiteral("oracle.jdbc.driver.OracleDriver"));
+        QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
         QCOMPARE(Items(page.drivers).size(), 3);
+        QCOMPARE(page.url->currentText(), QStringLiteral("jdbc:oracle:thin:@10.0.0.5:1521:orcl"));
     }
 
     // Remembered passwords are sealed; old plain lines get sealed at the next
@@ -614,13 +708,15 @@ private slots:
             WriteFile(dir + "/WebRoot/index.jsp/keep.txt", "a folder where the package has a file");
 
         DialogScript script;
+        script.push(Dialogs::Ok); // overwrite the project in the folder
         TNewProForm page;
         Values v = Typical(dir);
         v.password = "pw";
         Fill(page, v);
         RunCreate(page, script);
-        QCOMPARE(AskedTexts(script), QStringList{kFailed});
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(AskedTexts(script),
+                 QStringList({QStringLiteral("目录%1中已有项目，要覆盖该项目的文件吗？").arg(dir), kFailed}));
+        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(m_opened.isEmpty());
         if (kind == "copy") {

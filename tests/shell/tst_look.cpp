@@ -5,6 +5,7 @@
 #include "services/WebService.h"
 #include "core/Look.h"
 #include "shell/main.h"
+#include "project/newFrames.h"
 #include "wizard/CompareUnit.h"
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
@@ -18,7 +19,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
@@ -31,6 +36,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -256,6 +262,120 @@ private slots:
         QVERIFY(!folder.isEmpty());
         for (const QString &text : folder)
             QVERIFY2(HasChinese(text), qPrintable(folder.join(QLatin1Char('|'))));
+    }
+
+    // On "新建项目" Tab from the last field reaches the page's own start
+    // button before the status bar's; the focused button carries a clear
+    // mark, gone again once the focus moves on.
+    void focusedButtonIsMarked()
+    {
+        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        QVERIFY(server.isRunning());
+        ProgramFolder program;
+        program.prepare("[server]\r\npath=" + server.baseUrl().toUtf8() + "\r\nversion=1.0\r\n");
+        DialogScript dialogs;
+        TMainForm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.TimerTimer();
+        QToolButton *entry = MenuEntry(w, QStringLiteral("新建项目"));
+        QVERIFY(entry);
+        entry->click();
+        TNewProForm *page = w.NewProFrame;
+        QVERIFY(page && page->isVisible());
+        QPushButton *start = page->parts.updatePro;
+        QApplication::processEvents();
+        const QImage unfocused = start->grab().toImage();
+
+        page->webservice->setFocus();
+        QTRY_VERIFY(page->webservice->hasFocus());
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(start));
+        QApplication::processEvents();
+        Keep(&w, QStringLiteral("newpro-focus"));
+        const QImage focused = start->grab().toImage();
+
+        // The mark: a ring of the selection colour around the button's text,
+        // which only a focused button has.
+        const QColor mark = QApplication::palette().color(QPalette::Highlight);
+        const auto marked = [&](const QImage &picture) {
+            int n = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    n += QColor(picture.pixel(x, y)) == mark;
+            return n;
+        };
+        QCOMPARE(marked(unfocused), 0);
+        const int ring = 2 * (start->width() + start->height()); // one pixel all round
+        QVERIFY2(marked(focused) >= ring, qPrintable(QString::number(marked(focused))));
+        QVERIFY(Look::contrast(mark, QApplication::palette().color(QPalette::Button)) >= 3);
+
+        // Next comes the status bar's start button; the page's loses its mark.
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bsSkinMenuSpeedButton1));
+        QApplication::processEvents();
+        QCOMPARE(start->grab().toImage(), unfocused);
+    }
+
+    // Under the C locale of a system without a language setting, dates and
+    // Qt's own texts (the folder chooser's) are Chinese all the same.
+    void chineseWhateverTheSystemLanguage()
+    {
+        if (!qEnvironmentVariableIsSet("LOOK_UNDER_C_LOCALE")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LOOK_UNDER_C_LOCALE", "1");
+            for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME"})
+                env.insert(QString::fromLatin1(name), "C");
+            env.remove("LANGUAGE");
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {"chineseWhateverTheSystemLanguage"});
+            QVERIFY(child.waitForFinished(120000));
+            const QByteArray out = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+            QVERIFY2(out.contains("PASS   : TestLook::chineseWhateverTheSystemLanguage()"), out.constData());
+            return;
+        }
+        // (initTestCase ran the start-up routine.)
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QCOMPARE(QLocale().territory(), QLocale::China);
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 30), QLocale::LongFormat), QStringLiteral("2026年12月30日星期三"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Directory:"), QStringLiteral("目录："));
+        // The programs the tool starts keep the user's setting.
+        QCOMPARE(qgetenv("LC_ALL"), QByteArray("C"));
+
+        // The folder chooser's columns: type and date of a folder.
+        QTemporaryDir start;
+        QVERIFY(QDir(start.path()).mkdir(QStringLiteral("sub")));
+        const QDateTime modified = QFileInfo(start.path() + QStringLiteral("/sub")).lastModified();
+        Dialogs::setHandler(nullptr);
+        QStringList columns;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *view = dialog ? dialog->findChild<QTreeView *>() : nullptr;
+            if (!view || !view->model())
+                return;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex name = view->model()->index(row, 0, root);
+                if (name.data().toString() != QLatin1String("sub"))
+                    continue;
+                for (int column = 0; column < view->model()->columnCount(root); ++column)
+                    columns << name.siblingAtColumn(column).data().toString();
+                poll.stop();
+                Keep(dialog, QStringLiteral("folderchooser-c-locale"));
+                dialog->reject();
+                return;
+            }
+        });
+        poll.start();
+        Dialogs::chooseFolder(QStringLiteral("选择目录"), start.path());
+        QCOMPARE(columns.size(), 4);
+        QCOMPARE(columns.at(2), QStringLiteral("文件夹"));
+        QCOMPARE(columns.at(3), QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
     }
 
     // Every page of the main window is shown at 1005 pixels wide, the window

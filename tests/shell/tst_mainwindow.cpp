@@ -11,6 +11,8 @@
 #include "wizard/newModelUni.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QGridLayout>
@@ -423,6 +425,67 @@ private slots:
         }
         QCOMPARE(w.FrameList.size(), 5);
         QVERIFY(w.NewModelFrame->ModelCode);
+        QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    // A text typed into a history box stays when the user looks at another
+    // page and comes back; the lists are refreshed, and a box left alone
+    // shows the first remembered value.
+    void typedTextStaysWhenThePageIsShownAgain_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typedBox");
+        QTest::addColumn<QString>("typedFile");
+        QTest::addColumn<QString>("untouchedBox");
+        QTest::addColumn<QString>("untouchedFile");
+        QTest::newRow("new project") << "新建项目" << "url" << "url.txt" << "drivers" << "driver.txt";
+        QTest::newRow("new project, password") << "新建项目" << "password" << "password.txt" << "username"
+                                               << "username.txt";
+        QTest::newRow("new mobile project") << "新建移动项目" << "loginUrlW" << "loginUrlW.txt" << "loginUrlN"
+                                            << "loginUrlN.txt";
+    }
+
+    void typedTextStaysWhenThePageIsShownAgain()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, typedBox);
+        QFETCH(QString, typedFile);
+        QFETCH(QString, untouchedBox);
+        QFETCH(QString, untouchedFile);
+        ProgramFolder folder;
+        folder.prepare(CurrentConfig(server->baseUrl()));
+        WriteFile(folder.file("res/box/" + typedFile), "remembered1\r\nremembered2\r\n");
+        WriteFile(folder.file("res/box/" + untouchedFile), "first\r\nsecond\r\n");
+        DialogScript dialogs;
+        TMainForm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.TimerTimer();
+        Choose(w, caption.toUtf8().constData());
+        auto *typed = w.findChild<QComboBox *>(typedBox);
+        auto *untouched = w.findChild<QComboBox *>(untouchedBox);
+        QVERIFY(typed && untouched);
+        QCOMPARE(typed->currentText(), QStringLiteral("remembered1"));
+        QCOMPARE(untouched->currentText(), QStringLiteral("first"));
+
+        typed->lineEdit()->setFocus();
+        QTRY_VERIFY(typed->lineEdit()->hasFocus());
+        QTest::keyClick(typed->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typed->lineEdit(), QStringLiteral("typed-by-user"));
+        QCOMPARE(typed->currentText(), QStringLiteral("typed-by-user"));
+
+        // Meanwhile the histories grew.
+        WriteFile(folder.file("res/box/" + typedFile), "newest\r\nremembered1\r\nremembered2\r\n");
+        WriteFile(folder.file("res/box/" + untouchedFile), "newer\r\nfirst\r\nsecond\r\n");
+        for (int round = 0; round < 2; ++round) {
+            Choose(w, "首页");
+            Choose(w, caption.toUtf8().constData());
+            QCOMPARE(typed->currentText(), QStringLiteral("typed-by-user"));
+            QCOMPARE(typed->count(), 3);
+            QCOMPARE(typed->itemText(0), QStringLiteral("newest"));
+            QCOMPARE(untouched->currentText(), QStringLiteral("newer"));
+            QCOMPARE(untouched->count(), 3);
+        }
         QVERIFY(dialogs.asked.isEmpty());
     }
 

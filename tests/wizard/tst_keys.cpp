@@ -95,6 +95,40 @@ private slots:
         QVERIFY(Opened<TRuleFactory>([&] { QTest::mouseClick(three->bsSkinButton6, Qt::LeftButton); })); // 验证规则设置
     }
 
+    // Enter and Space on a folder of page 1's tree do what a click does.
+    void treeTakesEnterAndSpace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    void treeTakesEnterAndSpace()
+    {
+        QFETCH(int, key);
+        WizardKit kit;
+        kit.show();
+        kit.chooseProject(kit.project);
+        kit.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(kit.form.get()));
+        QTreeWidget *tree = kit.child<QTreeWidget>(QStringLiteral("treeshell"));
+        QTreeWidgetItem *domain = kit.treeItem(QStringLiteral("src/com/acme/oa/notice/domain"));
+        QVERIFY(domain);
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        // The keyboard moves to the folder: its parent, then one down.
+        tree->setCurrentItem(domain->parent());
+        Press(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), domain);
+        QCOMPARE(kit.text("modelPath"), QString());
+        Press(tree, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QCOMPARE(kit.text("modelPath"), kit.path(QStringLiteral("src/com/acme/oa/notice")));
+        QCOMPARE(kit.text("modelJava"), QStringLiteral("Notice.java"));
+        QCOMPARE(kit.text("hibernateFileName"), kit.path(QStringLiteral("src/hibernatemap/Notice.hbm.xml")));
+    }
+
     // Enter on a focused button presses it, on a page and in a dialog.
     void enterPressesTheFocusedButton_data()
     {

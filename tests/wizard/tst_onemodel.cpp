@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 
 // Page 1 of the module wizard, driven through the wizard on a copy of the
 // fixture web project.
@@ -72,6 +73,61 @@ private slots:
         QCOMPARE(kit.dialogs.asked.size(), 1);
         QVERIFY(tree->isEnabled());
         QCOMPARE(tree->topLevelItemCount(), 1);
+    }
+
+    // A typed folder is checked when the typing ends (Enter, or leaving the
+    // field), not at every key: every key reaches the field, a wrong folder
+    // is reported once, and leaving the field again without a change asks
+    // nothing.
+    void typedFolderIsCheckedWhenTypingEnds_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<int>("end");
+        QTest::newRow("project, Enter") << true << int(Qt::Key_Return);
+        QTest::newRow("project, leaving the field") << true << int(Qt::Key_Tab);
+        QTest::newRow("wrong folder, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("wrong folder, leaving the field") << false << int(Qt::Key_Tab);
+    }
+
+    void typedFolderIsCheckedWhenTypingEnds()
+    {
+        QFETCH(bool, project);
+        QFETCH(int, end);
+        WizardKit kit;
+        kit.show();
+        QVERIFY(QTest::qWaitForWindowActive(kit.form.get()));
+        auto *edit = kit.child<QLineEdit>(QStringLiteral("firepath"));
+        auto *tree = kit.child<QTreeWidget>(QStringLiteral("treeshell"));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        const QString typed = project ? kit.project : kit.work.path() + QStringLiteral("/missing/webproject");
+        QWindow *window = kit.form->windowHandle();
+        for (const QChar c : typed)
+            QueueKeyPress(window, Qt::Key(c.toUpper().unicode()), QString(c));
+        QTRY_COMPARE(edit->text(), typed);
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY(!tree->isEnabled());
+
+        QueueKeyPress(window, Qt::Key(end), end == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+        if (project) {
+            QTRY_VERIFY(tree->isEnabled());
+            QCOMPARE(tree->topLevelItemCount(), 1);
+            QVERIFY(kit.dialogs.asked.isEmpty());
+        } else {
+            QTRY_COMPARE(kit.dialogs.asked.size(), 1);
+            QCOMPARE(kit.dialogs.asked.first().text, QString::fromUtf8("目录错误,找不到WebRoot！"));
+            QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
+            QVERIFY(!tree->isEnabled());
+        }
+        QCOMPARE(edit->text(), typed);
+
+        const int asked = int(kit.dialogs.asked.size());
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QueueKeyPress(window, Qt::Key_Return, QStringLiteral("\r"));
+        QueueKeyPress(window, Qt::Key_Tab, QStringLiteral("\t"));
+        QTRY_VERIFY(!edit->hasFocus());
+        QCOMPARE(kit.dialogs.asked.size(), asked);
     }
 
     void folderButtonsChoose()
