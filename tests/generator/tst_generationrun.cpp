@@ -207,6 +207,61 @@ private slots:
         QVERIFY(LogFileText().contains(U("删除") + form + U("完毕..")));
     }
 
+    // An old show action imports the condition form: while it stays, so does
+    // the form, though nothing failed.
+    void oldShowActionKeepsConditionForm_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("declined") << true << false << true;
+        QTest::newRow("not ticked") << false << true << true;
+        QTest::newRow("written again") << true << true << false;
+    }
+
+    void oldShowActionKeepsConditionForm()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, kept);
+        Module module;
+        TModelCode &m = module.m;
+        m.ConditionTypes.Clear();
+        m.QueryConditionTypes.Clear();
+        const QList<GenerationTarget> targets = Listed(m);
+        const QString show = targets.at(OutputEntries::ShowAction).path;
+        const QString form = targets.at(OutputEntries::ConditionForm).path;
+        const QByteArray oldShow = "package " + m.ModelPack.toUtf8() + ".action;\r\nimport " + m.ModelPack.toUtf8()
+            + ".form.UserConditionForm;\r\n";
+        WriteFile(show, oldShow);
+        WriteFile(form, "old 7");
+        QList<int> entries{OutputEntries::ConditionForm, OutputEntries::Form};
+        if (ticked)
+            entries << OutputEntries::ShowAction;
+        GenerationRun run;
+        Recorder sent(run);
+        run.Start(&m, targets, Ticking(entries, [&](const QString &t) { return t == form || overwrite; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+
+        QCOMPARE(run.FailedCount(), 0);
+        QCOMPARE(QFileInfo::exists(form), kept);
+        if (kept) {
+            QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
+            QCOMPARE(ReadFile(show), oldShow);
+            QCOMPARE(ReadFile(form), QByteArray("old 7"));
+            QCOMPARE(sent.logged.last(), U("显示Action未重新生成，保留") + form);
+            QVERIFY(LogFileText().contains(U("显示Action未重新生成，保留") + form));
+            QVERIFY(!sent.logged.join('\n').contains(U("删除")));
+        } else {
+            QCOMPARE(run.Outcomes().value(OutputEntries::ShowAction), TargetOutcome::Overwritten);
+            QVERIFY(!ReadFile(show).contains("ConditionForm"));
+            QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
+            QCOMPARE(sent.logged.last(), U("删除") + form + U("完毕.."));
+        }
+        // The backup is made before anything else either way.
+        QCOMPARE(ReadFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
+    }
+
     // The module's Struts file lists it in web.xml; a web.xml that cannot take it is reported.
     void endOfRunUpdatesWebXml_data()
     {
