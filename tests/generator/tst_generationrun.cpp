@@ -14,6 +14,8 @@
 #include "core/Gbk.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -213,17 +215,26 @@ private slots:
     {
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<bool>("overwrite");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("declined") << true << false << true;
-        QTest::newRow("not ticked") << false << true << true;
-        QTest::newRow("written again") << true << true << false;
+        QTest::addColumn<bool>("backupFails");
+        QTest::addColumn<QString>("kept"); // the log line's text, empty: removed
+        const QString stays = U("显示Action未重新生成，保留");
+        QTest::newRow("declined") << true << false << false << stays;
+        QTest::newRow("not ticked") << false << true << false << stays;
+        QTest::newRow("failed") << true << true << true << U("有文件生成失败，保留");
+        QTest::newRow("written again") << true << true << false << QString();
     }
 
     void oldShowActionKeepsConditionForm()
     {
         QFETCH(bool, ticked);
         QFETCH(bool, overwrite);
-        QFETCH(bool, kept);
+        QFETCH(bool, backupFails);
+        QFETCH(QString, kept);
+        const QString inTheWay = m_folder.file("bak/user/action");
+        QDir(inTheWay).removeRecursively();
+        if (backupFails)
+            WriteFile(inTheWay, "in the way"); // the show action's backup cannot be made
+        const auto cleanup = qScopeGuard([&] { QFile::remove(inTheWay); });
         Module module;
         TModelCode &m = module.m;
         m.ConditionTypes.Clear();
@@ -243,14 +254,14 @@ private slots:
         run.Start(&m, targets, Ticking(entries, [&](const QString &t) { return t == form || overwrite; }));
         QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
 
-        QCOMPARE(run.FailedCount(), 0);
-        QCOMPARE(QFileInfo::exists(form), kept);
-        if (kept) {
+        QCOMPARE(run.FailedCount(), backupFails ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(form), !kept.isEmpty());
+        if (!kept.isEmpty()) {
             QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
             QCOMPARE(ReadFile(show), oldShow);
             QCOMPARE(ReadFile(form), QByteArray("old 7"));
-            QCOMPARE(sent.logged.last(), U("显示Action未重新生成，保留") + form);
-            QVERIFY(LogFileText().contains(U("显示Action未重新生成，保留") + form));
+            QCOMPARE(sent.logged.last(), kept + form);
+            QVERIFY(LogFileText().contains(kept + form));
             QVERIFY(!sent.logged.join('\n').contains(U("删除")));
         } else {
             QCOMPARE(run.Outcomes().value(OutputEntries::ShowAction), TargetOutcome::Overwritten);
