@@ -133,7 +133,11 @@ void GenerationRun::SettleConditionForm(bool runComplete)
     m_conditionFormDue = false;
     const QString file = OutputEntries::TargetPath(*m_model, OutputEntries::ConditionForm);
     const bool there = QFileInfo(file).isFile();
-    if (runComplete && m_failed == 0) {
+    // An old show action that this run did not replace may still import it.
+    const TargetOutcome show = m_outcomes.value(OutputEntries::ShowAction, TargetOutcome::Skipped);
+    const bool oldShowAction = show != TargetOutcome::Generated && show != TargetOutcome::Overwritten
+        && QFileInfo(OutputEntries::TargetPath(*m_model, OutputEntries::ShowAction)).isFile();
+    if (runComplete && m_failed == 0 && !oldShowAction) {
         m_outcomes.insert(OutputEntries::ConditionForm, TargetOutcome::Removed);
         if (there && QFile::remove(file))
             AddLog(QStringLiteral("删除") + file + QStringLiteral("完毕.."), true);
@@ -141,8 +145,10 @@ void GenerationRun::SettleConditionForm(bool runComplete)
     }
     m_outcomes.insert(OutputEntries::ConditionForm, TargetOutcome::Kept);
     // A run ended by a failure logs nothing more.
-    if (there && runComplete)
+    if (there && runComplete && m_failed > 0)
         AddLog(QStringLiteral("有文件生成失败，保留") + file, true);
+    else if (there && runComplete)
+        AddLog(QStringLiteral("显示Action未重新生成，保留") + file, true);
 }
 
 void GenerationRun::Finish()

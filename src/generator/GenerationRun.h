@@ -34,7 +34,7 @@ struct GenerationTarget
 enum class TargetOutcome {
     Skipped,     // the user kept the existing file
     Removed,     // the condition form of a module without conditions
-    Kept,        // the same, kept because an entry of the run failed
+    Kept,        // the same, kept: an entry failed or an old show action stays
     Generated,
     Overwritten, // generated over a backed-up file
     Failed,
@@ -104,7 +104,8 @@ private:
     // Logs "生成" + target + "失败.." and counts it for the end of the run.
     void LogFailed(int entry, const QString &target);
     // The condition form of a module without conditions goes only when every
-    // other entry worked: an old action that imports it may stay otherwise.
+    // other entry worked and no old show action stays: an old show action
+    // imports it.
     void SettleConditionForm(bool runComplete);
 
     TModelCode *m_model = nullptr;

@@ -417,6 +417,40 @@ private slots:
         QCOMPARE(m_server->requests().filter("conditionForm").size(), 0);
     }
 
+    // Cancel on the old show action, which imports the condition form: the
+    // form stays though nothing failed.
+    void declinedShowActionKeepsConditionForm()
+    {
+        QTemporaryDir project;
+        WriteFile(project.filePath("WebRoot/WEB-INF/web.xml"), WebXml);
+        auto model = NoticeModel(project.path(), false);
+        auto target = [&](int e) { return TCodeMaker::TargetPath(*model, e); };
+        const QByteArray oldShow = "package com.acme.oa.notice.action;\r\n"
+                                   "import com.acme.oa.notice.form.NoticeConditionForm;\r\n";
+        WriteFile(target(2), oldShow);
+        WriteFile(target(7), "old 7");
+        DialogScript dialogs;
+        dialogs.push(Dialogs::Cancel); // entry 2
+        dialogs.push(Dialogs::Ok);     // entry 7
+        dialogs.push(Dialogs::Cancel); // the closing question
+        UseServer(*m_server);
+
+        TCodeMaker w;
+        w.SetModel(model.get());
+        Run(w, {2, 7, 8});
+        QCOMPARE(dialogs.asked.size(), 3);
+        QCOMPARE(dialogs.asked.at(0).text, target(2) + U("已经存在\r\r是否覆盖？？"));
+        QVERIFY(dialogs.asked.at(2).text.startsWith(U("生成完毕！")));
+        const QStringList lines = PanelLines(w);
+        QVERIFY(lines.contains(U("跳过") + target(2)));
+        QVERIFY(lines.contains(U("生成") + target(8) + U("完毕..")));
+        QCOMPARE(ReadFile(target(2)), oldShow);
+        QCOMPARE(ReadFile(target(7)), QByteArray("old 7"));
+        QVERIFY(lines.contains(U("显示Action未重新生成，保留") + target(7)));
+        QVERIFY(LogFileText().contains(U("显示Action未重新生成，保留") + target(7)));
+        QVERIFY(!lines.join('\n').contains(U("删除")));
+    }
+
     void oldTemplatesFromTheirFolder()
     {
         QTemporaryDir project;

@@ -14,6 +14,8 @@
 #include "core/Gbk.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -205,6 +207,70 @@ private slots:
         QCOMPARE(sent.logged, (QStringList{U("生成") + targets.at(3).path + U("完毕.."), U("备份") + form + "...",
                                            U("生成") + targets.at(8).path + U("完毕.."), U("删除") + form + U("完毕..")}));
         QVERIFY(LogFileText().contains(U("删除") + form + U("完毕..")));
+    }
+
+    // An old show action imports the condition form: while it stays, so does
+    // the form, though nothing failed.
+    void oldShowActionKeepsConditionForm_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("backupFails");
+        QTest::addColumn<QString>("kept"); // the log line's text, empty: removed
+        const QString stays = U("显示Action未重新生成，保留");
+        QTest::newRow("declined") << true << false << false << stays;
+        QTest::newRow("not ticked") << false << true << false << stays;
+        QTest::newRow("failed") << true << true << true << U("有文件生成失败，保留");
+        QTest::newRow("written again") << true << true << false << QString();
+    }
+
+    void oldShowActionKeepsConditionForm()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, backupFails);
+        QFETCH(QString, kept);
+        const QString inTheWay = m_folder.file("bak/user/action");
+        QDir(inTheWay).removeRecursively();
+        if (backupFails)
+            WriteFile(inTheWay, "in the way"); // the show action's backup cannot be made
+        const auto cleanup = qScopeGuard([&] { QFile::remove(inTheWay); });
+        Module module;
+        TModelCode &m = module.m;
+        m.ConditionTypes.Clear();
+        m.QueryConditionTypes.Clear();
+        const QList<GenerationTarget> targets = Listed(m);
+        const QString show = targets.at(OutputEntries::ShowAction).path;
+        const QString form = targets.at(OutputEntries::ConditionForm).path;
+        const QByteArray oldShow = "package " + m.ModelPack.toUtf8() + ".action;\r\nimport " + m.ModelPack.toUtf8()
+            + ".form.UserConditionForm;\r\n";
+        WriteFile(show, oldShow);
+        WriteFile(form, "old 7");
+        QList<int> entries{OutputEntries::ConditionForm, OutputEntries::Form};
+        if (ticked)
+            entries << OutputEntries::ShowAction;
+        GenerationRun run;
+        Recorder sent(run);
+        run.Start(&m, targets, Ticking(entries, [&](const QString &t) { return t == form || overwrite; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+
+        QCOMPARE(run.FailedCount(), backupFails ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(form), !kept.isEmpty());
+        if (!kept.isEmpty()) {
+            QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
+            QCOMPARE(ReadFile(show), oldShow);
+            QCOMPARE(ReadFile(form), QByteArray("old 7"));
+            QCOMPARE(sent.logged.last(), kept + form);
+            QVERIFY(LogFileText().contains(kept + form));
+            QVERIFY(!sent.logged.join('\n').contains(U("删除")));
+        } else {
+            QCOMPARE(run.Outcomes().value(OutputEntries::ShowAction), TargetOutcome::Overwritten);
+            QVERIFY(!ReadFile(show).contains("ConditionForm"));
+            QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
+            QCOMPARE(sent.logged.last(), U("删除") + form + U("完毕.."));
+        }
+        // The backup is made before anything else either way.
+        QCOMPARE(ReadFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
     }
 
     // The module's Struts file lists it in web.xml; a web.xml that cannot take it is reported.

@@ -1,13 +1,16 @@
 // What a new user does: "新建项目" from the signed bundled web package on the
 // code server, an entity with its mapping file in that project, the four
 // wizard pages and "生成" through the code server's template pages. The
-// project then lists the module in web.xml and its Java compiles.
+// project then lists the module in web.xml, its Spring files define every
+// bean they refer to, and its Java compiles.
 
 #include "../project/ProjectPageKit.h"
 #include "../wizard/Page34Kit.h"
 #include "JavaCompile.h"
 
 #include "generator/CodeMakerLib.h"
+#include "generator/GenerationRun.h"
+#include "generator/OutputEntries.h"
 #include "project/UpdateToolForApi.h"
 #include "project/newFrames.h"
 #include "services/WebService.h"
@@ -17,14 +20,76 @@
 #include "wizard/WizardGrid.h"
 #include "core/Addresses.h"
 #include "core/Gbk.h"
+#include "model/XmlPatcher.h"
 
+#include <QDomDocument>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
 QString U(const char *s) { return QString::fromUtf8(s); }
+
+// The settings of a properties file (key=value lines).
+QMap<QString, QString> Properties(const QString &file)
+{
+    QMap<QString, QString> values;
+    for (const QByteArray &line : ReadFile(file).split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            values.insert(QString::fromLatin1(line.left(eq).trimmed()), QString::fromLatin1(line.mid(eq + 1).trimmed()));
+    }
+    return values;
+}
+
+// Every bean name a Spring file refers to (parent=, ref=, <ref bean/local=>),
+// its "${key}" placeholders taken from the settings.
+QStringList ReferencedBeans(const QString &file, const QMap<QString, QString> &settings)
+{
+    QStringList names;
+    auto add = [&](QString name) {
+        if (name.startsWith(QLatin1String("${")) && name.endsWith(QLatin1Char('}')))
+            name = settings.value(name.mid(2, name.size() - 3), name);
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    };
+    std::function<void(const QDomElement &)> walk = [&](const QDomElement &e) {
+        if (e.tagName() == QLatin1String("bean"))
+            add(e.attribute(QStringLiteral("parent")));
+        else if (e.tagName() == QLatin1String("property") || e.tagName() == QLatin1String("constructor-arg"))
+            add(e.attribute(QStringLiteral("ref")));
+        else if (e.tagName() == QLatin1String("ref")) {
+            add(e.attribute(QStringLiteral("bean")));
+            add(e.attribute(QStringLiteral("local")));
+        }
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            walk(c);
+    };
+    XmlPatcher xml(file);
+    walk(xml.doc().documentElement());
+    return names;
+}
+
+// The beans the Spring files of a folder define, by id and name.
+QStringList DefinedBeans(const QString &folder)
+{
+    QStringList names;
+    for (const QFileInfo &f : QDir(folder).entryInfoList({"*.xml"}, QDir::Files)) {
+        XmlPatcher xml(f.filePath());
+        const QDomNodeList beans = xml.doc().elementsByTagName(QStringLiteral("bean"));
+        for (int i = 0; i < beans.size(); ++i) {
+            const QDomElement e = beans.at(i).toElement();
+            names << e.attribute(QStringLiteral("id"));
+            names << e.attribute(QStringLiteral("name")).split(QRegularExpression("[,; ]+"), Qt::SkipEmptyParts);
+        }
+    }
+    names.removeAll(QString());
+    return names;
+}
 
 } // namespace
 
@@ -182,6 +247,41 @@ private slots:
         QCOMPARE(m.FormTypes.Get("content")->ShowType, U("文本域"));
         for (int entry = 0; entry <= 13; ++entry)
             QVERIFY2(QFileInfo(TCodeMaker::TargetPath(m, entry)).isFile(), qPrintable(TCodeMaker::TargetPath(m, entry)));
+
+        // Spring can start: every bean the project's Spring files refer to,
+        // the module's among them, is defined in them.
+        const QString spring = kit.path("src/springconfig");
+        QCOMPARE(QDir(spring).entryList({"*.xml"}, QDir::Files),
+                 (QStringList{"applicationContext-base.xml", "applicationContext-notice.xml"}));
+        const QStringList defined = DefinedBeans(spring);
+        const QMap<QString, QString> settings = Properties(kit.path("src/config.properties"));
+        const QStringList moduleRefs = ReferencedBeans(TCodeMaker::TargetPath(m, 9), settings);
+        QVERIFY2(moduleRefs.contains("baseTxService") && moduleRefs.contains("sessionFactory"),
+                 qPrintable(moduleRefs.join(',')));
+        for (const QFileInfo &f : QDir(spring).entryInfoList({"*.xml"}, QDir::Files))
+            for (const QString &bean : ReferencedBeans(f.filePath(), settings))
+                QVERIFY2(defined.contains(bean), qPrintable(f.fileName() + ": " + bean));
+        // The 0.9x templates' Spring file (<ref bean=>) too, rendered beside the project.
+        {
+            const QString old = work.path() + "/applicationContext-notice-09x.xml";
+            QList<GenerationTarget> targets;
+            for (int e = 0; e < OutputEntries::ListedCount(m); ++e)
+                targets.append({e == OutputEntries::SpringConfig ? old : TCodeMaker::TargetPath(m, e),
+                                OutputEntries::RelativePath(m, e)});
+            GenerationChoices choices;
+            choices.ticked = [](int e) { return e == OutputEntries::SpringConfig; };
+            choices.templateFolder = [] { return OutputEntries::TemplateFolder(1); };
+            choices.overwrite = [](const QString &) { return false; };
+            GenerationRun run;
+            run.Start(form.ModelCode.get(), targets, choices);
+            QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 60000);
+            QCOMPARE(run.Outcomes().value(OutputEntries::SpringConfig), TargetOutcome::Generated);
+            QVERIFY(ReadFile(old).contains("<ref bean=\"sessionFactory\"/>"));
+            const QStringList oldRefs = ReferencedBeans(old, settings);
+            QVERIFY(oldRefs.contains("baseTxService") && oldRefs.contains("sessionFactory"));
+            for (const QString &bean : oldRefs)
+                QVERIFY2(defined.contains(bean), qPrintable("0.9x: " + bean));
+        }
 
         // The module's Java compiles with the entity against the framework.
         QStringList sources = FrameworkStubs("template") + QStringList{kit.path(domain + "/Notice.java")};

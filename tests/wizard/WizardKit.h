@@ -59,7 +59,9 @@ public:
     {
         program.prepare();
         // The bundled web package's project with the fixture's entities and
-        // configuration files in it, as a user's project made by the tool.
+        // configuration files in it, as a user's project made by the tool. The
+        // package's web.xml and base Spring file stay its own, so the modules
+        // generated here meet what a new project holds.
         project = work.path() + QStringLiteral("/webproject");
         CopyFolder(SourceDir() + QStringLiteral("/packages/baseweb/tree"), project);
         CopyFolder(FixturePath(QStringLiteral("webproject")), project);
