@@ -78,33 +78,62 @@ QStringList LinkTypes(const TModelCode &Model)
     return r;
 }
 
-// Our own member of the show action's document: the form fields whose values
-// are fetched, so that the action can store each field's list for the form
-// page. An entity without a service bean gives an empty "service".
+// How one row's values are fetched, for the show action to store them: its
+// name, then its static pairs, the chosen entity's service bean (empty when
+// the entity has none) with the key and text fields, or its dictionary code.
+// A row that fetches nothing gives no element.
+bool FetchElement(const TModelCode &Model, const TPrototypeUse &F, const QString &Name, QStringList &r)
+{
+    if (F.FetchMode != FetchStatic && F.FetchMode != FetchDynamic && F.FetchMode != FetchDictionary)
+        return false;
+    QStringList e{Str(QStringLiteral("name"), Name)};
+    if (F.FetchMode == FetchStatic) {
+        QStringList pairs;
+        for (int i = 0; F.StaticData && i < F.StaticData->Count(); ++i)
+            pairs << Object({Str(QStringLiteral("key"), F.StaticData->Keys.at(i)),
+                             Str(QStringLiteral("value"), F.StaticData->Values.at(i))});
+        e << Arr(QStringLiteral("StringArr"), pairs);
+    } else if (F.FetchMode == FetchDynamic) {
+        const TService none;
+        const TService &S = F.Service ? *F.Service : none;
+        const TModelPtr Entity = Model.Models.Get(S.Service);
+        e << Str(QStringLiteral("service"), Entity ? Entity->ServiceBeanId : QString())
+          << Str(QStringLiteral("keyField"), S.KeyField) << Str(QStringLiteral("valueField"), S.ValueField);
+    } else {
+        e << Str(QStringLiteral("diccode"), F.DicCode);
+    }
+    r << Object(e);
+    return true;
+}
+
+// Our own members of the show action's document: the form fields, the query
+// conditions (by their alias, the condition form's property) and the view
+// fields whose values are fetched, so that the action can store each one's
+// list for the form and list pages and each shown record's label for the
+// view page.
 QStringList FetchTypes(const TModelCode &Model)
 {
     QStringList r;
-    for (const TFormTypePtr &F : Model.FormTypes.Values) {
-        if (!F || (F->FetchMode != FetchStatic && F->FetchMode != FetchDynamic && F->FetchMode != FetchDictionary))
-            continue;
-        QStringList e{Str(QStringLiteral("name"), F->Field)};
-        if (F->FetchMode == FetchStatic) {
-            QStringList pairs;
-            for (int i = 0; F->StaticData && i < F->StaticData->Count(); ++i)
-                pairs << Object({Str(QStringLiteral("key"), F->StaticData->Keys.at(i)),
-                                 Str(QStringLiteral("value"), F->StaticData->Values.at(i))});
-            e << Arr(QStringLiteral("StringArr"), pairs);
-        } else if (F->FetchMode == FetchDynamic) {
-            const TService none;
-            const TService &S = F->Service ? *F->Service : none;
-            const TModelPtr Entity = Model.Models.Get(S.Service);
-            e << Str(QStringLiteral("service"), Entity ? Entity->ServiceBeanId : QString())
-              << Str(QStringLiteral("keyField"), S.KeyField) << Str(QStringLiteral("valueField"), S.ValueField);
-        } else {
-            e << Str(QStringLiteral("diccode"), F->DicCode);
-        }
-        r << Object(e);
-    }
+    for (const TFormTypePtr &F : Model.FormTypes.Values)
+        if (F)
+            FetchElement(Model, *F, F->Field, r);
+    return r;
+}
+
+QStringList ConditionFetchTypes(const TModelCode &Model)
+{
+    QStringList r;
+    for (const TConditionTypePtr &C : Conditions(Model))
+        FetchElement(Model, *C, C->HqlAlias, r);
+    return r;
+}
+
+QStringList ViewFetchTypes(const TModelCode &Model)
+{
+    QStringList r;
+    for (const TViewTypePtr &V : Model.ViewTypes.Values)
+        if (V)
+            FetchElement(Model, *V, V->Field, r);
     return r;
 }
 
@@ -184,6 +213,12 @@ QString ShowActionDocument(const TModelCode &Model, const QDate &D)
     const QStringList fetched = FetchTypes(Model);
     if (!fetched.isEmpty())
         m << Arr(QStringLiteral("FetchTypes"), fetched);
+    const QStringList conditionFetched = ConditionFetchTypes(Model);
+    if (!conditionFetched.isEmpty())
+        m << Arr(QStringLiteral("ConditionFetchTypes"), conditionFetched);
+    const QStringList viewFetched = ViewFetchTypes(Model);
+    if (!viewFetched.isEmpty())
+        m << Arr(QStringLiteral("ViewFetchTypes"), viewFetched);
     return Object(m);
 }
 

@@ -92,6 +92,28 @@ void OnlyAssociated(TModelCode &m)
     AddFormField(m, "dept.name", "java.lang.String", "dept");
 }
 
+// A form field, a query condition and view fields with fetched values: a
+// row fetching nothing, one from an entity the project does not know.
+void Fetched(TModelCode &m)
+{
+    One(m);
+    m.Models.Get("Dept")->ServiceBeanId = "deptService";
+    m.FormTypes.Get("title")->FetchMode = FetchDictionary;
+    m.FormTypes.Get("title")->DicCode = "KIND";
+    AddCondition(m, "dept.id", "EQ", "deptId");
+    m.QueryConditionTypes.Get("deptId")->FetchMode = FetchDynamic;
+    *m.QueryConditionTypes.Get("deptId")->Service = TService{"dept", "id", "name", "parentId"};
+    const QList<QPair<QString, int>> views{{"title", FetchNone}, {"kind", FetchStatic}, {"dept.id", FetchDynamic}};
+    for (const auto &v : views) {
+        auto row = std::make_shared<TViewType>();
+        row->Field = v.first;
+        row->FetchMode = v.second;
+        m.ViewTypes.Put(v.first, row);
+    }
+    m.ViewTypes.Get("kind")->StaticData->Put("a", U("甲"));
+    m.ViewTypes.Get("dept.id")->Service->Service = "Org";
+}
+
 const QString FilledLinks = QStringLiteral(
     R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.id","path":"dept.id"},)"
     R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
@@ -193,6 +215,16 @@ private slots:
             << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
                    R"("mobileId":"id","mobileTitle":"","FormTypes":[{"name":"title"}],"LinkTypes":[],)"
                    R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"}],"condition":true})";
+        // Fetched rows follow "condition": the form fields', the conditions'
+        // (by alias) and the view fields'; a row fetching nothing is left out.
+        QTest::newRow("fetched 2") << Filler(Fetched) << 2
+            << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
+                   R"("mobileId":"id","mobileTitle":"","FormTypes":[{"name":"title"}],"LinkTypes":[],)"
+                   R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"},{"dataname":"dept.id","eq":"EQ","name":"deptId"}],)"
+                   R"("condition":true,"FetchTypes":[{"name":"title","diccode":"KIND"}],)"
+                   R"("ConditionFetchTypes":[{"name":"deptId","service":"deptService","keyField":"id","valueField":"name"}],)"
+                   R"("ViewFetchTypes":[{"name":"kind","StringArr":[{"key":"a","value":"甲"}]},)"
+                   R"({"name":"dept.id","service":"","keyField":"","valueField":""}]})";
         QTest::newRow("linked id 2") << linkedId << 2
             << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
                    R"("mobileId":"id","mobileTitle":"","FormTypes":[],)" + keyed + R"(,"ConditionTypes":[],"condition":false})";

@@ -159,7 +159,8 @@ private slots:
             QTest::newRow(v + " list") << folder << 12 << QStringList{
                 "<%@ include file=\"" + taglibs + "\"%>",
                 "<html:text property=\"u_name\" styleClass=\"text\"/>",
-                QString::fromUtf8("<html:option value=\"1\">男</html:option>"),
+                // a condition's static pairs come from the list showList stores
+                "<html:optionsCollection name=\"u_sexList\" label=\"label\" value=\"value\"/>",
                 QString::fromUtf8("<th width=\"40%\" data-order=\"true\" class=\"sortable\" onclick=\"List.sort('name')\">姓名</th>"),
                 QString::fromUtf8("<td><c:choose><c:when test=\"${row.sex == '1'}\">男</c:when>"),
                 "<td><c:out value=\"${row.birthday}\"/></td>",

@@ -332,6 +332,10 @@ private slots:
         FillNotice(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
+        // The list page shows a column's static pairs itself; the conditions'
+        // pairs come from showList.
+        m.ListTypes.Get("dept.org.name")->FetchMode = FetchStatic;
+        m.ListTypes.Get("dept.org.name")->StaticData = m.ConditionTypes.Get("dept.id")->StaticData;
         Generate(m, version);
         if (QTest::currentTestFailed())
             return;
@@ -594,7 +598,12 @@ private slots:
             ",\"condition\":true,\"FetchTypes\":[{\"name\":\"dept.id\",\"service\":\"" + service +
             "\",\"keyField\":\"id\",\"valueField\":\"name\"},{\"name\":\"dept.org.id\",\"StringArr\":"
             "[{\"key\":\"1\",\"value\":\"" + U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") +
-            "\"}]},{\"name\":\"remark\",\"diccode\":\"LEVEL\"}]}"));
+            "\"}]},{\"name\":\"remark\",\"diccode\":\"LEVEL\"}],"
+            // then the static condition and view field of the module
+            "\"ConditionFetchTypes\":[{\"name\":\"n.dept.id\",\"StringArr\":[{\"key\":\"1\",\"value\":\"" +
+            U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}],"
+            "\"ViewFetchTypes\":[{\"name\":\"dept.org.id\",\"StringArr\":[{\"key\":\"1\",\"value\":\"" +
+            U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}]}"));
         Generate(m, version);
         if (QTest::currentTestFailed())
             return;
@@ -626,10 +635,108 @@ private slots:
         QCOMPARE(RunTool(QStandardPaths::findExecutable("java"), {"-cp", classes, "FetchCheck"}, out), 0);
         QCOMPARE(out, expected);
 
-        // Without fetched fields the document ends with "condition", as before.
+        // Without fetched fields, conditions and view fields the document ends
+        // with "condition", as before.
         for (const TFormTypePtr &f : m.FormTypes.Values)
             f->FetchMode = FetchNone;
+        for (const TConditionTypePtr &c : m.ConditionTypes.Values)
+            c->FetchMode = FetchNone;
+        for (const TViewTypePtr &v : m.ViewTypes.Values)
+            v->FetchMode = FetchNone;
         QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
+    }
+
+    // The list page's fetched query conditions and the view page's fetched
+    // fields read what the compiled show action stores: showList stores each
+    // condition's list (a department's records, static pairs, a dictionary's
+    // entries) under the condition's name with "List", showView the shown
+    // record's label of each field fetched from an entity or a dictionary
+    // under the field's name with "Label"; a record without the department
+    // or the value gets no label and the page shows the value itself.
+    void fetchedValuesReachListAndView_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("stubs");
+        QTest::addColumn<bool>("tree");
+        QTest::newRow("1.x") << 0 << "template" << false;
+        QTest::newRow("0.9x") << 1 << "template09x" << false;
+        QTest::newRow("1.x tree") << 0 << "template" << true;
+    }
+
+    void fetchedValuesReachListAndView()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, stubs);
+        QFETCH(bool, tree);
+        ProgramFolder folder;
+        folder.prepare();
+        QTemporaryDir work;
+        TModelCode m;
+        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        if (QTest::currentTestFailed())
+            return;
+        m.Models.Get("Dept")->ServiceBeanId = "deptService";
+        m.ShowAsTree = tree;
+        m.TreeParentField = "parent.id";
+        // n.dept.id has static pairs; a second department from the
+        // departments, the remark from a dictionary
+        QCOMPARE(m.ConditionTypes.Get("dept.id")->FetchMode, int(FetchStatic));
+        auto byDept2 = Use<TConditionType>(m, "dept2.id", U("单选框"), FetchDynamic);
+        byDept2->HqlAlias = "n.dept2.id";
+        byDept2->Operator = "EQ";
+        byDept2->Service->Service = "Dept";
+        byDept2->Service->KeyField = "id";
+        byDept2->Service->ValueField = "name";
+        auto byRemark = Use<TConditionType>(m, "remark", U("多选框"), FetchDictionary);
+        byRemark->HqlAlias = "n.remark";
+        byRemark->Operator = "IN";
+        byRemark->DicCode = "LEVEL";
+        for (const auto &c : {byDept2, byRemark}) {
+            m.ConditionTypes.Put(c->Field, c);
+            m.QueryConditionTypes.Put(c->Field, c);
+        }
+        auto deptView = Use<TViewType>(m, "dept.id", QString(), FetchDynamic);
+        deptView->Service->Service = "Dept";
+        deptView->Service->KeyField = "id";
+        deptView->Service->ValueField = "name";
+        auto remarkView = Use<TViewType>(m, "remark", QString(), FetchDictionary);
+        remarkView->DicCode = "LEVEL";
+        for (const auto &v : {deptView, remarkView})
+            m.ViewTypes.Put(v->Field, v);
+        QCOMPARE(m.ViewTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
+        Generate(m, version);
+        if (QTest::currentTestFailed())
+            return;
+        const QString classes = work.filePath("classes");
+        Compile(m, stubs, classes);
+        if (QTest::currentTestFailed())
+            return;
+
+        auto escaped = [](const QString &s) {
+            QString r;
+            for (const QChar c : s)
+                r += c.unicode() < 128 ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            return r;
+        };
+        const QString java = QStandardPaths::findExecutable("java");
+        QString out;
+        QCOMPARE(RunTool(java, {"-cp", classes, "FetchCheck", "list"}, out), 0);
+        QCOMPARE(out, "list n_dept2_idList=d1:Sales,d2:Support\n"
+                      "list n_dept_idList=" + escaped(U("1:总部<&>,2:分部")) + "\n"
+                      "list n_remarkList=1:High,2:Low\n");
+        QStringList read = Matches(Output(m, 12), "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        read.sort();
+        QCOMPARE(read, QStringList({"n_dept2_idList", "n_dept_idList", "n_remarkList"}));
+
+        QCOMPARE(RunTool(java, {"-cp", classes, "FetchCheck", "view"}, out), 0);
+        QCOMPARE(out, QString("view n1 dept_idLabel=Sales\nview n1 remarkLabel=Low\n"));
+        const QString view = Output(m, 13);
+        QStringList labels = Matches(view, "\\$\\{(\\w+Label)\\}");
+        labels.sort();
+        QCOMPARE(labels, QStringList({"dept_idLabel", "remarkLabel"}));
+        // without a label the value itself; static pairs the page shows itself
+        QVERIFY(view.contains("<c:out value=\"${remarkLabel}\" default=\"${obj.remark}\"/>"));
+        QVERIFY(view.contains("<c:when test=\"${obj.dept.org.id == '1'}\">" + U("总部&lt;&amp;&gt;") + "</c:when>"));
     }
 };
 

@@ -382,10 +382,14 @@ function showAction(d, v) {
     var o = [];
     o.push("package " + d.pacname + ".action;");
     o.push("");
-    // The form fields whose value lists the form page reads.
+    // The form fields and query conditions whose value lists the form and
+    // list pages read, the view fields whose labels the view page reads.
     var fetched = d.FetchTypes || [];
-    var fromEntity = fetched.some(function (f) { return f.service; });
-    var fromPairs = fetched.some(function (f) { return f.StringArr; });
+    var conditionFetched = d.ConditionFetchTypes || [];
+    var labelled = (d.ViewFetchTypes || []).filter(function (f) { return f.service || f.diccode !== undefined; });
+    var listed = fetched.concat(conditionFetched);
+    var fromEntity = listed.concat(labelled).some(function (f) { return f.service; });
+    var fromPairs = listed.some(function (f) { return f.StringArr; });
     if (fromEntity || fromPairs)
         o.push("import java.util.ArrayList;");
     o.push("import java.util.List;");
@@ -397,7 +401,7 @@ function showAction(d, v) {
     o.push("import org.apache.struts.action.ActionForm;");
     o.push("import org.apache.struts.action.ActionForward;");
     o.push("import org.apache.struts.action.ActionMapping;");
-    if (fromEntity || fromPairs)
+    if (fromEntity || fromPairs || labelled.length)
         o.push("import org.apache.struts.util.LabelValueBean;");
     o.push("import " + v.webPackage + ".BaseDispatchAction;");
     o.push("import " + v.queryPackage + ".QueryCondition;");
@@ -430,6 +434,8 @@ function showAction(d, v) {
     var method = d.showAsTree == "true" ? "showTree" : "showList";
     o.push("    public ActionForward " + method + "(ActionMapping mapping, ActionForm actionForm,");
     o.push("            HttpServletRequest request, HttpServletResponse response) throws Exception {");
+    if (conditionFetched.length)
+        o.push("        storeConditionLists(request);");
     o.push("        List list = getService().findByCondition(buildCondition(actionForm));");
     o.push("        request.setAttribute(\"list\", list);");
     o.push("        return mapping.findForward(\"list\");");
@@ -455,6 +461,8 @@ function showAction(d, v) {
         // The view page shows the entity itself, linked fields included.
         if (m == "showView")
             o.push("            request.setAttribute(\"" + d.modelName + "\", entity);");
+        if (m == "showView" && labelled.length)
+            o.push("            storeLabels(request, entity);");
         d.FormTypes.forEach(function (t) {
             o.push("            form." + setter(t.name) + "(BeanUtils.getProperty(entity, \"" + javaString(t.name) + "\"));");
         });
@@ -492,62 +500,129 @@ function showAction(d, v) {
         o.push("    }");
     }
     if (fetched.length)
-        o = o.concat(valueLists(fetched));
+        o = o.concat(valueLists("storeValueLists", fetched));
+    if (conditionFetched.length)
+        o = o.concat(valueLists("storeConditionLists", conditionFetched));
+    if (labelled.length)
+        o = o.concat(viewLabels(L, labelled));
+    if (fromEntity)
+        o = o.concat(entityOptions());
+    if (fromPairs)
+        o = o.concat(pairOptions());
+    if (labelled.length)
+        o = o.concat(labelOf());
     o.push("}");
     return o;
 }
 
-// The show action's part that stores, for each fetched form field, its value
-// list as label/value beans under the name the form page reads
-// ("dept_idList"): an entity's records through its service bean, the static
-// pairs, or a data dictionary's entries from the framework.
-function valueLists(fetched) {
+// The show action's method that stores, for each fetched form field or query
+// condition, its value list as label/value beans under the name the form or
+// list page reads ("dept_idList"): an entity's records through its service
+// bean, the static pairs, or a data dictionary's entries from the framework.
+function valueLists(method, fetched) {
     var o = [];
     o.push("");
-    o.push("    private void storeValueLists(HttpServletRequest request) throws Exception {");
+    o.push("    private void " + method + "(HttpServletRequest request) throws Exception {");
     fetched.forEach(function (f) {
         var list = "\"" + javaString(javaName(f.name) + "List") + "\"";
-        if (f.StringArr) {
-            var pairs = [];
-            f.StringArr.forEach(function (p) {
-                pairs.push("\"" + javaString(p.key) + "\"", "\"" + javaString(p.value) + "\"");
-            });
-            o.push("        request.setAttribute(" + list + ", pairOptions(new String[] {" + pairs.join(", ") + "}));");
-        } else if (f.diccode !== undefined) {
-            o.push("        request.setAttribute(" + list + ", getDictionary(\"" + javaString(f.diccode) + "\"));");
-        } else if (f.service) {
-            o.push("        request.setAttribute(" + list + ", entityOptions(\"" + javaString(f.service) + "\", \"" +
-                javaString(f.keyField) + "\", \"" + javaString(f.valueField) + "\"));");
-        }
+        var options = valueOptions(f);
+        if (options)
+            o.push("        request.setAttribute(" + list + ", " + options + ");");
         // an entity without a service bean has no list to store
     });
     o.push("    }");
-    if (fetched.some(function (f) { return f.service; })) {
-        o.push("");
-        o.push("    // Every record of the service's entity; any service bean with findByCondition will do.");
-        o.push("    private List entityOptions(String bean, String value, String label) throws Exception {");
-        o.push("        Object service = getBean(bean);");
-        o.push("        List records = (List) service.getClass().getMethod(\"findByCondition\", new Class[] {QueryCondition.class})");
-        o.push("                .invoke(service, new Object[] {new QueryCondition()});");
-        o.push("        List options = new ArrayList();");
-        o.push("        for (int i = 0; i < records.size(); i++) {");
-        o.push("            Object record = records.get(i);");
-        o.push("            options.add(new LabelValueBean(BeanUtils.getProperty(record, label), BeanUtils.getProperty(record, value)));");
-        o.push("        }");
-        o.push("        return options;");
-        o.push("    }");
+    return o;
+}
+
+// The expression of a fetched row's value list, or "" when it has none.
+function valueOptions(f) {
+    if (f.StringArr) {
+        var pairs = [];
+        f.StringArr.forEach(function (p) {
+            pairs.push("\"" + javaString(p.key) + "\"", "\"" + javaString(p.value) + "\"");
+        });
+        return "pairOptions(new String[] {" + pairs.join(", ") + "})";
     }
-    if (fetched.some(function (f) { return f.StringArr; })) {
-        o.push("");
-        o.push("    // Value, label, value, label ...");
-        o.push("    private static List pairOptions(String[] pairs) {");
-        o.push("        List options = new ArrayList();");
-        o.push("        for (int i = 0; i + 1 < pairs.length; i += 2) {");
-        o.push("            options.add(new LabelValueBean(pairs[i + 1], pairs[i]));");
-        o.push("        }");
-        o.push("        return options;");
-        o.push("    }");
-    }
+    if (f.diccode !== undefined)
+        return "getDictionary(\"" + javaString(f.diccode) + "\")";
+    if (f.service)
+        return "entityOptions(\"" + javaString(f.service) + "\", \"" + javaString(f.keyField) + "\", \"" +
+            javaString(f.valueField) + "\")";
+    return "";
+}
+
+// The show action's part that stores, for the shown record, the label of each
+// view field fetched from an entity or a dictionary under the name the view
+// page reads ("dept_idLabel"). A field behind an empty link has no value to
+// label; the view page shows static pairs itself.
+function viewLabels(L, labelled) {
+    var o = [];
+    o.push("");
+    o.push("    private void storeLabels(HttpServletRequest request, " + L + " entity) throws Exception {");
+    labelled.forEach(function (f) {
+        var options = valueOptions(f);
+        if (!options)
+            return; // an entity without a service bean
+        var steps = String(f.name).split(".");
+        steps.pop();
+        var guards = steps.map(function (s, i) { return linkGetter(steps, i + 1) + " != null"; });
+        var indent = guards.length ? "            " : "        ";
+        if (guards.length)
+            o.push("        if (" + guards.join(" && ") + ") {");
+        o.push(indent + "request.setAttribute(\"" + javaString(javaName(f.name) + "Label") + "\", labelOf(" + options +
+            ", BeanUtils.getProperty(entity, \"" + javaString(f.name) + "\")));");
+        if (guards.length)
+            o.push("        }");
+    });
+    o.push("    }");
+    return o;
+}
+
+function entityOptions() {
+    var o = [];
+    o.push("");
+    o.push("    // Every record of the service's entity; any service bean with findByCondition will do.");
+    o.push("    private List entityOptions(String bean, String value, String label) throws Exception {");
+    o.push("        Object service = getBean(bean);");
+    o.push("        List records = (List) service.getClass().getMethod(\"findByCondition\", new Class[] {QueryCondition.class})");
+    o.push("                .invoke(service, new Object[] {new QueryCondition()});");
+    o.push("        List options = new ArrayList();");
+    o.push("        for (int i = 0; i < records.size(); i++) {");
+    o.push("            Object record = records.get(i);");
+    o.push("            options.add(new LabelValueBean(BeanUtils.getProperty(record, label), BeanUtils.getProperty(record, value)));");
+    o.push("        }");
+    o.push("        return options;");
+    o.push("    }");
+    return o;
+}
+
+function pairOptions() {
+    var o = [];
+    o.push("");
+    o.push("    // Value, label, value, label ...");
+    o.push("    private static List pairOptions(String[] pairs) {");
+    o.push("        List options = new ArrayList();");
+    o.push("        for (int i = 0; i + 1 < pairs.length; i += 2) {");
+    o.push("            options.add(new LabelValueBean(pairs[i + 1], pairs[i]));");
+    o.push("        }");
+    o.push("        return options;");
+    o.push("    }");
+    return o;
+}
+
+function labelOf() {
+    var o = [];
+    o.push("");
+    o.push("    // The label of a value among label/value beans; none for an unknown value.");
+    o.push("    private static String labelOf(List options, String value) {");
+    o.push("        for (int i = 0; value != null && i < options.size(); i++) {");
+    o.push("            LabelValueBean option = (LabelValueBean) options.get(i);");
+    o.push("            if (value.equals(option.getValue())) {");
+    o.push("                return option.getLabel();");
+    o.push("            }");
+    o.push("        }");
+    o.push("        return null;");
+    o.push("    }");
     return o;
 }
 

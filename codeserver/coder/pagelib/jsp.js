@@ -204,35 +204,22 @@ function condition(c, out) {
         out.push('        <input type="text" id="' + attr(id(c.dataName)) + '_text" readonly="readonly" onclick="showTree(\'' + js(c.dataName) + '\')"/>');
         break;
     case "下拉框":
+        // showList stores each fetched condition's list, as showForm does
+        // the form's
         out.push('        <html:select property="' + name + '">');
         out.push('          <html:option value="">--全部--</html:option>');
-        if (c.diccode !== undefined)
-            out.push('          <dic:options type="' + attr(c.diccode) + '"/>');
-        else if (c.StringArr)
-            c.StringArr.forEach(function (p) {
-                out.push('          <html:option value="' + attr(p.key) + '">' + text(p.value) + '</html:option>');
-            });
-        else
-            valueList(c, '          ', function (list) {
-                return ['<html:optionsCollection name="' + list + '" label="label" value="value"/>'];
-            }).forEach(function (l) { out.push(l); });
+        valueList(c, '          ', function (list) {
+            return ['<html:optionsCollection name="' + list + '" label="label" value="value"/>'];
+        }).forEach(function (l) { out.push(l); });
         out.push('        </html:select>');
         break;
     case "多选框":
     case "单选框":
         var tag = type === "多选框" ? "multibox" : "radio";
-        if (c.diccode !== undefined)
-            out.push('        <dic:' + (tag === "multibox" ? "checkbox" : "radio") + ' property="' + name + '" type="' + attr(c.diccode) + '"/>');
-        else if (c.StringArr)
-            c.StringArr.forEach(function (p) {
-                out.push('        <label><html:' + tag + ' property="' + name + '" value="' + attr(p.key) + '"/>' + text(p.value) +
-                    '</label>');
-            });
-        else
-            valueList(c, '        ', function (list) {
-                return ['<logic:iterate id="item" name="' + list + '"><label><html:' + tag + ' property="' + name +
-                    '" value="${item.value}"/>${item.label}</label></logic:iterate>'];
-            }).forEach(function (l) { out.push(l); });
+        valueList(c, '        ', function (list) {
+            return ['<logic:iterate id="item" name="' + list + '"><label><html:' + tag + ' property="' + name +
+                '" value="${item.value}"/><c:out value="${item.label}"/></label></logic:iterate>'];
+        }).forEach(function (l) { out.push(l); });
         break;
     default:
         out.push('        <html:text property="' + name + '" styleClass="text"/>');
@@ -350,10 +337,10 @@ function value(v) {
         });
         return s + '<c:otherwise><c:out value="' + raw + '"/></c:otherwise></c:choose>';
     }
-    if (v.data1)
-        return '<c:out value="${' + v.dataName.replace(/\./g, "_") + 'Label}" default="' + raw + '"/>';
-    if (v.data2)
-        return '<dic:write value="' + raw + '"/>';
+    // The show action stores the shown record's label of a field fetched from
+    // an entity or a dictionary.
+    if (v.data1 || v.data2)
+        return '<c:out value="${' + javaName(v.dataName) + 'Label}" default="' + raw + '"/>';
     return '<c:out value="' + raw + '"/>';
 }
 
