@@ -274,6 +274,24 @@ void Compile(const TModelCode &m, const QString &stubs, const QString &classes)
     CompileJava(sources, classes);
 }
 
+// Generates the module through the code server and compiles it into classes.
+void GenerateAndCompile(TModelCode &m, int version, const QString &stubs, const QString &classes)
+{
+    Generate(m, version);
+    if (!QTest::currentTestFailed())
+        Compile(m, stubs, classes);
+}
+
+// Text as Java prints it through the harnesses: every character beyond ASCII
+// as a \u escape.
+QString JavaEscaped(const QString &s)
+{
+    QString r;
+    for (const QChar c : s)
+        r += c.unicode() < 128 ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+    return r;
+}
+
 // Edits a stored record through the compiled show and save actions with what
 // the form page posts: the record is updated, never inserted again, and a
 // changed department links another one instead of rekeying the one before.
@@ -461,11 +479,8 @@ private slots:
         FillDept(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
-        Generate(m, version);
-        if (QTest::currentTestFailed())
-            return;
         const QString classes = work.filePath("classes");
-        Compile(m, stubs, classes);
+        GenerateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
         const QString save = Output(m, 1), show = Output(m, 2);
@@ -545,11 +560,8 @@ private slots:
             m.FormTypes.Values.removeAt(idRow);
             m.Fjs.clear();
         }
-        Generate(m, version);
-        if (QTest::currentTestFailed())
-            return;
         const QString classes = work.filePath("classes");
-        Compile(m, stubs, classes);
+        GenerateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
         EditThroughForm(m, classes);
@@ -604,11 +616,8 @@ private slots:
             U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}],"
             "\"ViewFetchTypes\":[{\"name\":\"dept.org.id\",\"StringArr\":[{\"key\":\"1\",\"value\":\"" +
             U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}]}"));
-        Generate(m, version);
-        if (QTest::currentTestFailed())
-            return;
         const QString classes = work.filePath("classes");
-        Compile(m, stubs, classes);
+        GenerateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
 
@@ -617,13 +626,7 @@ private slots:
         read.sort();
         QCOMPARE(read, QStringList({"dept_idList", "dept_org_idList", "remarkList"}));
 
-        auto escaped = [](const QString &s) {
-            QString r;
-            for (const QChar c : s)
-                r += c.unicode() < 128 ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-            return r;
-        };
-        QStringList lists{"dept_idList=d1:Sales,d2:Support", "dept_org_idList=" + escaped(U("1:总部<&>,2:分部")),
+        QStringList lists{"dept_idList=d1:Sales,d2:Support", "dept_org_idList=" + JavaEscaped(U("1:总部<&>,2:分部")),
                           "remarkList=1:High,2:Low"};
         if (!serviceBean)
             lists.removeFirst();
@@ -704,25 +707,16 @@ private slots:
         for (const auto &v : {deptView, remarkView})
             m.ViewTypes.Put(v->Field, v);
         QCOMPARE(m.ViewTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
-        Generate(m, version);
-        if (QTest::currentTestFailed())
-            return;
         const QString classes = work.filePath("classes");
-        Compile(m, stubs, classes);
+        GenerateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
 
-        auto escaped = [](const QString &s) {
-            QString r;
-            for (const QChar c : s)
-                r += c.unicode() < 128 ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-            return r;
-        };
         const QString java = QStandardPaths::findExecutable("java");
         QString out;
         QCOMPARE(RunTool(java, {"-cp", classes, "FetchCheck", "list"}, out), 0);
         QCOMPARE(out, "list n_dept2_idList=d1:Sales,d2:Support\n"
-                      "list n_dept_idList=" + escaped(U("1:总部<&>,2:分部")) + "\n"
+                      "list n_dept_idList=" + JavaEscaped(U("1:总部<&>,2:分部")) + "\n"
                       "list n_remarkList=1:High,2:Low\n");
         QStringList read = Matches(Output(m, 12), "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
         read.sort();
