@@ -516,8 +516,15 @@ private slots:
                  QByteArray("<name>My App</name>\r\n<n>Base</n>\r\n<x>My App My App</x>\r\n"));
         QVERIFY(!QFileInfo::exists(project.path() + "/.mymetadata"));
         QCOMPARE(m_opened, QStringList{project.path()});
-        if (secretsUsable)
-            QVERIFY(!ReadFile(program.file("res/box/password.txt")).contains("pw"));
+        // Sealed, not in the clear ("pw" itself may well occur in a sealed line's base64).
+        if (secretsUsable) {
+            const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(SecretBox::IsSealed(lines[0]), qPrintable(lines[0]));
+            QString opened;
+            QVERIFY(SecretBox::Open(lines[0], opened));
+            QCOMPARE(opened, QStringLiteral("pw"));
+        }
     }
 
     void historyIsLoadedAndExtended()
