@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -159,6 +160,30 @@ void write(const QString &path, const QString &section, const QString &key, cons
     for (const Line &line : lines)
         bytes += line.raw + line.eol;
     Gbk::writeFileAtomically(path, bytes);
+}
+
+QString whyValueCannotBeWritten(const QString &path, const QString &value)
+{
+    IniText ini;
+    try {
+        if (!QFileInfo(path).isFile())
+            return QStringLiteral("无法读取该文件");
+        ini = readIni(path);
+    } catch (const CoderError &) {
+        return QStringLiteral("无法读取该文件");
+    }
+    bool encodable = true;
+    if (!ini.utf8)
+        Gbk::encode(value, &encodable);
+    if (!encodable)
+        return QStringLiteral("GBK无法表示其中的字符");
+    if (!Gbk::modeAllowsWriting(path))
+        return QStringLiteral("文件是只读的");
+    // write() replaces the file through a new one beside it.
+    QTemporaryFile probe(path + QStringLiteral(".XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("无法在其目录中写入文件");
+    return QString();
 }
 
 } // namespace IniFile

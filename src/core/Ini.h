@@ -13,4 +13,8 @@ namespace IniFile {
 QString read(const QString &path, const QString &section, const QString &key);
 // Replaces the key's value in place or adds the key (and section); writes atomically.
 void write(const QString &path, const QString &section, const QString &key, const QString &value);
+// Why write() could not store value in the file (unreadable, not encodable in
+// the file's encoding, read-only, no room for the new file beside it); empty
+// when it could.
+QString whyValueCannotBeWritten(const QString &path, const QString &value);
 }

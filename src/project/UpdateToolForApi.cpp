@@ -5,7 +5,6 @@
 #include "core/Common.h"
 #include "core/ErrorLogsUnit.h"
 #include "core/Errors.h"
-#include "core/Gbk.h"
 #include "core/Http.h"
 #include "core/Ini.h"
 #include "core/ProgramDir.h"
@@ -22,7 +21,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -190,29 +188,6 @@ void RemoveExclusions(const QString &folder)
                 throw CoderError(QStringLiteral("无法移除：") + path);
         }
     }
-}
-
-// Why config.ini cannot take the stamp as the ini writer writes it (GBK, or
-// UTF-8 after a byte order mark, atomically beside it); empty when it can.
-QString WhyStampCannotBeRecorded(const QString &stamp)
-{
-    const QString path = ProgramFile(QStringLiteral("config.ini"));
-    QFile config(path);
-    if (!config.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取该文件");
-    const bool utf8 = config.read(3) == QByteArray("\xEF\xBB\xBF");
-    config.close();
-    bool encodable = true;
-    if (!utf8)
-        Gbk::encode(stamp, &encodable);
-    if (!encodable)
-        return QStringLiteral("GBK无法表示其中的字符");
-    if (!Gbk::modeAllowsWriting(path))
-        return QStringLiteral("文件是只读的");
-    QTemporaryFile probe(path + QStringLiteral(".XXXXXX"));
-    if (!probe.open())
-        return QStringLiteral("无法在其目录中写入文件");
-    return QString();
 }
 
 } // namespace
@@ -500,7 +475,7 @@ void TDownTool::Execute()
             applied = ReadIniValue(QStringLiteral("server"), AppliedSigningKey(pakName));
             // A newer stamp that cannot be remembered would let older packages in after it.
             if (CompareSigningStamps(stamp, applied) > 0)
-                unrecordable = WhyStampCannotBeRecorded(stamp);
+                unrecordable = IniFile::whyValueCannotBeWritten(ProgramFile(QStringLiteral("config.ini")), stamp);
         });
         if (!applied.isEmpty() && CompareSigningStamps(stamp, applied) < 0)
             throw CoderError(QStringLiteral("包") + pakName + QStringLiteral("的签名（") + stamp
