@@ -51,11 +51,11 @@ QString ShortType(const QString &JavaType)
 // up by its association's name.
 QString LinkedClassName(const TModelCode &Model, const TFormTypePtr &F, const TPrototype &P)
 {
-    const TModelPtr Entity = Model.Models.Get(P.OwnerEntity.isEmpty() ? P.Owner : P.OwnerEntity);
+    const QString Key = P.OwnerEntity.isEmpty() ? P.Owner : P.OwnerEntity;
+    const TModelPtr Entity = Model.Models.Get(Key);
     const QString Name = Entity ? Entity->ClassName : P.OwnerClassName;
     if (Name.isEmpty())
-        throw CoderError(QStringLiteral("关联字段%1的实体%2不在项目的实体中，无法生成")
-                             .arg(F->Field, P.OwnerEntity.isEmpty() ? P.Owner : P.OwnerEntity));
+        throw CoderError(QStringLiteral("关联字段%1的实体%2不在项目的实体中，无法生成").arg(F->Field, Key));
     return Name;
 }
 
@@ -82,10 +82,10 @@ QStringList LinkTypes(const TModelCode &Model)
 // name, then its static pairs, the chosen entity's service bean (empty when
 // the entity has none) with the key and text fields, or its dictionary code.
 // A row that fetches nothing gives no element.
-bool FetchElement(const TModelCode &Model, const TPrototypeUse &F, const QString &Name, QStringList &r)
+void FetchElement(const TModelCode &Model, const TPrototypeUse &F, const QString &Name, QStringList &r)
 {
     if (F.FetchMode != FetchStatic && F.FetchMode != FetchDynamic && F.FetchMode != FetchDictionary)
-        return false;
+        return;
     QStringList e{Str(QStringLiteral("name"), Name)};
     if (F.FetchMode == FetchStatic) {
         QStringList pairs;
@@ -103,37 +103,16 @@ bool FetchElement(const TModelCode &Model, const TPrototypeUse &F, const QString
         e << Str(QStringLiteral("diccode"), F.DicCode);
     }
     r << Object(e);
-    return true;
 }
 
-// Our own members of the show action's document: the form fields, the query
-// conditions (by their alias, the condition form's property) and the view
-// fields whose values are fetched, so that the action can store each one's
-// list for the form and list pages and each shown record's label for the
-// view page.
-QStringList FetchTypes(const TModelCode &Model)
+// The elements of the rows that fetch their values, each named by nameOf.
+template <typename Rows, typename NameOf>
+QStringList FetchTypesOf(const TModelCode &Model, const Rows &rows, NameOf nameOf)
 {
     QStringList r;
-    for (const TFormTypePtr &F : Model.FormTypes.Values)
-        if (F)
-            FetchElement(Model, *F, F->Field, r);
-    return r;
-}
-
-QStringList ConditionFetchTypes(const TModelCode &Model)
-{
-    QStringList r;
-    for (const TConditionTypePtr &C : Conditions(Model))
-        FetchElement(Model, *C, C->HqlAlias, r);
-    return r;
-}
-
-QStringList ViewFetchTypes(const TModelCode &Model)
-{
-    QStringList r;
-    for (const TViewTypePtr &V : Model.ViewTypes.Values)
-        if (V)
-            FetchElement(Model, *V, V->Field, r);
+    for (const auto &row : rows)
+        if (row)
+            FetchElement(Model, *row, nameOf(*row), r);
     return r;
 }
 
@@ -210,15 +189,19 @@ QString ShowActionDocument(const TModelCode &Model, const QDate &D)
                               Str(QStringLiteral("name"), C->HqlAlias)});
     m << Arr(QStringLiteral("ConditionTypes"), conditions);
     m << Bool(QStringLiteral("condition"), !conditions.isEmpty());
-    const QStringList fetched = FetchTypes(Model);
-    if (!fetched.isEmpty())
-        m << Arr(QStringLiteral("FetchTypes"), fetched);
-    const QStringList conditionFetched = ConditionFetchTypes(Model);
-    if (!conditionFetched.isEmpty())
-        m << Arr(QStringLiteral("ConditionFetchTypes"), conditionFetched);
-    const QStringList viewFetched = ViewFetchTypes(Model);
-    if (!viewFetched.isEmpty())
-        m << Arr(QStringLiteral("ViewFetchTypes"), viewFetched);
+    // Our own members: the form fields, the query conditions (by their alias,
+    // the condition form's property) and the view fields whose values are
+    // fetched, so that the action stores each one's list for the form and list
+    // pages and each shown record's label for the view page.
+    const auto field = [](const TPrototypeUse &F) { return F.Field; };
+    const QList<std::pair<QString, QStringList>> fetched{
+        {QStringLiteral("FetchTypes"), FetchTypesOf(Model, Model.FormTypes.Values, field)},
+        {QStringLiteral("ConditionFetchTypes"),
+         FetchTypesOf(Model, Conditions(Model), [](const TConditionType &C) { return C.HqlAlias; })},
+        {QStringLiteral("ViewFetchTypes"), FetchTypesOf(Model, Model.ViewTypes.Values, field)}};
+    for (const auto &[name, elements] : fetched)
+        if (!elements.isEmpty())
+            m << Arr(name, elements);
     return Object(m);
 }
 
