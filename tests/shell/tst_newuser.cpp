@@ -208,18 +208,7 @@ private slots:
         // "生成": every file through the code server's pages.
         QString log;
         bool started = false;
-        ModalDriver<TCodeMaker> driver([&](TCodeMaker *maker) {
-            if (!started) {
-                QTest::mouseClick(maker->bsSkinButton1, Qt::LeftButton);
-                started = true;
-                return false;
-            }
-            if (maker->Running() || !maker->goBtn->isEnabled())
-                return false;
-            log = maker->logMemo->toPlainText();
-            QTest::mouseClick(maker->goBtn, Qt::LeftButton);
-            return true;
-        });
+        ModalDriver<TCodeMaker> driver(GenerateAndClose(log, started));
         kit.click("goBtn");
         QVERIFY(started);
         QVERIFY(!driver.TimedOut);

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include "generator/CodeMakerLib.h"
 #include "wizard/OneUnit.h"
 #include "wizard/newModelUni.h"
 
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -301,3 +304,25 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
 };
+
+// The generator window's step for a ModalDriver: choose() may untick entries,
+// then "生成" runs every ticked file; once the run has ended its log is kept
+// in log and the window is closed.
+inline std::function<bool(TCodeMaker *)> GenerateAndClose(QString &log, bool &started,
+                                                          std::function<void(TCodeMaker *)> choose = {})
+{
+    return [&log, &started, choose](TCodeMaker *maker) {
+        if (!started) {
+            if (choose)
+                choose(maker);
+            QTest::mouseClick(maker->bsSkinButton1, Qt::LeftButton);
+            started = true;
+            return false;
+        }
+        if (maker->Running() || !maker->goBtn->isEnabled())
+            return false;
+        log = maker->logMemo->toPlainText();
+        QTest::mouseClick(maker->goBtn, Qt::LeftButton);
+        return true;
+    };
+}

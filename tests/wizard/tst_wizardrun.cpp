@@ -49,20 +49,10 @@ private slots:
 
         QString log;
         bool started = false;
-        ModalDriver<TCodeMaker> driver([&](TCodeMaker *maker) {
-            if (!started) {
-                for (int i = 11; i < maker->fileList->count(); ++i)
-                    maker->fileList->item(i)->setCheckState(Qt::Unchecked);
-                QTest::mouseClick(maker->bsSkinButton1, Qt::LeftButton);
-                started = true;
-                return false;
-            }
-            if (maker->Running() || !maker->goBtn->isEnabled())
-                return false;
-            log = maker->logMemo->toPlainText();
-            QTest::mouseClick(maker->goBtn, Qt::LeftButton);
-            return true;
-        });
+        ModalDriver<TCodeMaker> driver(GenerateAndClose(log, started, [](TCodeMaker *maker) {
+            for (int i = 11; i < maker->fileList->count(); ++i)
+                maker->fileList->item(i)->setCheckState(Qt::Unchecked);
+        }));
 
         kit.click("goBtn");
 
