@@ -48,3 +48,13 @@ void WriteLog(const QString &Msg)
     if (file.error() != QFileDevice::NoError)
         throw CoderError(QStringLiteral("无法写入日志：") + path);
 }
+
+bool tryWriteLog(const QString &message) noexcept
+{
+    try {
+        WriteLog(message);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

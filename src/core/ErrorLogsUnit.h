@@ -9,5 +9,9 @@
 // Does not create "logs"; a file that cannot be written throws CoderError.
 void WriteLog(const QString &Msg);
 
+// WriteLog for callers whose outcome a log line must not change: a line that
+// cannot be written is dropped, nothing is thrown. Returns whether it was written.
+bool tryWriteLog(const QString &message) noexcept;
+
 // Tests pin the clock; nullptr restores the real one.
 void SetLogClock(std::function<QDateTime()> clock);

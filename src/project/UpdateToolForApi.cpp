@@ -130,10 +130,7 @@ void DeleteOpenedFile(const QString &path)
         return;
     const QFileInfo fi(path);
     if ((fi.exists() || fi.isSymLink()) && !QFile::remove(path)) {
-        try {
-            WriteLog(QStringLiteral("删除") + path + QStringLiteral("失败"));
-        } catch (...) {
-        }
+        tryWriteLog(QStringLiteral("删除") + path + QStringLiteral("失败"));
     }
 }
 
@@ -555,12 +552,7 @@ void TDownTool::Execute()
             // The template is in place; only the guard against replays is weaker.
             if (!failure.isEmpty()) {
                 Log(QStringLiteral("无法记录已应用的签名：") + failure);
-                Post([failure] {
-                    try {
-                        WriteLog(QStringLiteral("无法记录已应用的签名：") + failure);
-                    } catch (...) {
-                    }
-                });
+                Post([failure] { tryWriteLog(QStringLiteral("无法记录已应用的签名：") + failure); });
             }
         }
     } catch (const Aborted &) {
@@ -587,12 +579,7 @@ void TDownTool::Failed(const QString &reason)
 {
     try {
         if (!reason.isEmpty()) {
-            Post([reason] {
-                try {
-                    WriteLog(QStringLiteral("下载任务失败：") + reason);
-                } catch (...) {
-                }
-            });
+            Post([reason] { tryWriteLog(QStringLiteral("下载任务失败：") + reason); });
         }
         Log(QStringLiteral("发生错误..."));
     } catch (...) {

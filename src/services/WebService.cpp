@@ -32,10 +32,7 @@ const char *const NoService = "连接不到webservice！";
 // A log line that cannot be written must not turn the outcome around.
 void Log(const QString &line)
 {
-    try {
-        WriteLog(line);
-    } catch (...) {
-    }
+    tryWriteLog(line);
 }
 
 void DeleteWebServiceForm()

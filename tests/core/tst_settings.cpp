@@ -122,6 +122,42 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CoderError, WriteLog("x"));
     }
 
+    // Where WriteLog throws, tryWriteLog drops the line and says so; where it
+    // writes, tryWriteLog writes the same line.
+    void tryWriteLogNeverThrows_data()
+    {
+        QTest::addColumn<QString>("logs"); // what stands at "logs"
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("a file") << QStringLiteral("file") << false;
+        QTest::newRow("full disk") << QStringLiteral("full") << false;
+        QTest::newRow("a folder") << QStringLiteral("folder") << true;
+    }
+
+    void tryWriteLogNeverThrows()
+    {
+        QFETCH(QString, logs);
+        QFETCH(bool, written);
+        static_assert(noexcept(tryWriteLog(QString())));
+        ProgramFolder folder;
+        SetLogClock([] { return QDateTime(QDate(2012, 9, 7), QTime(14, 5, 9)); });
+        const QString log = folder.file(QStringLiteral("logs/2012-09-07.log"));
+        if (logs == QLatin1String("file"))
+            WriteFile(folder.file(QStringLiteral("logs")), QByteArray("x"));
+        else if (!logs.isEmpty())
+            QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("logs")));
+        if (logs == QLatin1String("full"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), log));
+
+        if (!written)
+            QVERIFY_THROWS_EXCEPTION(CoderError, WriteLog(QStringLiteral("x")));
+        bool result = !written;
+        QVERIFY_THROWS_NO_EXCEPTION(result = tryWriteLog(QStringLiteral("y")));
+        QCOMPARE(result, written);
+        if (written)
+            QCOMPARE(ReadFile(log), QByteArray("y(14:05:09)\r\n"));
+    }
+
     void gbkLines()
     {
         QCOMPARE(Gbk::splitLines("a\r\nb\rc\nd\r\n"), QStringList({"a", "b", "c", "d"}));
