@@ -128,8 +128,7 @@ TCodeMaker::TCodeMaker(QWidget *parent)
     connect(m_run, &GenerationRun::Finished, this, &TCodeMaker::FinishRun);
     connect(m_run, &GenerationRun::Ended, this, &TCodeMaker::EndByFailure);
 
-    connect(bsSkinButton1, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { bsSkinButton1Click(); }); });
+    connectGuarded(bsSkinButton1, &QPushButton::clicked, this, &TCodeMaker::bsSkinButton1Click);
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
     connect(goBtn, &QPushButton::clicked, this, [this] { goBtnClick(); });
 }

@@ -24,7 +24,7 @@ TUpdateProForm::TUpdateProForm(QWidget *parent)
     firepath->setGeometry(57, 73, 736, 18);
     firepath->setMinimumHeight(18);
 
-    connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
+    connectGuarded(parts.updatePro, &QPushButton::clicked, this, &TUpdateProForm::updateProClick);
 }
 
 void TUpdateProForm::updateProClick()

@@ -121,7 +121,7 @@ TNewProForm::TNewProForm(QWidget *parent)
     // The page's own start button follows the last field, before the status bar's.
     SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice, parts.updatePro});
 
-    connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
+    connectGuarded(parts.updatePro, &QPushButton::clicked, this, &TNewProForm::updateProClick);
 }
 
 void TNewProForm::LoadHistory()

@@ -260,7 +260,7 @@ TMobileFream::TMobileFream(QWidget *parent)
     // The page's own start button follows the last field, before the status bar's.
     SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW, parts.updatePro});
 
-    connect(parts.updatePro, &QPushButton::clicked, this, [this] { RunGuarded([this] { updateProClick(); }); });
+    connectGuarded(parts.updatePro, &QPushButton::clicked, this, &TMobileFream::updateProClick);
 }
 
 void TMobileFream::LoadHistory()

@@ -171,10 +171,8 @@ TMainForm::TMainForm(QWidget *parent)
     };
     for (const Entry &e : entries) {
         QToolButton *item = bsSkinImagesMenu1->addItem(QString::fromUtf8(e.caption), bsPngImageList.at(e.picture));
-        if (e.handler) {
-            const auto handler = e.handler;
-            connect(item, &QToolButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
-        }
+        if (e.handler)
+            connectGuarded(item, &QToolButton::clicked, this, e.handler);
     }
 
     diag = new TSkinInputDialog(this);
@@ -183,7 +181,7 @@ TMainForm::TMainForm(QWidget *parent)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerTimer(); }); });
+    connectGuarded(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
 
     resize(1005, 695);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {

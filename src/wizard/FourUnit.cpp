@@ -193,18 +193,15 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     OrderEditor->SetItems({QStringLiteral("是"), QStringLiteral("否")});
     FjGrid->SetEditor(5, OrderEditor);
 
-    const auto guarded = [this](void (TFourMoel::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bsSkinButton9, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton9Click));
-    connect(bsSkinButton10, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton10Click));
-    connect(bsSkinButton11, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton11Click));
-    connect(bsSkinButton12, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton12Click));
-    connect(bsSkinButton5, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton5Click));
-    connect(bsSkinButton1, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton1Click));
-    connect(bsSkinButton2, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton2Click));
-    connect(bsSkinButton3, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton3Click));
-    connect(bsSkinButton4, &QPushButton::clicked, this, guarded(&TFourMoel::bsSkinButton4Click));
+    connectGuarded(bsSkinButton9, &QPushButton::clicked, this, &TFourMoel::bsSkinButton9Click);
+    connectGuarded(bsSkinButton10, &QPushButton::clicked, this, &TFourMoel::bsSkinButton10Click);
+    connectGuarded(bsSkinButton11, &QPushButton::clicked, this, &TFourMoel::bsSkinButton11Click);
+    connectGuarded(bsSkinButton12, &QPushButton::clicked, this, &TFourMoel::bsSkinButton12Click);
+    connectGuarded(bsSkinButton5, &QPushButton::clicked, this, &TFourMoel::bsSkinButton5Click);
+    connectGuarded(bsSkinButton1, &QPushButton::clicked, this, &TFourMoel::bsSkinButton1Click);
+    connectGuarded(bsSkinButton2, &QPushButton::clicked, this, &TFourMoel::bsSkinButton2Click);
+    connectGuarded(bsSkinButton3, &QPushButton::clicked, this, &TFourMoel::bsSkinButton3Click);
+    connectGuarded(bsSkinButton4, &QPushButton::clicked, this, &TFourMoel::bsSkinButton4Click);
 }
 
 void TFourMoel::InitPage()

@@ -289,20 +289,17 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     FieldEditor->OnClose = [this](TWizardGrid *, const QString &) { proListExit(); };
     ShowTypeEditor->OnClose = [this](TWizardGrid *, const QString &) { showTypeListExit(); };
 
-    const auto guarded = [this](void (TThreeModel::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bsSkinButton4, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton4Click));
-    connect(bsSkinButton3, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton3Click));
-    connect(bsSkinButton7, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton7Click));
-    connect(bsSkinButton8, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton8Click));
-    connect(bsSkinButton5, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton5Click));
-    connect(bsSkinButton6, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton6Click));
-    connect(bsSkinButton1, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton1Click));
-    connect(bsSkinButton2, &QPushButton::clicked, this, guarded(&TThreeModel::bsSkinButton2Click));
+    connectGuarded(bsSkinButton4, &QPushButton::clicked, this, &TThreeModel::bsSkinButton4Click);
+    connectGuarded(bsSkinButton3, &QPushButton::clicked, this, &TThreeModel::bsSkinButton3Click);
+    connectGuarded(bsSkinButton7, &QPushButton::clicked, this, &TThreeModel::bsSkinButton7Click);
+    connectGuarded(bsSkinButton8, &QPushButton::clicked, this, &TThreeModel::bsSkinButton8Click);
+    connectGuarded(bsSkinButton5, &QPushButton::clicked, this, &TThreeModel::bsSkinButton5Click);
+    connectGuarded(bsSkinButton6, &QPushButton::clicked, this, &TThreeModel::bsSkinButton6Click);
+    connectGuarded(bsSkinButton1, &QPushButton::clicked, this, &TThreeModel::bsSkinButton1Click);
+    connectGuarded(bsSkinButton2, &QPushButton::clicked, this, &TThreeModel::bsSkinButton2Click);
     // a check state set by the program acts as a click does
-    connect(showRightMessage, &QCheckBox::toggled, this, guarded(&TThreeModel::showRightMessageClick));
-    connect(showTeachMessage, &QCheckBox::toggled, this, guarded(&TThreeModel::showTeachMessageClick));
+    connectGuarded(showRightMessage, &QCheckBox::toggled, this, &TThreeModel::showRightMessageClick);
+    connectGuarded(showTeachMessage, &QCheckBox::toggled, this, &TThreeModel::showTeachMessageClick);
     OnEnter(onCheck, [this] { RunGuarded([this] { onCheckEnter(); }); });
 }
 

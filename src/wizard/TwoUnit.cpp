@@ -194,19 +194,16 @@ TTwoModel::TTwoModel(TModelCode *model, QWidget *parent)
     CondGrid->SetEditing(false);
     CondFetch.Attach(*CondGrid);
 
-    const auto guarded = [this](void (TTwoModel::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bsSkinButton8, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton8Click));
-    connect(bsSkinButton1, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton1Click));
-    connect(bsSkinButton6, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton6Click));
-    connect(bsSkinButton7, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton7Click));
-    connect(bsSkinButton5, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton5Click));
-    connect(bsSkinButton2, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton2Click));
-    connect(bsSkinButton3, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton3Click));
-    connect(bsSkinButton9, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton9Click));
-    connect(bsSkinButton10, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton10Click));
-    connect(bsSkinButton4, &QPushButton::clicked, this, guarded(&TTwoModel::bsSkinButton4Click));
+    connectGuarded(bsSkinButton8, &QPushButton::clicked, this, &TTwoModel::bsSkinButton8Click);
+    connectGuarded(bsSkinButton1, &QPushButton::clicked, this, &TTwoModel::bsSkinButton1Click);
+    connectGuarded(bsSkinButton6, &QPushButton::clicked, this, &TTwoModel::bsSkinButton6Click);
+    connectGuarded(bsSkinButton7, &QPushButton::clicked, this, &TTwoModel::bsSkinButton7Click);
+    connectGuarded(bsSkinButton5, &QPushButton::clicked, this, &TTwoModel::bsSkinButton5Click);
+    connectGuarded(bsSkinButton2, &QPushButton::clicked, this, &TTwoModel::bsSkinButton2Click);
+    connectGuarded(bsSkinButton3, &QPushButton::clicked, this, &TTwoModel::bsSkinButton3Click);
+    connectGuarded(bsSkinButton9, &QPushButton::clicked, this, &TTwoModel::bsSkinButton9Click);
+    connectGuarded(bsSkinButton10, &QPushButton::clicked, this, &TTwoModel::bsSkinButton10Click);
+    connectGuarded(bsSkinButton4, &QPushButton::clicked, this, &TTwoModel::bsSkinButton4Click);
     // The program's own setChecked runs the handler as a click does.
     connect(showAsTree, &QCheckBox::toggled, this, [this] { showAsTreeClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {

@@ -71,9 +71,9 @@ TNewModelForm::TNewModelForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bsSkinGroupBox1);
 
-    connect(preBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { preBtnClick(); }); });
-    connect(nextBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { nextBtnClick(); }); });
-    connect(goBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { goBtnClick(); }); });
+    connectGuarded(preBtn, &QPushButton::clicked, this, &TNewModelForm::preBtnClick);
+    connectGuarded(nextBtn, &QPushButton::clicked, this, &TNewModelForm::nextBtnClick);
+    connectGuarded(goBtn, &QPushButton::clicked, this, &TNewModelForm::goBtnClick);
 }
 
 void TNewModelForm::AddPage(TWizardPage *page, bool loaded)

@@ -125,6 +125,28 @@ private slots:
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, false, false, false}));
     }
 
+    // A module that cannot be read throws inside the press: the failure is
+    // shown and the wizard goes on, nothing reaches the event loop.
+    void generateShowsAModuleThatCannotBeRead()
+    {
+        WizardKit kit;
+        kit.show();
+        kit.fillNotice();
+        WriteFile(kit.path("src/hibernatemap/Notice.hbm.xml"), "<hibernate-mapping><class name=");
+        ModalDriver<TCodeMaker> notOpened([](TCodeMaker *) { return true; }, 5000,
+                                          ModalDriver<TCodeMaker>::MustNotShow);
+
+        kit.click("goBtn");
+        QCOMPARE(kit.dialogs.asked.size(), 1);
+        QCOMPARE(kit.dialogs.asked.first().caption, QString::fromUtf8("提示"));
+        QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
+        QVERIFY2(kit.dialogs.asked.first().text.contains(QStringLiteral("Notice.hbm.xml")),
+                 qPrintable(kit.messages().join('|')));
+        CheckButtons(kit, 0);
+        QCOMPARE(kit.form->ModelCode->ModelPath, QString());
+        QVERIFY(notOpened.Verify());
+    }
+
     void generateRefusesTargetsOutsideTheProject_data()
     {
         QTest::addColumn<QString>("modulePath"); // typed into page 1, relative to the project
