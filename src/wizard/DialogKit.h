@@ -1,5 +1,8 @@
 #pragma once
 
+// What the wizard's small dialogs share: a tick list, the server lists, the frame,
+// the centring and the OK and Cancel row.
+
 #include <QComboBox>
 #include <QDialog>
 #include <QString>

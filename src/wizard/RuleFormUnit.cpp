@@ -6,6 +6,7 @@
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RulesUnit.h"
+#include "wizard/ValidationText.h"
 #include "wizard/WizardWidgets.h"
 
 #include <QCheckBox>

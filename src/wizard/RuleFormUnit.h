@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/ModelLib.h"
-#include "wizard/ValidationText.h"
 
 #include <QDialog>
 #include <QFrame>

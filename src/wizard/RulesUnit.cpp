@@ -8,7 +8,9 @@
 #include "core/Addresses.h"
 #include "wizard/CompareUnit.h"
 #include "wizard/DialogKit.h"
+#include "wizard/ServerXml.h"
 #include "wizard/TypesUnit.h"
+#include "wizard/ValidationText.h"
 #include "wizard/WizardWidgets.h"
 
 #include <QCheckBox>

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "model/ModelLib.h"
-#include "wizard/ServerXml.h"
-#include "wizard/ValidationText.h"
 
 #include <QDialog>
 #include <QString>
