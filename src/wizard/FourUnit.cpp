@@ -12,8 +12,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <limits>
-
 TFetchArrays ViewArrays;
 
 // ---- The page -------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "wizard/OneUnit.h"
 
 #include "core/Common.h"
-#include "model/HbmMapping.h"
 #include "core/HistoryBoxes.h"
 #include "core/Dialogs.h"
 #include "wizard/WizardWidgets.h"

@@ -76,7 +76,6 @@ QString RowText(int Row) { return QString::number(Row); }
 QString ViewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
 QString FjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
 
-
 bool BadPart(const QString &text)
 {
     return text.trimmed().isEmpty() || text.contains(QLatin1String(".."));

@@ -10,7 +10,6 @@
 #include "wizard/TwoUnit.h"
 #include "wizard/WizardWidgets.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -105,7 +105,6 @@ ListCase ListPassing()
     return c;
 }
 
-
 // The inputs of one check of page 4. OtherPassing() holds the view rows and
 // arrays InitPage makes of the three list columns, and no attachment.
 struct OtherCase
