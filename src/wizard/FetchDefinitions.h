@@ -1,5 +1,7 @@
 #pragma once
 
+// What the pages keep per grid row about fetching a field's values; no windows.
+
 #include "model/ModelLib.h"
 
 #include <QList>
@@ -67,7 +69,7 @@ public:
     TRowValues<QString> DicCodes;
     TRowValues<int> FetchModes{[] { return int(FetchNone); }};
 
-    // Registers the four arrays with a grid.
+    // Registers the four arrays with a grid (with the grid, among the windows).
     void Attach(TWizardGrid &grid);
 
     // The definition of data row r (r >= 1), for the dialog.
