@@ -1,7 +1,7 @@
 #include "wizard/CompareUnit.h"
 
 #include "core/FirstUse.h"
-#include "wizard/EventForms.h"
+#include "wizard/DialogKit.h"
 #include "wizard/WizardWidgets.h"
 
 #include <QComboBox>

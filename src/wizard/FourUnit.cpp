@@ -12,106 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <limits>
-
 TFetchArrays ViewArrays;
-
-namespace {
-
-QString ViewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
-QString FjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
-
-} // namespace
-
-bool ReadAttachmentCount(const QString &Text, int &Value)
-{
-    int i = 0;
-    bool negative = false;
-    if (i < Text.size() && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-'))) {
-        negative = Text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    if (i >= Text.size())
-        return false;
-    qint64 n = 0;
-    for (; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        n = n * 10 + (c.unicode() - '0');
-        if (n > qint64(std::numeric_limits<int>::max()) + 1)
-            return false;
-    }
-    if (negative)
-        n = -n;
-    if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
-        return false;
-    Value = int(n);
-    return true;
-}
-
-bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
-                    TViewTypes &Views, QString &Msg, int &LastRow)
-{
-    LastRow = 0;
-    for (int r = 1; r <= Rows.size() && r <= Arrays.FetchModes.Count(); ++r) {
-        LastRow = r;
-        const QStringList &cells = Rows.at(r - 1);
-        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
-        auto view = std::make_shared<TViewType>();
-        view->Order = cell(0).toInt();
-        view->Field = cell(2);
-        view->Description = cell(1);
-        view->Prototype = Model.Prototypes.Get(view->Field);
-        Arrays.Give(r, *view);
-        if (view->Field.isEmpty()) {
-            Msg = ViewRow(r) + QStringLiteral("行对应字段没有定义！");
-            return false;
-        }
-        if (view->Description.isEmpty()) {
-            Msg = ViewRow(r) + QStringLiteral("行列表标题不能为空！");
-            return false;
-        }
-        const QString fault = FetchDefinitionFault(*view, false);
-        if (!fault.isEmpty()) {
-            Msg = ViewRow(r) + fault;
-            return false;
-        }
-        Views.Put(view->Field, view);
-    }
-    return true;
-}
-
-bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
-{
-    TFJS fjs;
-    for (int r = 1; r <= Rows.size(); ++r) {
-        const QStringList &cells = Rows.at(r - 1);
-        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
-        TFj fj;
-        fj.Prefix = cell(1);
-        fj.Suffix = cell(2);
-        fj.FileType = cell(3);
-        fj.ShowAsImg = cell(5) == QStringLiteral("是") ? QStringLiteral("1") : QStringLiteral("0");
-        fj.Path = cell(6);
-        fj.Description = cell(7);
-        if (fj.FileType.isEmpty()) {
-            Msg = FjRow(r) + QStringLiteral("行类型不能为空！");
-            return false;
-        }
-        if (!ReadAttachmentCount(cell(4), fj.MaxCount)) {
-            Msg = FjRow(r) + QStringLiteral("行最多个数必须为数字！");
-            return false;
-        }
-        if (fj.Description.isEmpty()) {
-            Msg = FjRow(r) + QStringLiteral("行描述不能为空！");
-            return false;
-        }
-        fjs << fj;
-    }
-    Fjs = fjs;
-    return true;
-}
 
 // ---- The page -------------------------------------------------------------------
 
@@ -256,21 +157,6 @@ void TFourMoel::bsSkinButton1Click()
 void TFourMoel::bsSkinButton2Click() { FjGrid->DeleteRow(); }
 void TFourMoel::bsSkinButton3Click() { FjGrid->MoveUp(); }
 void TFourMoel::bsSkinButton4Click() { FjGrid->MoveDown(); }
-
-bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
-                    int &LastRow)
-{
-    LastRow = 0;
-    if (Page.ViewRows.isEmpty()) {
-        Msg = QStringLiteral("至少要有一个查看内容！");
-        return false;
-    }
-    TViewTypes views;
-    if (!BuildViewTypes(Model, Page.ViewRows, Arrays, views, Msg, LastRow))
-        return false;
-    Model.ViewTypes = views;
-    return BuildAttachments(Page.AttachmentRows, Model.Fjs, Msg);
-}
 
 bool TFourMoel::CheckPage(QString &Msg)
 {

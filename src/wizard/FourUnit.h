@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/PageChecks.h"
 #include "wizard/WizardGrid.h"
 #include "wizard/WizardPage.h"
 
@@ -17,31 +18,6 @@ class QTableWidget;
 // The data-fetching arrays of the view grid, one set per process: element r - 1
 // belongs to data row r of "viewGrid".
 extern TFetchArrays ViewArrays;
-
-// "MaxCount" of an attachment: a decimal integer with an optional sign.
-bool ReadAttachmentCount(const QString &Text, int &Value);
-
-// Builds the view items from the view rows (cells of columns 0 .. 2) and their
-// arrays. False with Msg set at the first failing row; LastRow is the last row
-// looked at.
-bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
-                    TViewTypes &Views, QString &Msg, int &LastRow);
-
-// Builds the attachments from the attachment rows (cells of columns 0 .. 7).
-bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg);
-
-// What the page's check reads: the rows of its two grids.
-struct TOtherPageInput
-{
-    QList<QStringList> ViewRows;       // cells of each view row, columns 0 .. 2
-    QList<QStringList> AttachmentRows; // cells of each attachment row, columns 0 .. 7
-};
-
-// Validates the page and, as far as it passes, stores ViewTypes and then Fjs.
-// Arrays holds one element per view row. LastRow is the last view row looked
-// at (the failing one on a view row failure), 0 before the rows.
-bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
-                    int &LastRow);
 
 // Wizard page "其他": the fields of the view page and the attachments.
 class TFourMoel : public TWizardPage

@@ -2,8 +2,8 @@
 
 #include "core/FirstUse.h"
 #include "core/SafeCall.h"
-#include "wizard/EventForms.h"
-#include "wizard/RuleFormUnit.h"
+#include "wizard/DialogKit.h"
+#include "wizard/ValidationText.h"
 #include "wizard/WizardWidgets.h"
 
 #include <QComboBox>

@@ -1,7 +1,6 @@
 #include "wizard/OneUnit.h"
 
 #include "core/Common.h"
-#include "model/HbmMapping.h"
 #include "core/HistoryBoxes.h"
 #include "core/Dialogs.h"
 #include "wizard/WizardWidgets.h"
@@ -80,34 +79,6 @@ protected:
 private:
     std::function<void()> m_click;
 };
-
-// A strategy is written as attribute "=" value.
-bool BadStrategy(const QString &text)
-{
-    return !text.isEmpty() && !text.contains(QLatin1Char('='));
-}
-
-// Reads the module's mapping file and lists the project's entities that
-// have a service bean.
-void RebuildModule(TModelCode &model)
-{
-    const QStringList hbms = ListFiles(model.HibernatePath, QStringLiteral("*.hbm.xml"));
-    ReadHbmMapping(QString(), QString(), model, QString());
-    model.SpringFiles = ListFiles(model.SpringPath, QStringLiteral("*.xml"));
-    for (const QString &name : hbms) {
-        auto entity = std::make_shared<TModel>();
-        const int hbm = name.indexOf(QLatin1String(".hbm"));
-        entity->Name = hbm < 0 ? name : name.left(hbm);
-        entity->JavaFile = entity->Name + QStringLiteral(".java");
-        entity->HbmFile = model.HibernatePath + name;
-        ReadHbmClassName(entity->HbmFile, entity->ClassName);
-        entity->ServiceBeanId = FindServiceBeanId(model.SpringPath, entity->Name, model.SpringFiles);
-        if (entity->ServiceBeanId.isEmpty())
-            continue;
-        ReadModelPrototypes(*entity);
-        model.Models.Put(ShortClassName(entity->ClassName), entity);
-    }
-}
 
 } // namespace
 
@@ -343,79 +314,6 @@ void TOneModel::treeshellClick()
 void TOneModel::mobileClick()
 {
     mobilePath->setEnabled(mobile->isChecked());
-}
-
-bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
-                    const std::function<void()> &Remember, const std::function<void()> &ModuleChanged)
-{
-    if (Page.ModelName.isEmpty()) {
-        Msg = QStringLiteral("请选择实体类！");
-        return false;
-    }
-    if (Page.Author.isEmpty()) {
-        Msg = QStringLiteral("请输入作者！");
-        return false;
-    }
-    if (Page.Company.isEmpty()) {
-        Msg = QStringLiteral("请输入公司！");
-        return false;
-    }
-    if (BadStrategy(Page.OneToMany)) {
-        Msg = QStringLiteral("OneToMany格式错误！");
-        return false;
-    }
-    if (BadStrategy(Page.ManyToOne)) {
-        Msg = QStringLiteral("ManyToOne格式错误！");
-        return false;
-    }
-    if (Remember)
-        Remember();
-
-    if (Page.ModelPath != Model.ModelPath) {
-        if (ModuleChanged)
-            ModuleChanged();
-        Model.Clear();
-        Model.ProjectPath = Page.ProjectPath;
-        Model.ModelPath = Page.ModelPath;
-        Model.ModelPack = Page.ModelPack;
-        Model.ModelJava = Page.ModelJava;
-        Model.ModelName = Page.ModelName;
-        Model.HibernateFileName = Page.HibernateFileName;
-        Model.ModelCNName = Page.ModelCNName;
-        Model.Author = Page.Author;
-        Model.Company = Page.Company;
-        Model.ChangeHibernate = Page.ChangeHibernate;
-        Model.Dynamic = Page.Dynamic;
-        Model.OneToMany = Page.OneToMany;
-        Model.ManyToOne = Page.ManyToOne;
-        Model.HibernatePath = Page.HibernatePath;
-        Model.ModelLargeName = Page.ModelLargeName;
-        Model.SpringPath = Page.SpringPath;
-        try {
-            RebuildModule(Model);
-        } catch (...) {
-            // A half-read module must not pass as read: the next check reads again.
-            Model.ModelPath.clear();
-            throw;
-        }
-    }
-
-    if (Page.Mobile) {
-        if (Page.MobilePath.isEmpty()) {
-            Msg = QStringLiteral("请选择移动应用目录！");
-            return false;
-        }
-        QString msg;
-        if (!CheckMobileProject(Page.MobilePath, msg)) {
-            Msg = msg;
-            return false;
-        }
-        Model.Mobile = true;
-        Model.MobilePath = Page.MobilePath;
-    } else {
-        Model.Mobile = false;
-    }
-    return true;
 }
 
 bool TOneModel::CheckPage(QString &Msg)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/PageChecks.h"
 #include "wizard/WizardPage.h"
 
 #include <QString>
@@ -13,37 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// What the page's check reads: the texts and options of its boxes.
-struct TBasicPageInput
-{
-    QString ProjectPath;
-    QString ModelPath;
-    QString ModelPack;
-    QString ModelJava;
-    QString ModelName;
-    QString ModelLargeName;
-    QString HibernatePath;
-    QString SpringPath;
-    QString HibernateFileName;
-    QString ModelCNName;
-    QString Author;
-    QString Company;
-    bool ChangeHibernate = true;
-    bool Dynamic = true;
-    QString OneToMany;
-    QString ManyToOne;
-    bool Mobile = false;
-    QString MobilePath;
-};
-
-// Validates the page. Once author, company and the strategies pass, Remember
-// runs (the page keeps its boxes' histories); a module other than the one
-// read before is then read from its mapping and spring files, after
-// ModuleChanged; the mobile project is checked last. A module that cannot be
-// read throws, and is read again by the next check.
-bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
-                    const std::function<void()> &Remember = {}, const std::function<void()> &ModuleChanged = {});
 
 // Wizard page "基本信息": the web project, the module's entity class and the
 // names, folders and mapping file derived from it.

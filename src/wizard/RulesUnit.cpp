@@ -4,14 +4,13 @@
 #include "core/Dialogs.h"
 #include "core/Errors.h"
 #include "core/FirstUse.h"
-#include "core/Http.h"
-#include "core/ProgramDir.h"
 #include "core/SafeCall.h"
-#include "core/XmlEncoding.h"
 #include "core/Addresses.h"
 #include "wizard/CompareUnit.h"
-#include "wizard/EventForms.h"
+#include "wizard/DialogKit.h"
+#include "wizard/ServerXml.h"
 #include "wizard/TypesUnit.h"
+#include "wizard/ValidationText.h"
 #include "wizard/WizardWidgets.h"
 
 #include <QCheckBox>
@@ -31,43 +30,6 @@ QStringList RuleNames;
 QStringList RuleCaptions;
 QString RuleControlName;
 QString ChosenRuleName;
-
-QDomDocument LoadServerXml(const QString &Name)
-{
-    const QByteArray body = Http::get(ToUrlText(CoderPath + QStringLiteral("/res/") + Name));
-    // in the encoding the document declares, with the GBK aliases
-    const QString text = XmlEncoding::decode(body, XmlEncoding::codecOf(body), Name);
-    QDomDocument doc;
-    QString message;
-    int line = 0;
-    int column = 0;
-    const bool ok = doc.setContent(text, &message, &line, &column);
-    if (!ok)
-        throw CoderError(Name + QStringLiteral("格式错误（第") + QString::number(line) + QStringLiteral("行第")
-                         + QString::number(column) + QStringLiteral("列）：") + message);
-    return doc;
-}
-
-QString AppendParamItem(const QString &Params, const QString &Item)
-{
-    QString s = Params;
-    if (s.isEmpty()) {
-        s = QStringLiteral("[");
-    } else {
-        const qsizetype closing = s.lastIndexOf(QLatin1Char(']'));
-        if (closing >= 0)
-            s[closing] = QLatin1Char(',');
-    }
-    return s + Item + QLatin1Char(']');
-}
-
-QString CompareItem(const QString &Operator, const QString &Object, const QString &TrueName)
-{
-    QString item = QLatin1Char('\'') + Operator + Object;
-    if (!TrueName.isEmpty())
-        item += QLatin1Char('|') + TrueName;
-    return item + QLatin1Char('\'');
-}
 
 TRulesChoose *RulesChoose = nullptr;
 

@@ -19,19 +19,6 @@ extern QStringList RuleCaptions;  // their captions, in the same order
 extern QString RuleControlName;   // true name of the field being edited, for the help texts
 extern QString ChosenRuleName;    // key chosen by the last "选择、增加"
 
-class QDomDocument;
-
-// Fetches CoderPath + "/res/" + Name and reads it as XML in the encoding it
-// declares; throws CoderError when it cannot be fetched or read.
-QDomDocument LoadServerXml(const QString &Name);
-
-// Appends one item to a parameter array: "[" starts an empty text, otherwise the
-// last "]" gives way to ","; then Item and "]". Nothing is escaped.
-QString AppendParamItem(const QString &Params, const QString &Item);
-
-// "'" + operator + object + ("|" + true name when there is one) + "'".
-QString CompareItem(const QString &Operator, const QString &Object, const QString &TrueName);
-
 // ---- The rule chooser "选择规则" ---------------------------------------------
 class TRulesChoose : public QDialog
 {

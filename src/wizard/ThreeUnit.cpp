@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -48,14 +47,6 @@ void LoadHistory(QComboBox *Box, const QString &Name)
         Box->setEditText(text);
 }
 
-QString ShortField(const QString &Name)
-{
-    const int dot = Name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? Name : Name.mid(dot + 1);
-}
-
-QString RowText(int Row) { return QString::number(Row); }
-
 } // namespace
 
 QStringList FormShowTypes()
@@ -63,121 +54,6 @@ QStringList FormShowTypes()
     return {QStringLiteral("普通文本框"), QStringLiteral("树形菜单文本框"), QStringLiteral("时间控件文本框"),
             QStringLiteral("隐藏域"),     QStringLiteral("文本域"),         QStringLiteral("下拉框"),
             QStringLiteral("多选框"),     QStringLiteral("单选框"),         QStringLiteral("富文本框")};
-}
-
-// ---- The check ------------------------------------------------------------------
-
-bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
-                   QString &Msg, int &LastRow)
-{
-    LastRow = 0;
-    if (Page.ShowRightMessage && Page.RightMessage.isEmpty()
-        && !Dialogs::confirm(QStringLiteral("显示正确消息，但没有输入正确消息内容，将使用默认消息：“输入正确”，是否继续？")))
-        return false;
-    if (Page.ShowTeachMessage && Page.TeachMessage.isEmpty()
-        && !Dialogs::confirm(QStringLiteral("显示提示消息，但没有输入提示消息内容，将使用默认消息：“请输入xxx”，是否继续？")))
-        return false;
-    if (Page.OnCheck.isEmpty()) {
-        Msg = QStringLiteral("check事件没有定义！");
-        return false;
-    }
-    if (Page.Events.isEmpty()
-        && !Dialogs::confirm(QStringLiteral("没有定义事件，页面中只能通过xxx.check()的方式验证，是否继续？")))
-        return false;
-    if (Page.Rows.isEmpty()) {
-        Msg = QStringLiteral("至少要有一个表单内容！");
-        return false;
-    }
-
-    TFormTypes fields;
-    // Row and full field name behind each key, to tell a repeated row from a clash.
-    QHash<QString, QPair<int, QString>> takenBy;
-    bool hasId = false;
-    for (int r = 1; r <= Page.Rows.size(); ++r) {
-        LastRow = r;
-        const QStringList &cells = Page.Rows.at(r - 1);
-        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
-        const int i = r - 1;
-        if (i >= Arrays.FormChecks.Count()) // the arrays keep one element per row
-            break;
-        auto item = std::make_shared<TFormType>();
-        item->Order = cell(0).toInt();
-        item->Field = cell(2);
-        if (item->Field.isEmpty()) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行对应字段没有定义！");
-            return false;
-        }
-        const QString fullField = item->Field;
-        item->Prototype = Model.Prototypes.Get(item->Field);
-        // Only the module's own id is its primary key; a linked entity's id is not.
-        if (item->Prototype && item->Prototype->Kind == QLatin1String("id") && item->Prototype->Own)
-            hasId = true;
-        if (!item->Prototype || !item->Prototype->Own)
-            item->Field = ShortField(item->Field);
-        item->ShowType = cell(3);
-        if (item->ShowType.isEmpty()) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式没有定义！");
-            return false;
-        }
-        item->Description = cell(1);
-        if (item->Description.isEmpty() && item->ShowType != QStringLiteral("隐藏域")) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行字段描述没有定义！");
-            return false;
-        }
-        item->DateFormat = cell(4);
-        if (item->ShowType == DateType() && item->DateFormat.isEmpty()) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
-            return false;
-        }
-        const TCheckRulePtr &check = Arrays.FormChecks[i];
-        if (check->NeedCheck) {
-            if (check->Settings.Get(QStringLiteral("realName")).isEmpty()) {
-                Msg = item->Field + QStringLiteral("验证规则中没有定义正式名称！");
-                return false;
-            }
-            if (check->Rules.isEmpty()) {
-                Msg = item->Field + QStringLiteral("没有一个验证规则！");
-                return false;
-            }
-            // a validated row shares its whole validation data with the item
-            item->Rule = check;
-        } else {
-            item->Rule->NeedCheck = false;
-            item->Rule->Events = check->Events;
-        }
-        if (FetchesData(item->ShowType)) {
-            Arrays.Fetch.Give(r, *item);
-            const QString fault = FetchDefinitionFault(*item, true);
-            if (!fault.isEmpty()) {
-                Msg = QStringLiteral("第") + RowText(r) + fault;
-                return false;
-            }
-        }
-        // The same field twice is one item; two fields on one key (dept.id beside id) would
-        // silently replace one of them in the generated form.
-        const QString key = item->Field.toLower();
-        const auto taken = takenBy.constFind(key);
-        if (taken != takenBy.constEnd() && taken->second.compare(fullField, Qt::CaseInsensitive) != 0) {
-            Msg = QStringLiteral("第") + RowText(taken->first) + QStringLiteral("行对应字段") + taken->second
-                  + QStringLiteral("与第") + RowText(r) + QStringLiteral("行对应字段") + fullField
-                  + QStringLiteral("在表单中同名（") + item->Field + QStringLiteral("）！");
-            return false;
-        }
-        if (taken == takenBy.constEnd())
-            takenBy.insert(key, {r, fullField});
-        fields.Put(item->Field, item);
-    }
-    if (!hasId) {
-        Msg = QStringLiteral("没有主键？");
-        return false;
-    }
-
-    Model.FormTypes = fields;
-    Model.FormRule.Clear();
-    WritePageSettings(Model.FormRule.Settings, Page.TeachMessage, Page.RightMessage, Page.ShowTeachMessage,
-                      Page.ShowRightMessage, Page.OnCheck);
-    Model.FormRule.Events = Page.Events;
-    return true;
 }
 
 // ---- The page -------------------------------------------------------------------
@@ -443,7 +319,8 @@ bool TThreeModel::CheckPage(QString &Msg)
     for (int r = 1; r < Grid->RowCount(); ++r)
         page.Rows << Grid->RowCells(r);
     int lastRow = 0;
-    const bool ok = CheckFormPage(*m_model, page, FormArrays, Msg, lastRow);
+    const bool ok = CheckFormPage(*m_model, page, FormArrays, Msg, lastRow,
+                                  [](const QString &text) { return Dialogs::confirm(text); });
     if (lastRow > 0)
         Grid->SetCurrent(lastRow, -1, true);
     if (!ok)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/PageChecks.h"
 #include "wizard/WizardGrid.h"
 #include "wizard/WizardPage.h"
 
@@ -16,45 +17,11 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
-// ---- Per-row data of the form grid ----------------------------------------------
-// Element r - 1 of each array belongs to data row r of "formList". The validation
-// data of a row is one rule object (its Settings, Rules, Events and NeedCheck,
-// False on a new row), shared with the stored item while the row is validated.
-struct TFormRowArrays
-{
-    TRowValues<TCheckRulePtr> FormChecks{[] {
-        auto rule = std::make_shared<TCheckRule>();
-        rule->NeedCheck = false;
-        return rule;
-    }};
-    TFetchArrays Fetch;
-};
-
-// The one set of the process.
+// The per-row data of "formList", one set per process.
 extern TFormRowArrays FormArrays;
 
 // The nine display types of a form field, in the order of the editor.
 QStringList FormShowTypes();
-
-// What the form page's check reads: the page's boxes, its events and its rows.
-struct TFormPageInput
-{
-    bool ShowRightMessage = false;
-    QString RightMessage;
-    bool ShowTeachMessage = false;
-    QString TeachMessage;
-    QString OnCheck;
-    QStringList Events;
-    // Cells of each data row, columns 0 .. 4.
-    QList<QStringList> Rows;
-};
-
-// Validates the form page and, when it passes, stores FormTypes and FormRule.
-// Questions go through Dialogs; a Cancel gives False with an empty Msg.
-// LastRow is the last row looked at (the failing one on a row failure), 0 before
-// the rows.
-bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
-                   QString &Msg, int &LastRow);
 
 // ---- The page "表单页面" ---------------------------------------------------------
 class TThreeModel : public TWizardPage

@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,26 +41,6 @@ void SetListItems(QComboBox *box, const QStringList &items)
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(box->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-void Advance(TModelCode *model, const TPrototypeUse &item)
-{
-    if (item.FetchMode == FetchDynamic)
-        model->ServiceAdvance.Put(item.Service->Service + QLatin1Char('_') + item.Service->KeyField, item.Service);
-}
-
-// A width: decimal digits with an optional sign. 1: not a number, 2: out of 0..100.
-int WidthFault(const QString &text, int &width)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!number.match(text).hasMatch())
-        return 1;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < 0 || value > 100)
-        return 2; // a number too long to read is far above 100
-    width = int(value);
-    return 0;
 }
 
 } // namespace
@@ -343,133 +322,6 @@ void TTwoModel::InitPage()
     }
 }
 
-bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
-                   const TFetchArrays &CondFetch, QString &Msg, const std::function<void(int)> &ListRowReached,
-                   QWidget *DialogParent)
-{
-    if (Model.Mobile && Page.MobileTitle.isEmpty()) {
-        Msg = QStringLiteral("没有选择移动列表页面显示字段！");
-        return false;
-    }
-    if (Page.ListRows.isEmpty()) {
-        Msg = QStringLiteral("列表页面至少要有一个显示的内容！");
-        return false;
-    }
-    if (Page.ShowAsTree && (Page.TreeParentField.isEmpty() || Page.TreeNodeField.isEmpty())) {
-        Msg = QStringLiteral("显示为树时必须指定父ID和树形节点！");
-        return false;
-    }
-
-    TListTypes lists;
-    TConditionTypes conditions;
-    TConditionTypes queryConditions;
-
-    for (int r = 1; r <= Page.ListRows.size(); ++r) {
-        const QStringList &cells = Page.ListRows.at(r - 1);
-        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
-        const QString prefix = QStringLiteral("列表页面第") + QString::number(r);
-        if (ListRowReached)
-            ListRowReached(r);
-        auto item = std::make_shared<TListType>();
-        item->Order = cell(0).toInt();
-        item->Sortable = cell(3) == QStringLiteral("是");
-        switch (WidthFault(cell(4), item->Width)) {
-        case 1: Msg = prefix + QStringLiteral("行宽度必须为数字！"); return false;
-        case 2: Msg = prefix + QStringLiteral("行宽度必须在100和0之间的整数！"); return false;
-        default: break;
-        }
-        item->Field = cell(2);
-        if (item->Field.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对应字段没有定义！");
-            return false;
-        }
-        item->Description = cell(1);
-        if (item->Description.isEmpty()) {
-            Msg = prefix + QStringLiteral("行列表标题不能为空！");
-            return false;
-        }
-        item->Prototype = Model.Prototypes.Get(item->Field);
-        ListFetch.Give(r, *item);
-        const QString fault = FetchDefinitionFault(*item, false);
-        if (!fault.isEmpty()) {
-            Msg = prefix + fault;
-            return false;
-        }
-        Advance(&Model, *item);
-        lists.Put(item->Field, item);
-    }
-
-    if (Page.ConditionRows.isEmpty()
-        && !Dialogs::confirm(QStringLiteral("没有一个查询条件，是否继续？"), Dialogs::Icon::Question, DialogParent)) {
-        Msg.clear();
-        return false;
-    }
-
-    for (int r = 1; r <= Page.ConditionRows.size(); ++r) {
-        const QStringList &cells = Page.ConditionRows.at(r - 1);
-        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
-        const QString prefix = QStringLiteral("查询条件第") + QString::number(r);
-        auto item = std::make_shared<TConditionType>();
-        item->Field = cell(2);
-        if (item->Field.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对应字段没有定义！");
-            return false;
-        }
-        item->HqlAlias = cell(3);
-        if (item->HqlAlias.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对应字段的别名没有定义！");
-            return false;
-        }
-        item->ShowType = cell(5);
-        if (item->ShowType.isEmpty()) {
-            Msg = prefix + QStringLiteral("行显示方式没有定义！");
-            return false;
-        }
-        item->Description = cell(1);
-        if (item->Description.isEmpty() && item->ShowType != Hidden) {
-            Msg = prefix + QStringLiteral("行描述没有定义！");
-            return false;
-        }
-        item->Order = cell(0).toInt();
-        item->Operator = cell(4);
-        if (item->Operator.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对比关系没有定义！");
-            return false;
-        }
-        item->Prototype = Model.Prototypes.Get(item->Field);
-        if (item->ShowType == DateBox) {
-            item->DateFormat = cell(6);
-            if (item->DateFormat.isEmpty()) {
-                Msg = prefix + QStringLiteral("行时间控件格式没有定义！");
-                return false;
-            }
-        } else if (FetchesData(item->ShowType)) {
-            CondFetch.Give(r, *item);
-            const QString fault = FetchDefinitionFault(*item, true);
-            if (!fault.isEmpty()) {
-                Msg = prefix + fault;
-                return false;
-            }
-        }
-        Advance(&Model, *item);
-        conditions.Put(item->Field, item);
-        queryConditions.Put(item->Field, item);
-    }
-
-    Model.ConditionTypes = conditions;
-    Model.ListTypes = lists;
-    Model.QueryConditionTypes = queryConditions;
-    Model.ShowAsTree = Page.ShowAsTree;
-    Model.TreeParentField = Page.TreeParentField;
-    Model.TreeNodeField = Page.TreeNodeField;
-    Model.CheckBox = Page.CheckBox;
-    Model.RowNumbers = Page.RowNumbers;
-    Model.ShowExport = Page.ShowExport;
-    if (Model.Mobile)
-        Model.MobileTitle = Page.MobileTitle;
-    return true;
-}
-
 bool TTwoModel::CheckPage(QString &Msg)
 {
     TListPageInput page;
@@ -486,5 +338,6 @@ bool TTwoModel::CheckPage(QString &Msg)
         page.ConditionRows << CondGrid->RowCells(r);
     // the row looked at is the selected one, so a failing row is shown
     return CheckListPage(*m_model, page, ListFetch, CondFetch, Msg,
-                         [this](int r) { ListGrid->SetCurrent(r, -1, true); }, this);
+                         [this](int r) { ListGrid->SetCurrent(r, -1, true); },
+                         [this](const QString &text) { return Dialogs::confirm(text, Dialogs::Icon::Question, this); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/PageChecks.h"
 #include "wizard/WizardGrid.h"
 #include "wizard/WizardPage.h"
 
@@ -16,30 +17,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-
-// What the list page's check reads: its options and the rows of its two grids.
-struct TListPageInput
-{
-    QString MobileTitle;
-    bool ShowAsTree = false;
-    QString TreeParentField;
-    QString TreeNodeField;
-    bool CheckBox = true;
-    bool RowNumbers = true;
-    bool ShowExport = false;
-    QList<QStringList> ListRows;      // cells of each list row, columns 0 .. 4
-    QList<QStringList> ConditionRows; // cells of each condition row, columns 0 .. 6
-};
-
-// Validates the list page and, when it passes, stores the list columns, the
-// conditions and the options; the dynamic definitions of the rows that passed
-// go into ServiceAdvance even when a later row fails. ListFetch and CondFetch
-// hold one element per row. ListRowReached runs with each list row before it
-// is looked at. Without conditions the user is asked (DialogParent); a Cancel
-// gives False with an empty Msg.
-bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
-                   const TFetchArrays &CondFetch, QString &Msg,
-                   const std::function<void(int)> &ListRowReached = {}, QWidget *DialogParent = nullptr);
 
 // Wizard page "列表页面": the columns of the module's list page with their
 // display options, and the query conditions the list page offers.

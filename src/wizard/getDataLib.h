@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/FetchDefinitions.h"
 
 #include <QDialog>
 #include <QString>
@@ -34,14 +35,7 @@ public:
     bool Confirmed = false;
 
     // One row's data-fetching definition, as the pages keep it per grid row.
-    // The pairs and the service are the row's own objects, changed in place.
-    struct Definition
-    {
-        TStringArr *StaticData = nullptr;
-        TService *Service = nullptr;
-        QString *DicCode = nullptr;
-        int *FetchMode = nullptr;
-    };
+    using Definition = FetchDefinition;
 
     // The whole hand-over: entity list from the model's Models, the parent-id
     // box shown or hidden, the definition loaded, shown modally, and on

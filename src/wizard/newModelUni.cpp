@@ -10,7 +10,6 @@
 #include "wizard/TwoUnit.h"
 #include "wizard/WizardWidgets.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,11 +27,6 @@ void ShowGenerator(TModelCode *model)
     }
     maker->SetModel(model);
     maker->exec();
-}
-
-bool BadPart(const QString &text)
-{
-    return text.trimmed().isEmpty() || text.contains(QLatin1String(".."));
 }
 
 } // namespace
@@ -192,18 +186,4 @@ void TNewModelForm::goBtnClick()
         return;
     }
     ShowGenerator(ModelCode.get());
-}
-
-bool CheckGenerateTargets(const TModelCode &Model, QString &Msg)
-{
-    const bool bad = BadPart(Model.ProjectPath) || BadPart(Model.ModelPath)
-        || BadPart(Model.ModelName) || BadPart(Model.ModelLargeName) || BadPart(Model.ModelPack);
-    if (!bad) {
-        const QString project = QDir::cleanPath(QDir(Model.ProjectPath).absolutePath());
-        const QString module = QDir::cleanPath(QDir(Model.ModelPath).absolutePath());
-        if (module.startsWith(project + QLatin1Char('/')))
-            return true;
-    }
-    Msg = QStringLiteral("模块名称、路径或包名为空或含有“..”，或模块路径不在项目目录中，不能生成！");
-    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelLib.h"
+#include "wizard/PageChecks.h"
 #include "wizard/WizardPage.h"
 
 #include <QList>
@@ -59,8 +60,3 @@ private:
     void AddPage(TWizardPage *page, bool loaded);
     int LastPage() const;
 };
-
-// The generated files go below the module's folder and the project folder and
-// are named after the module: refuses a module whose name, folder or package
-// is empty or holds "..", or whose folder is not inside the project.
-bool CheckGenerateTargets(const TModelCode &Model, QString &Msg);

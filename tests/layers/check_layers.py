@@ -8,11 +8,19 @@ then fails when a source file
     through the libraries it links,
   - includes a Qt Widgets or WebEngine header while its library does not link
     that Qt module,
-or when the includes between the files of src/ run in a circle.
+or when the includes between the files of src/ run in a circle, or between its
+units (a header and its source together: unit A uses unit B when A.h or A.cpp
+includes B.h).
+
+--self-test runs the check on a copy of src/ with a planted unit circle and
+fails unless the check finds it.
 """
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 
 QT_MODULE_OF_HEADER = [
     (re.compile(r'^QWebEngine'), 'Qt6::WebEngineCore'),
@@ -114,11 +122,65 @@ def main(root):
         if node not in state:
             walk(node)
 
+    # Circles between units: the same walk over a graph of header-and-source pairs.
+    def unit_of(key):
+        return os.path.splitext(key)[0]
+
+    uses = {}
+    for key, headers in includes.items():
+        unit = unit_of(key)
+        used = uses.setdefault(unit, set())
+        for header in headers:
+            if header in includes and unit_of(header) != unit:
+                used.add(unit_of(header))
+    unit_state = {}
+    unit_stack = []
+
+    def walk_units(unit):
+        unit_state[unit] = 'open'
+        unit_stack.append(unit)
+        for other in sorted(uses[unit]):
+            if unit_state.get(other) == 'open':
+                circle = unit_stack[unit_stack.index(other):] + [other]
+                problems.append('unit circle: ' + ' -> '.join(circle))
+            elif other not in unit_state:
+                walk_units(other)
+        unit_stack.pop()
+        unit_state[unit] = 'done'
+
+    for unit in sorted(uses):
+        if unit not in unit_state:
+            walk_units(unit)
+
     for p in problems:
         print(p)
     print(f'{len(library_of)} files in {len(set(library_of.values()))} libraries, {len(problems)} problems')
     return 1 if problems else 0
 
 
+def self_test(root):
+    """Plants two units in core that use each other through their sources only."""
+    with tempfile.TemporaryDirectory() as tmp:
+        shutil.copytree(os.path.join(root, 'src'), os.path.join(tmp, 'src'))
+        core = os.path.join(tmp, 'src', 'core')
+        for name, other in (('PlantA', 'PlantB'), ('PlantB', 'PlantA')):
+            open(os.path.join(core, name + '.h'), 'w').write('#pragma once\n')
+            open(os.path.join(core, name + '.cpp'), 'w').write(
+                f'#include "core/{name}.h"\n#include "core/{other}.h"\n')
+        with open(os.path.join(core, 'CMakeLists.txt'), 'a') as cmake:
+            cmake.write('add_library(coder_plant STATIC PlantA.cpp PlantA.h PlantB.cpp PlantB.h)\n'
+                        'target_link_libraries(coder_plant PUBLIC coder_core)\n')
+        run = subprocess.run([sys.executable, os.path.abspath(__file__), tmp], capture_output=True, text=True)
+    print(run.stdout, end='')
+    if run.returncode == 0 or 'unit circle: core/PlantA -> core/PlantB -> core/PlantA' not in run.stdout:
+        print('self-test: the planted unit circle core/PlantA <-> core/PlantB was not found')
+        return 1
+    print('self-test: the planted unit circle was found')
+    return 0
+
+
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')))
+    args = sys.argv[1:]
+    if args[:1] == ['--self-test']:
+        sys.exit(self_test(args[1] if len(args) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')))
+    sys.exit(main(args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..')))

@@ -13,43 +13,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-// A notice entity: its id, three properties, and a field of the department
-// reached through a many-to-one link.
-inline TPrototypePtr NewField(const QString &kind, const QString &name, const QString &label, bool own = true)
-{
-    auto p = std::make_shared<TPrototype>();
-    p->Kind = kind;
-    p->Name = name;
-    p->Label = label;
-    p->Own = own;
-    p->JavaType = QStringLiteral("java.lang.String");
-    return p;
-}
-
-inline void FillNoticeModel(TModelCode &model)
-{
-    model.Clear();
-    model.ModelName = QStringLiteral("notice");
-    const TPrototypePtr fields[] = {
-        NewField(QStringLiteral("id"), QStringLiteral("id"), QString()),
-        NewField(QStringLiteral("property"), QStringLiteral("title"), QStringLiteral("标题")),
-        NewField(QStringLiteral("property"), QStringLiteral("content"), QStringLiteral("内容")),
-        NewField(QStringLiteral("property"), QStringLiteral("sendDate"), QStringLiteral("发送日期")),
-        NewField(QStringLiteral("id"), QStringLiteral("dept.id"), QString(), false),
-        NewField(QStringLiteral("property"), QStringLiteral("dept.name"), QStringLiteral("部门名称"), false),
-    };
-    for (const TPrototypePtr &f : fields) {
-        model.Prototypes.Put(f->Name, f);
-        model.FieldNames << f->Name;
-    }
-    model.AssocIdNames << QStringLiteral("dept.id");
-    auto dept = std::make_shared<TModel>();
-    dept->Name = QStringLiteral("Dept");
-    dept->Prototypes.Put(QStringLiteral("id"), NewField(QStringLiteral("id"), QStringLiteral("id"), QString()));
-    dept->Prototypes.Put(QStringLiteral("name"), NewField(QStringLiteral("property"), QStringLiteral("name"), QStringLiteral("名称")));
-    model.Models.Put(dept->Name, dept);
-}
-
 // A second entity with other fields, as after page 1 switched the module.
 inline void FillUserModel(TModelCode &model)
 {

@@ -4,6 +4,7 @@
 // tree with the fixture over it), a program folder, scripted dialogs and the
 // wizard shown offscreen.
 
+#include "CheckKit.h"
 #include "TestSupport.h"
 
 #include "generator/CodeMakerLib.h"
@@ -40,21 +41,6 @@ inline void FailNow(const QString &what)
     QTest::qFail(qPrintable(what), __FILE__, __LINE__);
 }
 
-inline void CopyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            WriteFile(target, ReadFile(it.filePath()));
-    }
-}
-
 class WizardKit
 {
 public:
@@ -66,8 +52,7 @@ public:
         // package's web.xml and base Spring file stay its own, so the modules
         // generated here meet what a new project holds.
         project = work.path() + QStringLiteral("/webproject");
-        CopyFolder(SourceDir() + QStringLiteral("/packages/baseweb/tree"), project);
-        CopyFolder(FixturePath(QStringLiteral("webproject")), project);
+        CopyWebProject(project);
         mobileProject = work.path() + QStringLiteral("/mobileproject");
         CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
     }

@@ -3,6 +3,7 @@
 #include "wizard/EventForms.h"
 #include "wizard/MethodForms.h"
 #include "wizard/RuleFormUnit.h"
+#include "wizard/ValidationText.h"
 
 #include <QApplication>
 #include <QListWidget>

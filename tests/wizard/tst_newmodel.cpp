@@ -250,44 +250,6 @@ private slots:
         // Closed without a run: no menu registration offered.
         QCOMPARE(registrations, 0);
     }
-
-    void generateTargetsCheck_data()
-    {
-        QTest::addColumn<QString>("project");
-        QTest::addColumn<QString>("module");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("largeName");
-        QTest::addColumn<QString>("pack");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("inside") << "/p" << "/p/src/com/a" << "a" << "A" << "com.a" << true;
-        QTest::newRow("project with closing slash") << "/p/" << "/p/src/com/a" << "a" << "A" << "com.a" << true;
-        QTest::newRow("project itself") << "/p" << "/p" << "a" << "A" << "com.a" << false;
-        QTest::newRow("sibling with same prefix") << "/p" << "/p2/src/com/a" << "a" << "A" << "com.a" << false;
-        QTest::newRow("dots in path") << "/p" << "/p/src/../../etc" << "a" << "A" << "com.a" << false;
-        QTest::newRow("empty project") << "" << "/p/src/com/a" << "a" << "A" << "com.a" << false;
-        QTest::newRow("blank name") << "/p" << "/p/src/com/a" << " " << "A" << "com.a" << false;
-        QTest::newRow("dots in large name") << "/p" << "/p/src/com/a" << "a" << "../A" << "com.a" << false;
-        QTest::newRow("dots in package") << "/p" << "/p/src/com/a" << "a" << "A" << "com..a" << false;
-    }
-
-    void generateTargetsCheck()
-    {
-        QFETCH(QString, project);
-        QFETCH(QString, module);
-        QFETCH(QString, name);
-        QFETCH(QString, largeName);
-        QFETCH(QString, pack);
-        QFETCH(bool, ok);
-        TModelCode model;
-        model.ProjectPath = project;
-        model.ModelPath = module;
-        model.ModelName = name;
-        model.ModelLargeName = largeName;
-        model.ModelPack = pack;
-        QString msg;
-        QCOMPARE(CheckGenerateTargets(model, msg), ok);
-        QCOMPARE(msg.isEmpty(), ok);
-    }
 };
 
 CODER_TEST_MAIN(TestNewModel)

@@ -336,22 +336,7 @@ private slots:
 
     void checkMessagesInOrder_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("author");
-        QTest::addColumn<QString>("company");
-        QTest::addColumn<QString>("oneToMany");
-        QTest::addColumn<QString>("manyToOne");
-        QTest::addColumn<QString>("mobile"); // "", "empty", "good", "nogen"
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("historyWritten");
-        QTest::newRow("no entity") << "" << "" << "" << "x" << "y" << "empty" << QString::fromUtf8("请选择实体类！") << false;
-        QTest::newRow("no author") << "m" << "" << "" << "x" << "y" << "empty" << QString::fromUtf8("请输入作者！") << false;
-        QTest::newRow("no company") << "m" << "a" << "" << "x" << "y" << "" << QString::fromUtf8("请输入公司！") << false;
-        QTest::newRow("one-to-many without =") << "m" << "a" << "c" << "lazy" << "y" << "empty" << QString::fromUtf8("OneToMany格式错误！") << false;
-        QTest::newRow("many-to-one without =") << "m" << "a" << "c" << "" << "lazy" << "empty" << QString::fromUtf8("ManyToOne格式错误！") << false;
-        QTest::newRow("mobile without folder") << "m" << "a" << "c" << "lazy=false" << "" << "empty" << QString::fromUtf8("请选择移动应用目录！") << true;
-        QTest::newRow("mobile project without gen") << "m" << "a" << "c" << "" << "a=b" << "nogen" << QString::fromUtf8("找不到gen！") << true;
-        QTest::newRow("passes") << "m" << "a" << "c" << "" << "" << "good" << QString() << true;
+        BasicPageCases();
     }
 
     void checkMessagesInOrder()
@@ -403,113 +388,6 @@ private slots:
         }
         QCOMPARE(QFile::exists(kit.program.file("res/box/author.txt")), historyWritten);
         QCOMPARE(QFile::exists(kit.program.file("res/box/ManyToOne.txt")), historyWritten);
-    }
-
-    // The check as a function: the same cases, with the inputs the page reads.
-    void checkBasicPage_data()
-    {
-        checkMessagesInOrder_data(); // mobile "": not ticked, "empty": no folder, "good", "nogen"
-        QTest::newRow("passes without mobile") << "m" << "a" << "c" << "" << "" << "" << QString() << true;
-    }
-
-    void checkBasicPage()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, author);
-        QFETCH(QString, company);
-        QFETCH(QString, oneToMany);
-        QFETCH(QString, manyToOne);
-        QFETCH(QString, mobile);
-        QFETCH(QString, message);
-        QFETCH(bool, historyWritten);
-        QTemporaryDir work;
-        const QString mobileProject = work.path() + QStringLiteral("/mobileproject");
-        CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
-        if (mobile == QLatin1String("nogen"))
-            QDir(mobileProject + "/gen").removeRecursively();
-
-        TBasicPageInput page;
-        page.ModelName = name;
-        page.Author = author;
-        page.Company = company;
-        page.OneToMany = oneToMany;
-        page.ManyToOne = manyToOne;
-        page.Mobile = !mobile.isEmpty();
-        if (mobile == QLatin1String("good") || mobile == QLatin1String("nogen"))
-            page.MobilePath = mobileProject;
-        TModelCode model;
-        model.Author = QStringLiteral("before");
-        model.Mobile = true; // only a passing check sets it
-        int remembers = 0;
-        int changes = 0;
-        QString msg;
-        const bool ok = CheckBasicPage(model, page, msg, [&] { ++remembers; }, [&] { ++changes; });
-        QCOMPARE(msg, message);
-        QCOMPARE(ok, message.isEmpty());
-        QCOMPARE(remembers, historyWritten ? 1 : 0);
-        // The module is the one read before (none): nothing is read or stored.
-        QCOMPARE(changes, 0);
-        QCOMPARE(model.Author, QStringLiteral("before"));
-        QCOMPARE(model.ModelName, QString());
-        QCOMPARE(model.Mobile, !ok || page.Mobile);
-        QCOMPARE(model.MobilePath, ok && page.Mobile ? mobileProject : QString());
-    }
-
-    // Another module is read from the project's files once its boxes pass.
-    void checkBasicPageReadsAnotherModule()
-    {
-        WizardKit kit;
-        TBasicPageInput page;
-        page.ProjectPath = kit.project;
-        page.ModelPath = kit.path("src/com/acme/org");
-        page.ModelPack = QStringLiteral("com.acme.org");
-        page.ModelJava = QStringLiteral("Org.java");
-        page.ModelName = QStringLiteral("org");
-        page.ModelLargeName = QStringLiteral("Org");
-        page.HibernatePath = kit.path("src/hibernatemap/");
-        page.SpringPath = kit.path("src/springconfig/");
-        page.HibernateFileName = kit.path("src/hibernatemap/Org.hbm.xml");
-        page.ModelCNName = QString::fromUtf8("机构");
-        page.Author = QStringLiteral("a");
-        page.Company = QStringLiteral("c");
-        page.Dynamic = false;
-        TModelCode model;
-        model.ModelPath = QStringLiteral("old");
-        model.Author = QStringLiteral("before");
-        QStringList seen;
-        QString msg;
-        QVERIFY2(CheckBasicPage(model, page, msg, [&] { seen << "remember:" + model.ModelPath; },
-                                [&] { seen << "changed:" + model.Author; }),
-                 qPrintable(msg));
-        QCOMPARE(seen, QStringList({"remember:old", "changed:before"}));
-        QCOMPARE(model.ProjectPath, kit.project);
-        QCOMPARE(model.ModelPath, page.ModelPath);
-        QCOMPARE(model.ModelName, QStringLiteral("org"));
-        QCOMPARE(model.ModelCNName, QString::fromUtf8("机构"));
-        QCOMPARE(model.Author, QStringLiteral("a"));
-        QCOMPARE(model.Dynamic, false);
-        QCOMPARE(model.ChangeHibernate, true);
-        QCOMPARE(model.FieldNames, QStringList({"id", "orgName"}));
-        QVERIFY(model.Models.Contains(QStringLiteral("Org")));
-
-        // The same module again: not read again, the boxes' texts not stored.
-        page.Author = QStringLiteral("other");
-        seen.clear();
-        QVERIFY(CheckBasicPage(model, page, msg, {}, [&] { seen << "changed"; }));
-        QVERIFY(seen.isEmpty());
-        QCOMPARE(model.Author, QStringLiteral("a"));
-
-        // A module that cannot be read throws and counts as not read.
-        page.ModelPath = kit.path("src/com/acme/none");
-        page.HibernateFileName = kit.path("src/hibernatemap/None.hbm.xml");
-        bool threw = false;
-        try {
-            CheckBasicPage(model, page, msg);
-        } catch (...) {
-            threw = true;
-        }
-        QVERIFY(threw);
-        QCOMPARE(model.ModelPath, QString());
     }
 
     void historyFilesRemembered()

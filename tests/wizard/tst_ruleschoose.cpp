@@ -300,16 +300,6 @@ private slots:
         QCOMPARE(params, QStringLiteral("['==x']"));
     }
 
-    void comparisonItems()
-    {
-        QCOMPARE(AppendParamItem("", "'a'"), QStringLiteral("['a']"));
-        QCOMPARE(AppendParamItem("['a']", "'b'"), QStringLiteral("['a','b']"));
-        QCOMPARE(AppendParamItem("['[x]']", "'b'"), QStringLiteral("['[x]','b']"));
-        QCOMPARE(AppendParamItem("typed", "'b'"), QStringLiteral("typed'b']")); // no "]" to replace
-        QCOMPARE(CompareItem(">=", "5", ""), QStringLiteral("'>=5'"));
-        QCOMPARE(CompareItem("<=", "^pwd", "T"), QStringLiteral("'<=^pwd|T'"));
-    }
-
     void regularExpressions()
     {
         DialogScript dialogs;

@@ -18,38 +18,6 @@
 
 namespace {
 
-TPrototypePtr Field(TModelCode &m, const QString &kind, const QString &name, const QString &label, bool own)
-{
-    auto p = std::make_shared<TPrototype>();
-    p->Kind = kind;
-    p->Name = name;
-    p->Label = label;
-    p->Own = own;
-    m.Prototypes.Put(name, p);
-    m.FieldNames << name;
-    return p;
-}
-
-// A notice with its own fields and a department reached through many-to-one.
-void FillNotice(TModelCode &m)
-{
-    m.Clear();
-    Field(m, "id", "id", QString(), true);
-    Field(m, "property", "code", "编码", true);
-    Field(m, "property", "title", "标题", true);
-    Field(m, "id", "dept.id", QString(), false);
-    Field(m, "property", "dept.name", "部门名称", false);
-    m.AssocIdNames << "dept.id";
-    auto dept = std::make_shared<TModel>();
-    dept->Name = "Dept";
-    for (const QString &f : {"id", "name", "parentId"}) {
-        auto p = std::make_shared<TPrototype>();
-        p->Name = f;
-        dept->Prototypes.Put(f, p);
-    }
-    m.Models.Put("Dept", dept);
-}
-
 QStringList Items(const QComboBox *box)
 {
     QStringList out;
@@ -105,88 +73,7 @@ struct Page
     std::unique_ptr<TTwoModel> page;
 };
 
-// The inputs of one check: what the page reads from its widgets, its fetch
-// arrays and the module's mobile option. Passing() is the page as InitPage
-// leaves it for the notice, with one plain condition row.
-struct ListCase
-{
-    bool Mobile = false;
-    TListPageInput Page;
-    TFetchArrays ListFetch;
-    TFetchArrays CondFetch;
-
-    ListCase &listCell(int row, int col, const QString &text)
-    {
-        Page.ListRows[row - 1][col] = text;
-        return *this;
-    }
-    ListCase &condCell(int col, const QString &text)
-    {
-        Page.ConditionRows[0][col] = text;
-        return *this;
-    }
-    ListCase &mobile(const QString &title)
-    {
-        Mobile = true;
-        Page.MobileTitle = title;
-        return *this;
-    }
-    ListCase &tree(const QString &parent, const QString &node)
-    {
-        Page.ShowAsTree = true;
-        Page.TreeParentField = parent;
-        Page.TreeNodeField = node;
-        return *this;
-    }
-    ListCase &noListRows()
-    {
-        Page.ListRows.clear();
-        ListFetch = TFetchArrays();
-        return *this;
-    }
-    ListCase &listFetch(int row, int mode, const QString &service = QString(), const QString &key = QString(),
-                        const QString &value = QString())
-    {
-        ListFetch.FetchModes[row - 1] = mode;
-        *ListFetch.Services[row - 1] = TService{service, key, value, QString()};
-        return *this;
-    }
-    ListCase &condPairs()
-    {
-        CondFetch.FetchModes[0] = FetchStatic;
-        CondFetch.StaticData[0]->Put("1", "一");
-        return *this;
-    }
-    ListCase &condCode(const QString &code)
-    {
-        CondFetch.FetchModes[0] = FetchDictionary;
-        CondFetch.DicCodes[0] = code;
-        return *this;
-    }
-};
-
-ListCase Passing()
-{
-    ListCase c;
-    c.Page.ListRows = {{"1", "编码", "code", "否", "10"}, {"2", "标题", "title", "否", "10"}};
-    c.Page.ConditionRows = {{"1", "条件", "code", "ccode", "EQ", "普通文本框", ""}};
-    for (TRowArray *array : {static_cast<TRowArray *>(&c.ListFetch.StaticData),
-                             static_cast<TRowArray *>(&c.ListFetch.Services),
-                             static_cast<TRowArray *>(&c.ListFetch.DicCodes),
-                             static_cast<TRowArray *>(&c.ListFetch.FetchModes)}) {
-        array->AppendNew();
-        array->AppendNew();
-    }
-    c.CondFetch.StaticData.AppendNew();
-    c.CondFetch.Services.AppendNew();
-    c.CondFetch.DicCodes.AppendNew();
-    c.CondFetch.FetchModes.AppendNew();
-    return c;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(ListCase)
 
 class TestTwoModel : public QObject
 {
@@ -202,8 +89,6 @@ private slots:
     void listFieldChoiceAndClicks();
     void showTypeSwitches();
     void fetchButtons();
-    void checkFailures_data();
-    void checkFailures();
     void checkStores();
     void checkKeepsModelOnFailure();
     void noConditions();
@@ -446,82 +331,6 @@ void TestTwoModel::fetchButtons()
     QCOMPARE(w.ListFetch.FetchModes.Items, QList<int>({3, 1}));
     QCOMPARE(w.ListFetch.Services[1]->Service, QStringLiteral("Dept"));
     QVERIFY(w.ListFetch.Services[1]->ParentIdField.isEmpty());
-}
-
-// One fault on top of a passing page; the check's message, the last list row
-// it looked at and, when it passes, the stored width of the "title" column.
-void TestTwoModel::checkFailures_data()
-{
-    QTest::addColumn<ListCase>("input");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("lastListRow");
-    QTest::addColumn<int>("titleWidth");
-    const QString dateBox = QStringLiteral("时间控件文本框");
-    QTest::newRow("width 100") << Passing().listCell(2, 4, "100") << "" << 2 << 100;
-    QTest::newRow("width 0") << Passing().listCell(2, 4, "0") << "" << 2 << 0;
-    QTest::newRow("width +5") << Passing().listCell(2, 4, "+5") << "" << 2 << 5;
-    QTest::newRow("width 101") << Passing().listCell(2, 4, "101") << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
-    QTest::newRow("width -1") << Passing().listCell(2, 4, "-1") << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
-    QTest::newRow("width huge") << Passing().listCell(2, 4, "99999999999999999999")
-                                << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
-    QTest::newRow("width empty") << Passing().listCell(2, 4, "") << "列表页面第2行宽度必须为数字！" << 2 << 0;
-    QTest::newRow("width abc") << Passing().listCell(2, 4, "abc") << "列表页面第2行宽度必须为数字！" << 2 << 0;
-    QTest::newRow("width 1.5") << Passing().listCell(2, 4, "1.5") << "列表页面第2行宽度必须为数字！" << 2 << 0;
-    QTest::newRow("list field") << Passing().listCell(2, 2, "") << "列表页面第2行对应字段没有定义！" << 2 << 0;
-    QTest::newRow("list title") << Passing().listCell(2, 1, "") << "列表页面第2行列表标题不能为空！" << 2 << 0;
-    QTest::newRow("mobile without title") << Passing().mobile("") << "没有选择移动列表页面显示字段！" << 0 << 0;
-    QTest::newRow("mobile with title") << Passing().mobile("code") << "" << 2 << 10;
-    QTest::newRow("tree without node") << Passing().tree("dept.id", "") << "显示为树时必须指定父ID和树形节点！" << 0 << 0;
-    QTest::newRow("tree without parent") << Passing().tree("", "title") << "显示为树时必须指定父ID和树形节点！" << 0 << 0;
-    QTest::newRow("tree complete") << Passing().tree("dept.id", "title") << "" << 2 << 10;
-    QTest::newRow("no list rows") << Passing().noListRows() << "列表页面至少要有一个显示的内容！" << 0 << 0;
-    QTest::newRow("list static empty") << Passing().listFetch(2, FetchStatic)
-                                       << "列表页面第2行取数方式为静态取数，但是没有定义键值！" << 2 << 0;
-    QTest::newRow("list dynamic no service") << Passing().listFetch(2, FetchDynamic)
-                                             << "列表页面第2行取数方式为动态取数，但是没有定义service！" << 2 << 0;
-    QTest::newRow("list dynamic no key") << Passing().listFetch(2, FetchDynamic, "Dept")
-                                         << "列表页面第2行取数方式为动态取数，但是没有定义key！" << 2 << 0;
-    QTest::newRow("list dynamic no value") << Passing().listFetch(2, FetchDynamic, "Dept", "id")
-                                           << "列表页面第2行取数方式为动态取数，但是没有定义value！" << 2 << 0;
-    QTest::newRow("list dictionary empty") << Passing().listFetch(2, FetchDictionary)
-                                           << "列表页面第2行取数方式为数据字典，但是没有定义数据字典编码！" << 2 << 0;
-    QTest::newRow("list dictionary by value") << Passing().listFetch(2, FetchDictionary, "", "", "name")
-                                              << "" << 2 << 10;
-    QTest::newRow("condition field") << Passing().condCell(2, "") << "查询条件第1行对应字段没有定义！" << 2 << 0;
-    QTest::newRow("condition alias") << Passing().condCell(3, "") << "查询条件第1行对应字段的别名没有定义！" << 2 << 0;
-    QTest::newRow("condition show type") << Passing().condCell(5, "") << "查询条件第1行显示方式没有定义！" << 2 << 0;
-    QTest::newRow("condition description") << Passing().condCell(1, "") << "查询条件第1行描述没有定义！" << 2 << 0;
-    QTest::newRow("hidden without description") << Passing().condCell(1, "").condCell(5, "隐藏域") << "" << 2 << 10;
-    QTest::newRow("condition operator") << Passing().condCell(4, "") << "查询条件第1行对比关系没有定义！" << 2 << 0;
-    QTest::newRow("date without format") << Passing().condCell(5, dateBox) << "查询条件第1行时间控件格式没有定义！"
-                                         << 2 << 0;
-    QTest::newRow("drop-down never defined") << Passing().condCell(5, "下拉框") << "查询条件第1行必须定义取数！" << 2 << 0;
-    QTest::newRow("tree with static pairs") << Passing().condCell(5, "树形菜单文本框").condPairs() << "" << 2 << 10;
-    QTest::newRow("drop-down dictionary") << Passing().condCell(5, "下拉框").condCode("sex") << "" << 2 << 10;
-}
-
-void TestTwoModel::checkFailures()
-{
-    QFETCH(ListCase, input);
-    QFETCH(QString, message);
-    QFETCH(int, lastListRow);
-    QFETCH(int, titleWidth);
-    DialogScript dialogs;
-    TModelCode model;
-    FillNotice(model);
-    model.Mobile = input.Mobile;
-    QString msg;
-    int reached = 0;
-    const bool passed = CheckListPage(model, input.Page, input.ListFetch, input.CondFetch, msg,
-                                      [&reached](int r) { reached = r; });
-    QCOMPARE(msg, message);
-    QCOMPARE(passed, message.isEmpty());
-    QCOMPARE(reached, lastListRow); // the page selects the row, so a failing one is shown
-    QVERIFY(dialogs.asked.isEmpty());
-    if (passed)
-        QCOMPARE(model.ListTypes.Get("title")->Width, titleWidth);
-    else
-        QCOMPARE(model.ListTypes.Count(), 0);
 }
 
 void TestTwoModel::checkStores()

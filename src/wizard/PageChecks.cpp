@@ -1,0 +1,526 @@
+#include "wizard/PageChecks.h"
+
+#include "core/Common.h"
+#include "model/HbmMapping.h"
+#include "wizard/ValidationText.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+const QString DateBox = QStringLiteral("时间控件文本框");
+const QString Hidden = QStringLiteral("隐藏域");
+
+QString DateType() { return QStringLiteral("时间控件文本框"); }
+
+// A strategy is written as attribute "=" value.
+bool BadStrategy(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('='));
+}
+
+// Reads the module's mapping file and lists the project's entities that
+// have a service bean.
+void RebuildModule(TModelCode &model)
+{
+    const QStringList hbms = ListFiles(model.HibernatePath, QStringLiteral("*.hbm.xml"));
+    ReadHbmMapping(QString(), QString(), model, QString());
+    model.SpringFiles = ListFiles(model.SpringPath, QStringLiteral("*.xml"));
+    for (const QString &name : hbms) {
+        auto entity = std::make_shared<TModel>();
+        const int hbm = name.indexOf(QLatin1String(".hbm"));
+        entity->Name = hbm < 0 ? name : name.left(hbm);
+        entity->JavaFile = entity->Name + QStringLiteral(".java");
+        entity->HbmFile = model.HibernatePath + name;
+        ReadHbmClassName(entity->HbmFile, entity->ClassName);
+        entity->ServiceBeanId = FindServiceBeanId(model.SpringPath, entity->Name, model.SpringFiles);
+        if (entity->ServiceBeanId.isEmpty())
+            continue;
+        ReadModelPrototypes(*entity);
+        model.Models.Put(ShortClassName(entity->ClassName), entity);
+    }
+}
+
+void Advance(TModelCode *model, const TPrototypeUse &item)
+{
+    if (item.FetchMode == FetchDynamic)
+        model->ServiceAdvance.Put(item.Service->Service + QLatin1Char('_') + item.Service->KeyField, item.Service);
+}
+
+// A width: decimal digits with an optional sign. 1: not a number, 2: out of 0..100.
+int WidthFault(const QString &text, int &width)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(text).hasMatch())
+        return 1;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 0 || value > 100)
+        return 2; // a number too long to read is far above 100
+    width = int(value);
+    return 0;
+}
+
+QString ShortField(const QString &Name)
+{
+    const int dot = Name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? Name : Name.mid(dot + 1);
+}
+
+QString RowText(int Row) { return QString::number(Row); }
+
+QString ViewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
+QString FjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
+
+bool BadPart(const QString &text)
+{
+    return text.trimmed().isEmpty() || text.contains(QLatin1String(".."));
+}
+
+} // namespace
+
+// ---- Page 1 ---------------------------------------------------------------------
+
+bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
+                    const std::function<void()> &Remember, const std::function<void()> &ModuleChanged)
+{
+    if (Page.ModelName.isEmpty()) {
+        Msg = QStringLiteral("请选择实体类！");
+        return false;
+    }
+    if (Page.Author.isEmpty()) {
+        Msg = QStringLiteral("请输入作者！");
+        return false;
+    }
+    if (Page.Company.isEmpty()) {
+        Msg = QStringLiteral("请输入公司！");
+        return false;
+    }
+    if (BadStrategy(Page.OneToMany)) {
+        Msg = QStringLiteral("OneToMany格式错误！");
+        return false;
+    }
+    if (BadStrategy(Page.ManyToOne)) {
+        Msg = QStringLiteral("ManyToOne格式错误！");
+        return false;
+    }
+    if (Remember)
+        Remember();
+
+    if (Page.ModelPath != Model.ModelPath) {
+        if (ModuleChanged)
+            ModuleChanged();
+        Model.Clear();
+        Model.ProjectPath = Page.ProjectPath;
+        Model.ModelPath = Page.ModelPath;
+        Model.ModelPack = Page.ModelPack;
+        Model.ModelJava = Page.ModelJava;
+        Model.ModelName = Page.ModelName;
+        Model.HibernateFileName = Page.HibernateFileName;
+        Model.ModelCNName = Page.ModelCNName;
+        Model.Author = Page.Author;
+        Model.Company = Page.Company;
+        Model.ChangeHibernate = Page.ChangeHibernate;
+        Model.Dynamic = Page.Dynamic;
+        Model.OneToMany = Page.OneToMany;
+        Model.ManyToOne = Page.ManyToOne;
+        Model.HibernatePath = Page.HibernatePath;
+        Model.ModelLargeName = Page.ModelLargeName;
+        Model.SpringPath = Page.SpringPath;
+        try {
+            RebuildModule(Model);
+        } catch (...) {
+            // A half-read module must not pass as read: the next check reads again.
+            Model.ModelPath.clear();
+            throw;
+        }
+    }
+
+    if (Page.Mobile) {
+        if (Page.MobilePath.isEmpty()) {
+            Msg = QStringLiteral("请选择移动应用目录！");
+            return false;
+        }
+        QString msg;
+        if (!CheckMobileProject(Page.MobilePath, msg)) {
+            Msg = msg;
+            return false;
+        }
+        Model.Mobile = true;
+        Model.MobilePath = Page.MobilePath;
+    } else {
+        Model.Mobile = false;
+    }
+    return true;
+}
+
+// ---- Page 2 ---------------------------------------------------------------------
+
+bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
+                   const TFetchArrays &CondFetch, QString &Msg, const std::function<void(int)> &ListRowReached,
+                   const PageQuestion &Confirm)
+{
+    if (Model.Mobile && Page.MobileTitle.isEmpty()) {
+        Msg = QStringLiteral("没有选择移动列表页面显示字段！");
+        return false;
+    }
+    if (Page.ListRows.isEmpty()) {
+        Msg = QStringLiteral("列表页面至少要有一个显示的内容！");
+        return false;
+    }
+    if (Page.ShowAsTree && (Page.TreeParentField.isEmpty() || Page.TreeNodeField.isEmpty())) {
+        Msg = QStringLiteral("显示为树时必须指定父ID和树形节点！");
+        return false;
+    }
+
+    TListTypes lists;
+    TConditionTypes conditions;
+    TConditionTypes queryConditions;
+
+    for (int r = 1; r <= Page.ListRows.size(); ++r) {
+        const QStringList &cells = Page.ListRows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        const QString prefix = QStringLiteral("列表页面第") + QString::number(r);
+        if (ListRowReached)
+            ListRowReached(r);
+        auto item = std::make_shared<TListType>();
+        item->Order = cell(0).toInt();
+        item->Sortable = cell(3) == QStringLiteral("是");
+        switch (WidthFault(cell(4), item->Width)) {
+        case 1: Msg = prefix + QStringLiteral("行宽度必须为数字！"); return false;
+        case 2: Msg = prefix + QStringLiteral("行宽度必须在100和0之间的整数！"); return false;
+        default: break;
+        }
+        item->Field = cell(2);
+        if (item->Field.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        item->Description = cell(1);
+        if (item->Description.isEmpty()) {
+            Msg = prefix + QStringLiteral("行列表标题不能为空！");
+            return false;
+        }
+        item->Prototype = Model.Prototypes.Get(item->Field);
+        ListFetch.Give(r, *item);
+        const QString fault = FetchDefinitionFault(*item, false);
+        if (!fault.isEmpty()) {
+            Msg = prefix + fault;
+            return false;
+        }
+        Advance(&Model, *item);
+        lists.Put(item->Field, item);
+    }
+
+    if (Page.ConditionRows.isEmpty()
+        && !(Confirm && Confirm(QStringLiteral("没有一个查询条件，是否继续？")))) {
+        Msg.clear();
+        return false;
+    }
+
+    for (int r = 1; r <= Page.ConditionRows.size(); ++r) {
+        const QStringList &cells = Page.ConditionRows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        const QString prefix = QStringLiteral("查询条件第") + QString::number(r);
+        auto item = std::make_shared<TConditionType>();
+        item->Field = cell(2);
+        if (item->Field.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        item->HqlAlias = cell(3);
+        if (item->HqlAlias.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对应字段的别名没有定义！");
+            return false;
+        }
+        item->ShowType = cell(5);
+        if (item->ShowType.isEmpty()) {
+            Msg = prefix + QStringLiteral("行显示方式没有定义！");
+            return false;
+        }
+        item->Description = cell(1);
+        if (item->Description.isEmpty() && item->ShowType != Hidden) {
+            Msg = prefix + QStringLiteral("行描述没有定义！");
+            return false;
+        }
+        item->Order = cell(0).toInt();
+        item->Operator = cell(4);
+        if (item->Operator.isEmpty()) {
+            Msg = prefix + QStringLiteral("行对比关系没有定义！");
+            return false;
+        }
+        item->Prototype = Model.Prototypes.Get(item->Field);
+        if (item->ShowType == DateBox) {
+            item->DateFormat = cell(6);
+            if (item->DateFormat.isEmpty()) {
+                Msg = prefix + QStringLiteral("行时间控件格式没有定义！");
+                return false;
+            }
+        } else if (FetchesData(item->ShowType)) {
+            CondFetch.Give(r, *item);
+            const QString fault = FetchDefinitionFault(*item, true);
+            if (!fault.isEmpty()) {
+                Msg = prefix + fault;
+                return false;
+            }
+        }
+        Advance(&Model, *item);
+        conditions.Put(item->Field, item);
+        queryConditions.Put(item->Field, item);
+    }
+
+    Model.ConditionTypes = conditions;
+    Model.ListTypes = lists;
+    Model.QueryConditionTypes = queryConditions;
+    Model.ShowAsTree = Page.ShowAsTree;
+    Model.TreeParentField = Page.TreeParentField;
+    Model.TreeNodeField = Page.TreeNodeField;
+    Model.CheckBox = Page.CheckBox;
+    Model.RowNumbers = Page.RowNumbers;
+    Model.ShowExport = Page.ShowExport;
+    if (Model.Mobile)
+        Model.MobileTitle = Page.MobileTitle;
+    return true;
+}
+
+// ---- Page 3 ---------------------------------------------------------------------
+
+bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
+                   QString &Msg, int &LastRow, const PageQuestion &Confirm)
+{
+    LastRow = 0;
+    if (Page.ShowRightMessage && Page.RightMessage.isEmpty()
+        && !Confirm(QStringLiteral("显示正确消息，但没有输入正确消息内容，将使用默认消息：“输入正确”，是否继续？")))
+        return false;
+    if (Page.ShowTeachMessage && Page.TeachMessage.isEmpty()
+        && !Confirm(QStringLiteral("显示提示消息，但没有输入提示消息内容，将使用默认消息：“请输入xxx”，是否继续？")))
+        return false;
+    if (Page.OnCheck.isEmpty()) {
+        Msg = QStringLiteral("check事件没有定义！");
+        return false;
+    }
+    if (Page.Events.isEmpty()
+        && !Confirm(QStringLiteral("没有定义事件，页面中只能通过xxx.check()的方式验证，是否继续？")))
+        return false;
+    if (Page.Rows.isEmpty()) {
+        Msg = QStringLiteral("至少要有一个表单内容！");
+        return false;
+    }
+
+    TFormTypes fields;
+    // Row and full field name behind each key, to tell a repeated row from a clash.
+    QHash<QString, QPair<int, QString>> takenBy;
+    bool hasId = false;
+    for (int r = 1; r <= Page.Rows.size(); ++r) {
+        LastRow = r;
+        const QStringList &cells = Page.Rows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        const int i = r - 1;
+        if (i >= Arrays.FormChecks.Count()) // the arrays keep one element per row
+            break;
+        auto item = std::make_shared<TFormType>();
+        item->Order = cell(0).toInt();
+        item->Field = cell(2);
+        if (item->Field.isEmpty()) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        const QString fullField = item->Field;
+        item->Prototype = Model.Prototypes.Get(item->Field);
+        // Only the module's own id is its primary key; a linked entity's id is not.
+        if (item->Prototype && item->Prototype->Kind == QLatin1String("id") && item->Prototype->Own)
+            hasId = true;
+        if (!item->Prototype || !item->Prototype->Own)
+            item->Field = ShortField(item->Field);
+        item->ShowType = cell(3);
+        if (item->ShowType.isEmpty()) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式没有定义！");
+            return false;
+        }
+        item->Description = cell(1);
+        if (item->Description.isEmpty() && item->ShowType != QStringLiteral("隐藏域")) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行字段描述没有定义！");
+            return false;
+        }
+        item->DateFormat = cell(4);
+        if (item->ShowType == DateType() && item->DateFormat.isEmpty()) {
+            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
+            return false;
+        }
+        const TCheckRulePtr &check = Arrays.FormChecks[i];
+        if (check->NeedCheck) {
+            if (check->Settings.Get(QStringLiteral("realName")).isEmpty()) {
+                Msg = item->Field + QStringLiteral("验证规则中没有定义正式名称！");
+                return false;
+            }
+            if (check->Rules.isEmpty()) {
+                Msg = item->Field + QStringLiteral("没有一个验证规则！");
+                return false;
+            }
+            // a validated row shares its whole validation data with the item
+            item->Rule = check;
+        } else {
+            item->Rule->NeedCheck = false;
+            item->Rule->Events = check->Events;
+        }
+        if (FetchesData(item->ShowType)) {
+            Arrays.Fetch.Give(r, *item);
+            const QString fault = FetchDefinitionFault(*item, true);
+            if (!fault.isEmpty()) {
+                Msg = QStringLiteral("第") + RowText(r) + fault;
+                return false;
+            }
+        }
+        // The same field twice is one item; two fields on one key (dept.id beside id) would
+        // silently replace one of them in the generated form.
+        const QString key = item->Field.toLower();
+        const auto taken = takenBy.constFind(key);
+        if (taken != takenBy.constEnd() && taken->second.compare(fullField, Qt::CaseInsensitive) != 0) {
+            Msg = QStringLiteral("第") + RowText(taken->first) + QStringLiteral("行对应字段") + taken->second
+                  + QStringLiteral("与第") + RowText(r) + QStringLiteral("行对应字段") + fullField
+                  + QStringLiteral("在表单中同名（") + item->Field + QStringLiteral("）！");
+            return false;
+        }
+        if (taken == takenBy.constEnd())
+            takenBy.insert(key, {r, fullField});
+        fields.Put(item->Field, item);
+    }
+    if (!hasId) {
+        Msg = QStringLiteral("没有主键？");
+        return false;
+    }
+
+    Model.FormTypes = fields;
+    Model.FormRule.Clear();
+    WritePageSettings(Model.FormRule.Settings, Page.TeachMessage, Page.RightMessage, Page.ShowTeachMessage,
+                      Page.ShowRightMessage, Page.OnCheck);
+    Model.FormRule.Events = Page.Events;
+    return true;
+}
+
+// ---- Page 4 ---------------------------------------------------------------------
+
+bool ReadAttachmentCount(const QString &Text, int &Value)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < Text.size() && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-'))) {
+        negative = Text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= Text.size())
+        return false;
+    qint64 n = 0;
+    for (; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        n = n * 10 + (c.unicode() - '0');
+        if (n > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        n = -n;
+    if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
+        return false;
+    Value = int(n);
+    return true;
+}
+
+bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
+                    TViewTypes &Views, QString &Msg, int &LastRow)
+{
+    LastRow = 0;
+    for (int r = 1; r <= Rows.size() && r <= Arrays.FetchModes.Count(); ++r) {
+        LastRow = r;
+        const QStringList &cells = Rows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        auto view = std::make_shared<TViewType>();
+        view->Order = cell(0).toInt();
+        view->Field = cell(2);
+        view->Description = cell(1);
+        view->Prototype = Model.Prototypes.Get(view->Field);
+        Arrays.Give(r, *view);
+        if (view->Field.isEmpty()) {
+            Msg = ViewRow(r) + QStringLiteral("行对应字段没有定义！");
+            return false;
+        }
+        if (view->Description.isEmpty()) {
+            Msg = ViewRow(r) + QStringLiteral("行列表标题不能为空！");
+            return false;
+        }
+        const QString fault = FetchDefinitionFault(*view, false);
+        if (!fault.isEmpty()) {
+            Msg = ViewRow(r) + fault;
+            return false;
+        }
+        Views.Put(view->Field, view);
+    }
+    return true;
+}
+
+bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
+{
+    TFJS fjs;
+    for (int r = 1; r <= Rows.size(); ++r) {
+        const QStringList &cells = Rows.at(r - 1);
+        const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
+        TFj fj;
+        fj.Prefix = cell(1);
+        fj.Suffix = cell(2);
+        fj.FileType = cell(3);
+        fj.ShowAsImg = cell(5) == QStringLiteral("是") ? QStringLiteral("1") : QStringLiteral("0");
+        fj.Path = cell(6);
+        fj.Description = cell(7);
+        if (fj.FileType.isEmpty()) {
+            Msg = FjRow(r) + QStringLiteral("行类型不能为空！");
+            return false;
+        }
+        if (!ReadAttachmentCount(cell(4), fj.MaxCount)) {
+            Msg = FjRow(r) + QStringLiteral("行最多个数必须为数字！");
+            return false;
+        }
+        if (fj.Description.isEmpty()) {
+            Msg = FjRow(r) + QStringLiteral("行描述不能为空！");
+            return false;
+        }
+        fjs << fj;
+    }
+    Fjs = fjs;
+    return true;
+}
+
+bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
+                    int &LastRow)
+{
+    LastRow = 0;
+    if (Page.ViewRows.isEmpty()) {
+        Msg = QStringLiteral("至少要有一个查看内容！");
+        return false;
+    }
+    TViewTypes views;
+    if (!BuildViewTypes(Model, Page.ViewRows, Arrays, views, Msg, LastRow))
+        return false;
+    Model.ViewTypes = views;
+    return BuildAttachments(Page.AttachmentRows, Model.Fjs, Msg);
+}
+
+// ---- Before the generator -------------------------------------------------------
+
+bool CheckGenerateTargets(const TModelCode &Model, QString &Msg)
+{
+    const bool bad = BadPart(Model.ProjectPath) || BadPart(Model.ModelPath)
+        || BadPart(Model.ModelName) || BadPart(Model.ModelLargeName) || BadPart(Model.ModelPack);
+    if (!bad) {
+        const QString project = QDir::cleanPath(QDir(Model.ProjectPath).absolutePath());
+        const QString module = QDir::cleanPath(QDir(Model.ModelPath).absolutePath());
+        if (module.startsWith(project + QLatin1Char('/')))
+            return true;
+    }
+    Msg = QStringLiteral("模块名称、路径或包名为空或含有“..”，或模块路径不在项目目录中，不能生成！");
+    return false;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+// The checks of the wizard's pages, on the texts and rows the pages read; no windows.
+
+#include "model/ModelLib.h"
+#include "wizard/FetchDefinitions.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A question to the user; true when it is answered OK.
+using PageQuestion = std::function<bool(const QString &text)>;
+
+// ---- Page 1 "基本信息" ----------------------------------------------------------
+
+// What the page's check reads: the texts and options of its boxes.
+struct TBasicPageInput
+{
+    QString ProjectPath;
+    QString ModelPath;
+    QString ModelPack;
+    QString ModelJava;
+    QString ModelName;
+    QString ModelLargeName;
+    QString HibernatePath;
+    QString SpringPath;
+    QString HibernateFileName;
+    QString ModelCNName;
+    QString Author;
+    QString Company;
+    bool ChangeHibernate = true;
+    bool Dynamic = true;
+    QString OneToMany;
+    QString ManyToOne;
+    bool Mobile = false;
+    QString MobilePath;
+};
+
+// Validates the page. Once author, company and the strategies pass, Remember
+// runs (the page keeps its boxes' histories); a module other than the one
+// read before is then read from its mapping and spring files, after
+// ModuleChanged; the mobile project is checked last. A module that cannot be
+// read throws, and is read again by the next check.
+bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
+                    const std::function<void()> &Remember = {}, const std::function<void()> &ModuleChanged = {});
+
+// ---- Page 2 "列表页面" ----------------------------------------------------------
+
+// What the list page's check reads: its options and the rows of its two grids.
+struct TListPageInput
+{
+    QString MobileTitle;
+    bool ShowAsTree = false;
+    QString TreeParentField;
+    QString TreeNodeField;
+    bool CheckBox = true;
+    bool RowNumbers = true;
+    bool ShowExport = false;
+    QList<QStringList> ListRows;      // cells of each list row, columns 0 .. 4
+    QList<QStringList> ConditionRows; // cells of each condition row, columns 0 .. 6
+};
+
+// Validates the list page and, when it passes, stores the list columns, the
+// conditions and the options; the dynamic definitions of the rows that passed
+// go into ServiceAdvance even when a later row fails. ListFetch and CondFetch
+// hold one element per row. ListRowReached runs with each list row before it
+// is looked at. Without conditions the user is asked (Confirm; none answers
+// Cancel); a Cancel gives False with an empty Msg.
+bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
+                   const TFetchArrays &CondFetch, QString &Msg,
+                   const std::function<void(int)> &ListRowReached = {}, const PageQuestion &Confirm = {});
+
+// ---- Page 3 "表单页面" ----------------------------------------------------------
+
+// Element r - 1 of each array belongs to data row r of "formList". The validation
+// data of a row is one rule object (its Settings, Rules, Events and NeedCheck,
+// False on a new row), shared with the stored item while the row is validated.
+struct TFormRowArrays
+{
+    TRowValues<TCheckRulePtr> FormChecks{[] {
+        auto rule = std::make_shared<TCheckRule>();
+        rule->NeedCheck = false;
+        return rule;
+    }};
+    TFetchArrays Fetch;
+};
+
+// What the form page's check reads: the page's boxes, its events and its rows.
+struct TFormPageInput
+{
+    bool ShowRightMessage = false;
+    QString RightMessage;
+    bool ShowTeachMessage = false;
+    QString TeachMessage;
+    QString OnCheck;
+    QStringList Events;
+    // Cells of each data row, columns 0 .. 4.
+    QList<QStringList> Rows;
+};
+
+// Validates the form page and, when it passes, stores FormTypes and FormRule.
+// Questions go to Confirm; a Cancel gives False with an empty Msg.
+// LastRow is the last row looked at (the failing one on a row failure), 0 before
+// the rows.
+bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
+                   QString &Msg, int &LastRow, const PageQuestion &Confirm);
+
+// ---- Page 4 "其他" --------------------------------------------------------------
+
+// "MaxCount" of an attachment: a decimal integer with an optional sign.
+bool ReadAttachmentCount(const QString &Text, int &Value);
+
+// Builds the view items from the view rows (cells of columns 0 .. 2) and their
+// arrays. False with Msg set at the first failing row; LastRow is the last row
+// looked at.
+bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
+                    TViewTypes &Views, QString &Msg, int &LastRow);
+
+// Builds the attachments from the attachment rows (cells of columns 0 .. 7).
+bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg);
+
+// What the page's check reads: the rows of its two grids.
+struct TOtherPageInput
+{
+    QList<QStringList> ViewRows;       // cells of each view row, columns 0 .. 2
+    QList<QStringList> AttachmentRows; // cells of each attachment row, columns 0 .. 7
+};
+
+// Validates the page and, as far as it passes, stores ViewTypes and then Fjs.
+// Arrays holds one element per view row. LastRow is the last view row looked
+// at (the failing one on a view row failure), 0 before the rows.
+bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
+                    int &LastRow);
+
+// ---- Before the generator -------------------------------------------------------
+
+// The generated files go below the module's folder and the project folder and
+// are named after the module: refuses a module whose name, folder or package
+// is empty or holds "..", or whose folder is not inside the project.
+bool CheckGenerateTargets(const TModelCode &Model, QString &Msg);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QDomDocument;
+
+// Fetches CoderPath + "/res/" + Name and reads it as XML in the encoding it
+// declares; throws CoderError when it cannot be fetched or read.
+QDomDocument LoadServerXml(const QString &Name);
