@@ -42,7 +42,7 @@ void FillNotice(TModelCode &m)
     m.AssocIdNames << "dept.id";
     auto dept = std::make_shared<TModel>();
     dept->Name = "Dept";
-    for (const QString &f : {"id", "name", "parentId"}) {
+    for (const QString f : {"id", "name", "parentId"}) {
         auto p = std::make_shared<TPrototype>();
         p->Name = f;
         dept->Prototypes.Put(f, p);
