@@ -139,7 +139,7 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
                 inName = true;
                 nameText.clear();
             }
-            open.append(Open{tag});
+            open.append(Open{tag, false, {}});
         }
     }
     return false;

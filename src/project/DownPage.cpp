@@ -256,14 +256,13 @@ bool IdentifierPart(uint c)
 
 bool CheckProjectName(const QString &name, QString &Msg)
 {
-    static const QStringList keywords = {
-        "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const",
-        "continue", "default", "do", "double", "else", "enum", "extends", "final", "finally", "float",
-        "for", "goto", "if", "implements", "import", "instanceof", "int", "interface", "long", "native",
-        "new", "package", "private", "protected", "public", "return", "short", "static", "strictfp", "super",
-        "switch", "synchronized", "this", "throw", "throws", "transient", "try", "void", "volatile", "while",
-        "true", "false", "null", "_",
-    };
+    static const QStringList keywords = QStringLiteral(
+        "abstract assert boolean break byte case catch char class const "
+        "continue default do double else enum extends final finally float "
+        "for goto if implements import instanceof int interface long native "
+        "new package private protected public return short static strictfp super "
+        "switch synchronized this throw throws transient try void volatile while "
+        "true false null _").split(QLatin1Char(' '));
     const QList<uint> chars = name.toUcs4();
     bool valid = !chars.isEmpty() && IdentifierStart(chars.first());
     for (qsizetype i = 1; valid && i < chars.size(); ++i)

@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(CheckWebProject(dir.path(), msg), ok);
         QCOMPARE(msg, message);
         QStringList found;
-        for (const QString &f : {"WebRoot", "src", "src/hibernatemap", "src/springconfig"})
+        for (const QString f : {"WebRoot", "src", "src/hibernatemap", "src/springconfig"})
             if (QFileInfo(dir.filePath(f)).isDir())
                 found << f;
         QCOMPARE(found, after);

@@ -346,7 +346,7 @@ private slots:
         QFETCH(QStringList, beans);
         QFETCH(bool, smallKeys);
         QTemporaryDir dir;
-        for (const QString &entity : {"Dept", "User"})
+        for (const QString entity : {"Dept", "User"})
             WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
         TModelCode m;
         m.ModelPack = "com.acme.sys";
@@ -364,7 +364,7 @@ private slots:
             const QString key = ShortClassName(entity->ClassName);
             m.Models.Put(smallKeys ? key.toLower() : key, entity);
         }
-        for (const QString &field : {"name", "creator.id", "creator.loginName", "parentDept.id", "parentDept.name"}) {
+        for (const QString field : {"name", "creator.id", "creator.loginName", "parentDept.id", "parentDept.name"}) {
             auto f = std::make_shared<TFormType>();
             f->Field = field;
             f->Prototype = m.Prototypes.Get(field);

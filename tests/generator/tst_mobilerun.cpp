@@ -130,10 +130,10 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("entry");
         QTest::addColumn<QStringList>("parts");
-        for (const QString folder : {QStringLiteral("\\template"), QStringLiteral("\\template09x")}) {
+        for (const QString &folder : {QStringLiteral("\\template"), QStringLiteral("\\template09x")}) {
             const QString taglibs = folder == QLatin1String("\\template") ? "/pages/common/taglibs.jsp" : "/commons/taglibs.jsp";
             const QByteArray v = folder.mid(1).toLatin1();
-            QTest::newRow(v + " form") << folder << 11 << QStringList{
+            QTest::newRow((v + " form").constData()) << folder << 11 << QStringList{
                 "<%@ include file=\"" + taglibs + "\"%>",
                 QString::fromUtf8("  用户表单页面\r\n  @author li\r\n  @company acme\r\n  @date 2012-09-07\r\n"),
                 "<html:form action=\"/userSaveAction.do\"",
@@ -156,7 +156,7 @@ private slots:
                 "/fckeditor/fckeditor.js",
                 "<iframe name=\"accfrm0\" frameborder=\"0\" width=\"100%\" height=\"120\"",
                 "maxCount=2&amp;showAsImg=1&amp;path=/upload/user&amp;id=${requestScope.userId}"};
-            QTest::newRow(v + " list") << folder << 12 << QStringList{
+            QTest::newRow((v + " list").constData()) << folder << 12 << QStringList{
                 "<%@ include file=\"" + taglibs + "\"%>",
                 "<html:text property=\"u_name\" styleClass=\"text\"/>",
                 // a condition's static pairs come from the list showList stores
@@ -166,20 +166,20 @@ private slots:
                 "<td><c:out value=\"${row.birthday}\"/></td>",
                 "<table class=\"listTable\"",
                 "  formHeight: 240,"};
-            QTest::newRow(v + " view") << folder << 13 << QStringList{
+            QTest::newRow((v + " view").constData()) << folder << 13 << QStringList{
                 QString::fromUtf8("<th>性别：</th>\r\n    <td><c:choose><c:when test=\"${obj.sex == '1'}\">男</c:when>"),
                 "<c:out value=\"${dept_deptIdLabel}\" default=\"${obj.dept.deptId}\"/>",
                 "<td><c:out value=\"${obj.memo}\"/></td>",
                 "<iframe name=\"accfrm0\"",
                 "&amp;id=${obj.userId}"};
-            QTest::newRow(v + " mobile page") << folder << 14 << QStringList{
+            QTest::newRow((v + " mobile page").constData()) << folder << 14 << QStringList{
                 "<ul data-role=\"listview\" id=\"userItems\" data-id=\"userId\" data-title=\"name\"></ul>",
                 "<textsarea name=\"memo\" id=\"memo\"></textsarea>",
                 "<textsarea name=\"content\" id=\"content\"></textsarea>",
                 QString::fromUtf8("<label for=\"name\">姓名<em>*</em></label>"),
                 "<input type=\"date\" name=\"birthday\" id=\"birthday\" data-format=\"yyyy-MM-dd\"/>",
                 "<dd data-field=\"dept.deptId\" data-kind=\"service\"></dd>"};
-            QTest::newRow(v + " mobile script") << folder << 15 << QStringList{
+            QTest::newRow((v + " mobile script").constData()) << folder << 15 << QStringList{
                 QString::fromUtf8(" * 用户移动脚本\n"),
                 "    idField: 'userId',\n    titleField: 'name',\n",
                 QString::fromUtf8("        'name': {must:{message:'请填写姓名'},maxlength:{params:'20',isWarn:true}},\n"

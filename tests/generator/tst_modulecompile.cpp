@@ -48,7 +48,7 @@ std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &sho
 void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bool assignedId = false)
 {
     const QString maps = project + "/src/hibernatemap/";
-    for (const QString &entity : {"Notice", "Dept", "Org"})
+    for (const QString entity : {"Notice", "Dept", "Org"})
         WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/hibernatemap/" + entity + ".hbm.xml")));
     // The organisation gains a code: a short name that no other field has.
     QByteArray orgMap = ReadFile(maps + "Org.hbm.xml");
@@ -123,13 +123,13 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
         m.QueryConditionTypes.Put(c->Field, c);
     }
 
-    for (const QString &field : {"title", "dept.name", "dept.org.name"}) {
+    for (const QString field : {"title", "dept.name", "dept.org.name"}) {
         auto l = Use<TListType>(m, field, QString());
         l->Width = 30;
         m.ListTypes.Put(field, l);
     }
     m.CheckBox = true;
-    for (const QString &field : {"title", "content", "dept.name", "dept.org.id"})
+    for (const QString field : {"title", "content", "dept.name", "dept.org.id"})
         m.ViewTypes.Put(field, Use<TViewType>(m, field, QString()));
     m.ViewTypes.Get("dept.org.id")->FetchMode = FetchStatic;
     m.ViewTypes.Get("dept.org.id")->StaticData = pairs;
@@ -150,7 +150,7 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
 void FillDept(TModelCode &m, const QString &project, const QString &mobile)
 {
     const QString maps = project + "/src/hibernatemap/";
-    for (const QString &entity : {"Dept", "User"})
+    for (const QString entity : {"Dept", "User"})
         WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
     m.HibernatePath = maps;
     m.HibernateFileName = maps + "Dept.hbm.xml";
@@ -188,9 +188,9 @@ void FillDept(TModelCode &m, const QString &project, const QString &mobile)
     byName->Operator = "LIKE";
     m.ConditionTypes.Put(byName->Field, byName);
     m.QueryConditionTypes.Put(byName->Field, byName);
-    for (const QString &field : {"name", "parentDept.name"})
+    for (const QString field : {"name", "parentDept.name"})
         m.ListTypes.Put(field, Use<TListType>(m, field, QString()));
-    for (const QString &field : {"name", "creator.loginName"})
+    for (const QString field : {"name", "creator.loginName"})
         m.ViewTypes.Put(field, Use<TViewType>(m, field, QString()));
 }
 

@@ -230,7 +230,7 @@ private slots:
     void linkedFieldsKnowTheirEntity()
     {
         QTemporaryDir dir;
-        for (const QString &entity : {"Dept", "User"})
+        for (const QString entity : {"Dept", "User"})
             WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
         TModelCode model;
         model.HibernatePath = dir.path() + "/";

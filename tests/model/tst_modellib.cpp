@@ -92,7 +92,7 @@ private slots:
     void directEditsOfKeysAreSeen()
     {
         TStringArr texts;
-        for (const QString &key : {"a", "b", "c"})
+        for (const QString key : {"a", "b", "c"})
             texts.Put(key, key + "1");
         texts.Keys.move(2, 0);
         texts.Values.move(2, 0);

@@ -156,7 +156,7 @@ private slots:
                  ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
 
         // The user's entity and its mapping beside it.
-        for (const QString &name : {"Notice.java", "Notice.hbm.xml"})
+        for (const QString name : {"Notice.java", "Notice.hbm.xml"})
             WriteFile(kit.path(domain + "/" + name), ReadFile(FixturePath("newuser/" + name)));
 
         kit.dialogs.push(Dialogs::Cancel); // no menu registration

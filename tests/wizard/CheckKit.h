@@ -80,7 +80,7 @@ inline void FillNotice(TModelCode &m)
     m.AssocIdNames << "dept.id";
     auto dept = std::make_shared<TModel>();
     dept->Name = "Dept";
-    for (const QString &f : {"id", "name", "parentId"}) {
+    for (const QString f : {"id", "name", "parentId"}) {
         auto p = std::make_shared<TPrototype>();
         p->Name = f;
         dept->Prototypes.Put(f, p);

@@ -626,7 +626,7 @@ private slots:
     {
         WizardKit kit;
         kit.show();
-        auto *mobile = kit.child<QCheckBox>("mobile");
+        QVERIFY(kit.child<QCheckBox>("mobile"));
         auto *path = kit.child<QLineEdit>("mobilePath");
         QVERIFY(!path->isEnabled());
         kit.fillNotice();
