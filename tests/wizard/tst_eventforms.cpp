@@ -33,10 +33,7 @@ class TestEventForms : public QObject
 private slots:
     void initTestCase()
     {
-        program = std::make_unique<ProgramFolder>();
-        program->prepare();
-        lists = std::make_unique<ServedLists>(SourceDir() + QStringLiteral("/codeserver"));
-        QVERIFY(lists->server.isRunning());
+        QVERIFY(ServeRepositoryLists(program, lists));
     }
 
     void cleanupTestCase() { lists.reset(); }
