@@ -549,21 +549,13 @@ private slots:
     void samplePackagesApplyWhole()
     {
         QFETCH(QString, pak);
-        QTemporaryDir root, keys;
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
-        env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
-        script.setProcessEnvironment(env);
-        script.start("bash", {SourceDir() + "/scripts/make-packages"});
-        QVERIFY(script.waitForFinished(60000));
-        QCOMPARE(script.exitCode(), 0);
-        const QList<QByteArray> out = script.readAllStandardOutput().trimmed().split('\n');
-        const QString key = QString::fromLatin1(out.last().trimmed());
-        QCOMPARE(key, QString::fromLatin1(ReadFile(keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
+        SamplePackages packages;
+        QVERIFY(packages.build());
+        QCOMPARE(packages.keyLine,
+                 QString::fromLatin1(ReadFile(packages.keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
 
-        ProgramFolder program(ConfigWithKey(key));
-        CodeServer server(root.path());
+        ProgramFolder program(packages.configIni());
+        CodeServer server(packages.root.path());
         QTemporaryDir project;
         Recorder rec;
         RunJob(rec, server.baseUrl() + "\\coder", project.path(), false, pak);
@@ -1492,7 +1484,7 @@ private slots:
         RunPackage(rec, "<f action=\"ed\">setup.sh</f>", {{"setup.sh", "run me"}}, project.path());
         QVERIFY(rec.ok);
         QCOMPARE(m_opened, QStringList{file});
-        QTest::qWait(300);
+        QTest::qWait(300); // not removed before its time, within 300 ms
         QVERIFY(QFile::exists(file));
         AbortDownloadJobs(); // the program's end
         QVERIFY(!QFile::exists(file));

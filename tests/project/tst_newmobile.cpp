@@ -330,19 +330,10 @@ private slots:
     // The bundled sample package, built and signed by the set-up script, makes a mobile project.
     void samplePackageMakesMobileProject()
     {
-        QTemporaryDir root, keys;
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
-        env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
-        script.setProcessEnvironment(env);
-        script.start("bash", {SourceDir() + "/scripts/make-packages"});
-        QVERIFY(script.waitForFinished(60000));
-        QCOMPARE(script.exitCode(), 0);
-        const QString key = QString::fromLatin1(script.readAllStandardOutput().trimmed().split('\n').last().trimmed());
-
-        ProgramFolder program(ConfigWithKey(key));
-        ServedCoder server(root.path());
+        SamplePackages packages;
+        QVERIFY(packages.build());
+        ProgramFolder program(packages.configIni());
+        ServedCoder server(packages.root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
@@ -419,8 +410,7 @@ private slots:
         QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
         QVERIFY(page.parts.TbsSkinMemo2->toPlainText().isEmpty());
         QVERIFY(QDir(project.path()).isEmpty());
         QVERIFY(!QFile::exists(program.file("res/box/loginUrlN.txt")));
@@ -645,8 +635,7 @@ private slots:
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
     }
 
     void folderButtonAndTabOrder()
@@ -829,8 +818,7 @@ private slots:
             QCOMPARE(dialogs.asked.size(), 1);
             QVERIFY(page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
-            QTest::qWait(200);
-            QVERIFY(server.requests().isEmpty());
+            QVERIFY(server.noRequestWithin(200));
             QCOMPARE(page.parts.TbsSkinMemo2->toPlainText(), QString());
             QCOMPARE(Tree(project), before);
             QCOMPARE(folders(), foldersBefore);

@@ -223,8 +223,7 @@ private slots:
         QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
         QVERIFY(!QFileInfo::exists(project.path() + "/new"));
         QVERIFY(page.parts.updatePro->isEnabled());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
     }
 
     // Blanks count as filled in; the missing folder is made only on OK, and
@@ -261,8 +260,7 @@ private slots:
         QCOMPARE(QFileInfo(dir).isDir(), created);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
     }
 
     void refusedWhileAnotherJobRuns()
@@ -280,8 +278,7 @@ private slots:
         QCOMPARE(AskedTexts(script), QStringList{DownloadBusyText()});
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
         QVERIFY(LogLines(page.parts).isEmpty());
     }
 
@@ -449,8 +446,7 @@ private slots:
             QCOMPARE(script.asked.size(), 1);
             QVERIFY(page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
-            QTest::qWait(200);
-            QVERIFY(server.requests().isEmpty());
+            QVERIFY(server.noRequestWithin(200));
             QVERIFY(LogLines(page.parts).isEmpty());
             QCOMPARE(Snapshot(dir), before);
             QVERIFY(!QFileInfo::exists(program.file("res/box/url.txt")));
@@ -799,8 +795,7 @@ private slots:
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
         QVERIFY(QDir(base.path()).isEmpty());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
     }
 
     // A Chinese project name is a valid package, and the project's XML files

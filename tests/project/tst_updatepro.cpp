@@ -215,8 +215,7 @@ private slots:
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QCOMPARE(BackupFolders(program).size(), 1);
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
         QVERIFY(m_opened.isEmpty());
     }
 
@@ -240,8 +239,7 @@ private slots:
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
         QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
     }
 

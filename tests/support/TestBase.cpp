@@ -83,6 +83,12 @@ CodeServer::~CodeServer()
     }
 }
 
+bool CodeServer::noRequestWithin(int ms)
+{
+    QTest::qWait(ms);
+    return requests().isEmpty();
+}
+
 QString CodeServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);

@@ -43,6 +43,9 @@ public:
     // Paths requested so far, in order ("/coder/res/x.txt").
     QStringList requests();
     void clearRequests();
+    // Whether no request has come after a wait of Ms: that a refused job sends
+    // nothing can only be seen by waiting.
+    bool noRequestWithin(int ms);
 
 private:
     std::unique_ptr<QProcess> m_process;

@@ -219,7 +219,8 @@ private slots:
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, 5000);
+        QTest::qWait(100); // no entering from the focus coming back, within 100 ms
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(entered, 1); // the focus coming back with the window is no entering
         box->lineEdit()->setCursorPosition(0);

@@ -233,7 +233,7 @@ private slots:
             ModalDriver<TRuleFactory> driver([&](TRuleFactory *d) {
                 if (d->Timer->isActive())
                     return false;
-                QTest::qWait(300);
+                QTest::qWait(300); // no tick once the blinking has stopped, three intervals on
                 return ClickButton(d, QStringLiteral("bsSkinButton5"));
             }, 20000);
             f.exec();
@@ -487,7 +487,7 @@ private slots:
                 return ClickButton(m, QStringLiteral("bsSkinButton3"));
             }, 20000);
             QTest::mouseClick(f->onCheck->lineEdit(), Qt::LeftButton);
-            QTest::qWait(200);
+            QTest::qWait(200); // no second method dialog when the focus comes back, within 200 ms
             return QStringLiteral("bsSkinButton4");
         }));
         QCOMPARE(opened, 1);
