@@ -33,6 +33,15 @@ QString PageOutput(const QString &address, const QString &document)
     return done.at(0).at(1).toString();
 }
 
+// The mobile module of the page fixtures in a web project below Work; returns the project.
+QString MobileModuleIn(const QTemporaryDir &work, TModelCode &model)
+{
+    const QString project = work.filePath(QStringLiteral("web"));
+    WriteFile(project + QStringLiteral("/WebRoot/WEB-INF/web.xml"), PageDocsFixture::WebXml());
+    PageDocsFixture::FillMobileModule(model, project, work.filePath(QStringLiteral("mobile")));
+    return project;
+}
+
 void CopyTree(const QString &from, const QString &to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -67,10 +76,8 @@ private slots:
         ServedCoder server(SourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         QTemporaryDir work;
-        const QString project = work.filePath("web");
-        WriteFile(project + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
         TModelCode model;
-        PageDocsFixture::FillMobileModule(model, project, work.filePath("mobile"));
+        const QString project = MobileModuleIn(work, model);
 
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel); // no menu registration
@@ -203,10 +210,8 @@ private slots:
         ServedCoder server(root.path());
         QVERIFY(server.isRunning());
         QTemporaryDir work;
-        const QString project = work.filePath("web");
-        WriteFile(project + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
         TModelCode model;
-        PageDocsFixture::FillMobileModule(model, project, work.filePath("mobile"));
+        MobileModuleIn(work, model);
 
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel);
