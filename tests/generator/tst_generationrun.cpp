@@ -83,7 +83,7 @@ class TestGenerationRun : public QObject
     Q_OBJECT
 
     ProgramFolder m_folder;
-    std::unique_ptr<CodeServer> m_server;
+    std::unique_ptr<ServedCoder> m_server;
 
     QString LogFileText() const { return Gbk::decode(ReadFile(m_folder.file("logs/2026-03-05.log"))); }
 
@@ -94,9 +94,8 @@ private slots:
         GenerationRun::SetDocumentDate([] { return QDate(2026, 3, 5); });
         SetLogClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
         TWebForm::SetTimeouts(15000, 3000);
-        m_server = std::make_unique<CodeServer>(SourceDir() + "/codeserver");
+        m_server = std::make_unique<ServedCoder>(SourceDir() + "/codeserver");
         QVERIFY(m_server->isRunning());
-        CoderPath = m_server->baseUrl() + "\\coder";
     }
 
     void cleanupTestCase()
@@ -152,12 +151,9 @@ private slots:
     // old show action that imports it stays as well.
     void unreachableServerKeepsEveryFile()
     {
-        QTcpServer probe; // a loopback port that nothing listens on
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
         const QString before = CoderPath;
-        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(port);
+        CoderPath = UnreachableCoderPath();
+        QVERIFY(!CoderPath.isEmpty());
 
         Module module;
         TModelCode &m = module.m;

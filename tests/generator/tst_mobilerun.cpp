@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -19,15 +18,6 @@ namespace {
 
 const QDate Day(2012, 9, 7);
 
-bool WaitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(20);
-    return done();
-}
-
 // The page's own output for a document, straight from the browser.
 QString PageOutput(const QString &address, const QString &document)
 {
@@ -35,12 +25,21 @@ QString PageOutput(const QString &address, const QString &document)
     QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
     QSignalSpy done(&web, &TWebForm::ExchangeDone);
     web.Navigate(address);
-    if (!WaitFor([&] { return loaded.count() > 0; }, 60000) || !loaded.at(0).at(0).toBool())
+    if (!QTest::qWaitFor([&] { return loaded.count() > 0; }, 60000) || !loaded.at(0).at(0).toBool())
         return QStringLiteral("<page did not load>");
     web.Exchange(document);
-    if (!WaitFor([&] { return done.count() > 0; }, 60000) || !done.at(0).at(0).toBool())
+    if (!QTest::qWaitFor([&] { return done.count() > 0; }, 60000) || !done.at(0).at(0).toBool())
         return QStringLiteral("<exchange failed>");
     return done.at(0).at(1).toString();
+}
+
+// The mobile module of the page fixtures in a web project below Work; returns the project.
+QString MobileModuleIn(const QTemporaryDir &work, TModelCode &model)
+{
+    const QString project = work.filePath(QStringLiteral("web"));
+    WriteFile(project + QStringLiteral("/WebRoot/WEB-INF/web.xml"), PageDocsFixture::WebXml());
+    PageDocsFixture::FillMobileModule(model, project, work.filePath(QStringLiteral("mobile")));
+    return project;
 }
 
 void CopyTree(const QString &from, const QString &to)
@@ -74,14 +73,11 @@ private slots:
     {
         ProgramFolder folder;
         folder.prepare();
-        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        ServedCoder server(SourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + QStringLiteral("\\coder");
         QTemporaryDir work;
-        const QString project = work.filePath("web");
-        WriteFile(project + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
         TModelCode model;
-        PageDocsFixture::FillMobileModule(model, project, work.filePath("mobile"));
+        const QString project = MobileModuleIn(work, model);
 
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel); // no menu registration
@@ -90,7 +86,7 @@ private slots:
         maker.show();
         QCOMPARE(maker.fileList->count(), 16);
         maker.bsSkinButton1Click();
-        QVERIFY(WaitFor([&] { return !maker.Running(); }, 300000));
+        QVERIFY(QTest::qWaitFor([&] { return !maker.Running(); }, 300000));
         QCOMPARE(dialogs.pending(), 0);
         QCOMPARE(dialogs.asked.size(), 1);
         QVERIFY(dialogs.asked.at(0).text.startsWith(QString::fromUtf8("生成完毕！")));
@@ -211,14 +207,11 @@ private slots:
         QTemporaryDir root;
         CopyTree(SourceDir() + QStringLiteral("/codeserver"), root.path());
         WriteFile(root.filePath("coder/template/pages/view.html"), ReadFile(FixturePath("pagedocs/textsarea.html")));
-        CodeServer server(root.path());
+        ServedCoder server(root.path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + QStringLiteral("\\coder");
         QTemporaryDir work;
-        const QString project = work.filePath("web");
-        WriteFile(project + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
         TModelCode model;
-        PageDocsFixture::FillMobileModule(model, project, work.filePath("mobile"));
+        MobileModuleIn(work, model);
 
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel);
@@ -228,7 +221,7 @@ private slots:
         for (int entry = 0; entry < maker.fileList->count(); ++entry)
             maker.fileList->item(entry)->setCheckState(entry == 13 || entry == 14 ? Qt::Checked : Qt::Unchecked);
         maker.bsSkinButton1Click();
-        QVERIFY(WaitFor([&] { return !maker.Running(); }, 120000));
+        QVERIFY(QTest::qWaitFor([&] { return !maker.Running(); }, 120000));
 
         const QByteArray view = ReadFile(TCodeMaker::TargetPath(model, 13));
         QCOMPARE(view, QByteArray("<textsarea name=\"a\"></textsarea>\r\n<textsarea>user</textsarea>"));

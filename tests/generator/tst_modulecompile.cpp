@@ -217,9 +217,8 @@ QString MethodBody(const QString &source, const QString &method)
 // Runs the generator over every entry of m with the sample pages of a version.
 void Generate(TModelCode &m, int version)
 {
-    CodeServer server(SourceDir() + "/codeserver");
+    ServedCoder server(SourceDir() + "/codeserver");
     QVERIFY(server.isRunning());
-    CoderPath = server.baseUrl() + "\\coder";
     WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
     DialogScript dialogs;
     dialogs.push(Dialogs::Cancel); // no menu registration

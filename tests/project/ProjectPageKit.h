@@ -14,6 +14,12 @@
 
 #include <memory>
 
+// A config.ini that trusts packages signed with Key.
+inline QByteArray ConfigWithKey(const QString &key)
+{
+    return "[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n";
+}
+
 struct SamplePackages
 {
     QTemporaryDir root; // served as the code server's root; packages in coder/
@@ -36,7 +42,7 @@ struct SamplePackages
         return !keyLine.isEmpty();
     }
 
-    QByteArray configIni() const { return "[server]\r\npath=\r\nsignkey=" + keyLine.toLatin1() + "\r\n"; }
+    QByteArray configIni() const { return ConfigWithKey(keyLine); }
 
     // A code-server root of its own with the built packages, for a test that changes one.
     std::unique_ptr<QTemporaryDir> copyRoot() const
@@ -74,13 +80,4 @@ inline QStringList LogLines(const TDownPageParts &parts)
 {
     const QString text = parts.TbsSkinMemo2->toPlainText();
     return text.isEmpty() ? QStringList() : text.split('\n');
-}
-
-// The texts of the dialogs asked so far.
-inline QStringList AskedTexts(const DialogScript &script)
-{
-    QStringList texts;
-    for (const Dialogs::Request &r : script.asked)
-        texts << r.text;
-    return texts;
 }

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "ProjectPageKit.h"
 #include "PackageKit.h"
 
 #include "project/UpdateTool.h"
@@ -250,11 +250,6 @@ class TestDownTool : public QObject
         QTRY_VERIFY_WITH_TIMEOUT((out += copy.readAllStandardOutput()).contains("OPENED"), 60000);
     }
 
-    QByteArray ConfigWithKey(const QString &key)
-    {
-        return "[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n";
-    }
-
 private slots:
     void initTestCase()
     {
@@ -281,8 +276,7 @@ private slots:
 
     void successfulJobInOrder()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         const QByteArray list = ReadFile(FixturePath("download/full.xml"));
         const QByteArray webXml = "<web-app version=\"new\"/>";
         const QList<Entry> entries{
@@ -381,8 +375,7 @@ private slots:
     void gaugeFollowsTheJob()
     {
         QFETCH(bool, announced);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         // Two of five entries are not in the archive: the last position is 3.
         const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f><f action=\"u\">b.txt</f>"
                                 "<f action=\"u\">c.txt</f><f action=\"u\">x.txt</f><f action=\"u\">y.txt</f></files></r>";
@@ -395,8 +388,7 @@ private slots:
         WriteFile(pkg->coder() + "/baseweb.pak.trickle", "0.001");
         if (!announced)
             WriteFile(pkg->coder() + "/baseweb.pak.nolength", "1");
-        CodeServer server(pkg->root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(pkg->root.path());
         QTemporaryDir project;
 
         GaugePage page;
@@ -447,12 +439,10 @@ private slots:
     // stands full, and one that failed does not.
     void gaugeAfterAnEmptyListAndAfterAFailure()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(pkg->root.path());
         QTemporaryDir project;
         GaugePage page;
         QString atFinish;
@@ -478,8 +468,7 @@ private slots:
 
     void listWithoutOptionalElements()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
@@ -494,8 +483,7 @@ private slots:
 
     void updateModeLeavesProjectFilesAlone()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         const QStringList own{"src/com/tavrin/A.java", "WebRoot/WEB-INF/web.xml", "WebRoot/WEB-INF/dwr.xml",
                               ".settings/org.eclipse.prefs", ".project", ".mymetadata", ".myumldata",
                               "velocity.log"};
@@ -538,8 +526,7 @@ private slots:
     void bothSignatureForms()
     {
         QFETCH(bool, legacy);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "A"}}, "baseMobile", legacy);
         QVERIFY(pkg);
         QVERIFY(ReadFile(pkg->coder() + "/baseMobile.pak.minisig").split('\n').value(1).startsWith(legacy ? "RW" : "RU"));
@@ -562,22 +549,13 @@ private slots:
     void samplePackagesApplyWhole()
     {
         QFETCH(QString, pak);
-        QTemporaryDir root, keys;
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
-        env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
-        script.setProcessEnvironment(env);
-        script.start("bash", {SourceDir() + "/scripts/make-packages"});
-        QVERIFY(script.waitForFinished(60000));
-        QCOMPARE(script.exitCode(), 0);
-        const QList<QByteArray> out = script.readAllStandardOutput().trimmed().split('\n');
-        const QString key = QString::fromLatin1(out.last().trimmed());
-        QCOMPARE(key, QString::fromLatin1(ReadFile(keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
+        SamplePackages packages;
+        QVERIFY(packages.build());
+        QCOMPARE(packages.keyLine,
+                 QString::fromLatin1(ReadFile(packages.keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
 
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(key));
-        CodeServer server(root.path());
+        ProgramFolder program(packages.configIni());
+        CodeServer server(packages.root.path());
         QTemporaryDir project;
         Recorder rec;
         RunJob(rec, server.baseUrl() + "\\coder", project.path(), false, pak);
@@ -602,8 +580,7 @@ private slots:
     void hostilePackagesChangeNothing()
     {
         QFETCH(QString, kind);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(kind == "no key configured" ? QString() : m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(kind == "no key configured" ? QString() : m_key.keyLine()));
         QByteArray list = ReadFile(FixturePath("download/small.xml"));
         if (kind == "list not xml")
             list = "a.txt u\r\n";
@@ -705,8 +682,7 @@ private slots:
 
     void failedCopyAndDeleteAreLoggedAsFailed()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         const QByteArray list = "<?xml version=\"1.0\"?><r><files>"
                                 "<f action=\"u\">dir.txt</f><f action=\"d\">busy\\x</f>"
                                 "<f action=\"ed\">run.sh</f><f action=\"u\">ok.txt</f></files></r>";
@@ -740,8 +716,7 @@ private slots:
 
     void secondJobRefusedWhileOneRuns()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "A"}});
         QVERIFY(pkg);
         WriteFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
@@ -817,8 +792,7 @@ private slots:
 
     void endingTheProgramDuringAJob()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         // A server that takes the request and never answers.
         QTcpServer stall;
         QVERIFY(stall.listen(QHostAddress::LocalHost));
@@ -917,8 +891,7 @@ private slots:
         QFETCH(QByteArray, listComment);
         QFETCH(QByteArray, archiveComment);
         QFETCH(QString, reason);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = SignedPackage(listComment, archiveComment);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
@@ -996,8 +969,7 @@ private slots:
         QFETCH(QByteArray, comment);
         QFETCH(bool, applies);
         QFETCH(QString, rememberedAfter);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()) + remembered);
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()) + remembered);
         auto pkg = SignedPackage(comment, comment);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
@@ -1043,8 +1015,7 @@ private slots:
         QFETCH(QString, stamp);
         QFETCH(bool, readOnly);
         QFETCH(QString, reason);
-        ProgramFolder program;
-        program.prepare(config + ConfigWithKey(m_key.keyLine()) + remembered);
+        ProgramFolder program(config + ConfigWithKey(m_key.keyLine()) + remembered);
         const QString ini = program.file("config.ini");
         const QByteArray comment = "baseweb " + stamp.toUtf8();
         auto pkg = SignedPackage(comment, comment);
@@ -1078,8 +1049,7 @@ private slots:
     // The same code server serving an older signed pair after a newer one was applied.
     void replayOfAnOlderPackageIsRefused()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = SignedPackage("baseweb 2026-12-02", "baseweb 2026-12-02", "new");
         QVERIFY(pkg);
         auto old = SignedPackage("baseweb 2026-12-01", "baseweb 2026-12-01", "old");
@@ -1121,8 +1091,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QByteArray, limits);
         QFETCH(QString, reason);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()) + limits);
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()) + limits);
         auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
         QVERIFY(pkg);
         const QString pak = pkg->coder() + "/baseweb.pak";
@@ -1165,8 +1134,7 @@ private slots:
     // store them; flagged names stay UTF-8.
     void chineseEntryNames()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         const QString gbkName = QString::fromUtf8("中文/说明.txt");
         const QString utf8Name = QString::fromUtf8("文档.txt");
         const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><files>"
@@ -1203,8 +1171,7 @@ private slots:
     // and its job is refused; the first job applies everything.
     void twoCopiesOnOneProgramFolder()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f>"
                                 "<f action=\"es\">run.txt</f><f action=\"u\">z.txt</f></files></r>";
         auto pkg = MakePackage(list, {{"a.txt", "A"}, {"run.txt", "R"}, {"z.txt", "Z"}});
@@ -1247,8 +1214,7 @@ private slots:
     // A copy that died mid-job leaves its lock behind; the next job takes it over.
     void lockOfADeadCopyIsTakenOver()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = MakePackage("<?xml version=\"1.0\"?><r><files><f action=\"es\">run.txt</f></files></r>",
                                {{"run.txt", "R"}});
         QVERIFY(pkg);
@@ -1296,8 +1262,7 @@ private slots:
         QFETCH(qint64, ageSeconds);
         QFETCH(QByteArray, limits);
         QFETCH(bool, takenOver);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()) + limits);
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()) + limits);
         const QString lock = program.file("update_temp.lock");
 
         QProcess live;
@@ -1405,8 +1370,7 @@ private slots:
     // user information.
     void dayLogShowsNoUserInformation()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         QTemporaryDir root;
         CodeServer server(root.path());
         QTemporaryDir project;
@@ -1436,8 +1400,7 @@ private slots:
         QFETCH(QString, side);
         QFETCH(QByteArray, value);
         QFETCH(QString, cause);
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
         QVERIFY(pkg);
         const QString pak = pkg->coder() + "/baseweb.pak";
@@ -1464,8 +1427,7 @@ private slots:
     // where it points.
     void listPathsLeavingTheFolderArePassedOver()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         QTemporaryDir work;
         const QString project = work.path() + "/project";
         QDir().mkpath(project);
@@ -1480,8 +1442,7 @@ private slots:
     // "创建目录" is logged once the folder is made, not when making it failed.
     void folderLoggedOnlyWhenMade()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         QTemporaryDir project;
         WriteFile(project.path() + "/blocked", "a file where the folder should be");
         Recorder rec;
@@ -1500,8 +1461,7 @@ private slots:
     // user may delete anything (a folder stands in the file's place).
     void undeletableFileIsLoggedAsFailed()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         QTemporaryDir project;
         WriteFile(project.path() + "/old.txt/inner.txt", "stays");
         Recorder rec;
@@ -1516,8 +1476,7 @@ private slots:
     // until the program ends if that comes first.
     void openedFileStaysUntilItsTimeIsUp()
     {
-        ProgramFolder program;
-        program.prepare(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
         QTemporaryDir project;
         const QString file = project.path() + "/setup.sh";
         SetOpenedFileGrace(60000);
@@ -1525,7 +1484,7 @@ private slots:
         RunPackage(rec, "<f action=\"ed\">setup.sh</f>", {{"setup.sh", "run me"}}, project.path());
         QVERIFY(rec.ok);
         QCOMPARE(m_opened, QStringList{file});
-        QTest::qWait(300);
+        QTest::qWait(300); // not removed before its time, within 300 ms
         QVERIFY(QFile::exists(file));
         AbortDownloadJobs(); // the program's end
         QVERIFY(!QFile::exists(file));

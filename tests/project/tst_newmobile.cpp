@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "ProjectPageKit.h"
 
 #include "project/UpdatePro.h"
 #include "project/UpdateToolForApi.h"
@@ -184,11 +184,6 @@ class TestNewMobile : public QObject
         return root;
     }
 
-    void Prepare(ProgramFolder &program, const QString &key)
-    {
-        program.prepare("[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n");
-    }
-
     void Fill(TMobileFream &page, const QString &project, const QString &modelCode = QStringLiteral("m01"))
     {
         page.propath->setText(project);
@@ -260,13 +255,11 @@ private slots:
         QFETCH(QString, modelCode);
         QFETCH(bool, existingClasses);
         QFETCH(QString, line72);
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        CodeServer server(pkg->path());
+        ServedCoder server(pkg->path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
 
         QTemporaryDir dir;
         const QString project = dir.path() + "/demo";
@@ -337,21 +330,10 @@ private slots:
     // The bundled sample package, built and signed by the set-up script, makes a mobile project.
     void samplePackageMakesMobileProject()
     {
-        QTemporaryDir root, keys;
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
-        env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
-        script.setProcessEnvironment(env);
-        script.start("bash", {SourceDir() + "/scripts/make-packages"});
-        QVERIFY(script.waitForFinished(60000));
-        QCOMPARE(script.exitCode(), 0);
-        const QString key = QString::fromLatin1(script.readAllStandardOutput().trimmed().split('\n').last().trimmed());
-
-        ProgramFolder program;
-        Prepare(program, key);
-        CodeServer server(root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        SamplePackages packages;
+        QVERIFY(packages.build());
+        ProgramFolder program(packages.configIni());
+        ServedCoder server(packages.root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
@@ -403,11 +385,9 @@ private slots:
     {
         QFETCH(QString, empty);
         QFETCH(QString, message);
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         QTemporaryDir root;
-        CodeServer server(root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
@@ -430,8 +410,7 @@ private slots:
         QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
         QVERIFY(page.parts.TbsSkinMemo2->toPlainText().isEmpty());
         QVERIFY(QDir(project.path()).isEmpty());
         QVERIFY(!QFile::exists(program.file("res/box/loginUrlN.txt")));
@@ -452,31 +431,27 @@ private slots:
         QFETCH(QString, kind);
         ProgramFolder program;
         std::unique_ptr<QTemporaryDir> pkg;
-        std::unique_ptr<CodeServer> server;
+        std::unique_ptr<ServedCoder> server;
         if (kind == "unreachable server") {
-            Prepare(program, m_keyLine);
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(probe.serverPort());
-            probe.close();
+            program.prepare(ConfigWithKey(m_keyLine));
+            CoderPath = UnreachableCoderPath();
+            QVERIFY(!CoderPath.isEmpty());
         } else if (kind == "file not deleted") {
-            Prepare(program, m_keyLine);
+            program.prepare(ConfigWithKey(m_keyLine));
             QTemporaryDir lists;
             WriteFile(lists.path() + "/baseMobile.xml",
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<update><time>t</time><files>"
                       "<file action=\"d\">assets\\www\\index.html</file></files></update>\n");
             pkg = MakePackage(FixturePath("newmobile/tree"), lists.path() + "/baseMobile.xml");
             QVERIFY(pkg);
-            server = std::make_unique<CodeServer>(pkg->path());
-            CoderPath = server->baseUrl() + "\\coder";
+            server = std::make_unique<ServedCoder>(pkg->path());
         } else {
             QTemporaryDir other;
             QVERIFY(Run("minisign", {"-G", "-W", "-p", other.path() + "/p", "-s", other.path() + "/s"}));
-            Prepare(program, QString::fromLatin1(ReadFile(other.path() + "/p").split('\n').value(1).trimmed()));
+            program.prepare(ConfigWithKey(QString::fromLatin1(ReadFile(other.path() + "/p").split('\n').value(1).trimmed())));
             pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
             QVERIFY(pkg);
-            server = std::make_unique<CodeServer>(pkg->path());
-            CoderPath = server->baseUrl() + "\\coder";
+            server = std::make_unique<ServedCoder>(pkg->path());
         }
         QTemporaryDir project;
         if (kind == "file not deleted") // a folder where the package has a file
@@ -527,12 +502,10 @@ private slots:
             WriteFile(strings, Crlf(Gbk::readLines(strings).mid(0, 5)));
         const QByteArray indexBefore = ReadFile(index), stringsBefore = ReadFile(strings);
 
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         auto pkg = MakePackage(tree.path() + "/t", FixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        CodeServer server(pkg->path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(pkg->path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
@@ -646,11 +619,9 @@ private slots:
 
     void refusedWhileAnotherJobRuns()
     {
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         QTemporaryDir root;
-        CodeServer server(root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
@@ -664,8 +635,7 @@ private slots:
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
     }
 
     void folderButtonAndTabOrder()
@@ -739,14 +709,12 @@ private slots:
     // finishes with the values of the click, whatever is typed meanwhile.
     void reshowDuringTheJobKeepsTheTypedValues()
     {
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         WriteFile(program.file("res/box/loginUrlN.txt"), "http://remembered/in\r\n");
         WriteFile(program.file("res/box/loginUrlW.txt"), "http://remembered/out\r\n");
         auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        CodeServer server(pkg->path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(pkg->path());
         QTemporaryDir dir;
         const QString project = dir.path() + "/demo";
         DialogScript dialogs;
@@ -780,12 +748,10 @@ private slots:
     // encoding that they declare, the Java sources in GBK.
     void chineseNameMakesAReadableProject()
     {
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        CodeServer server(pkg->path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(pkg->path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
@@ -814,13 +780,11 @@ private slots:
     void existingProjectIsAskedAbout()
     {
         QFETCH(int, answer);
-        ProgramFolder program;
-        Prepare(program, m_keyLine);
+        ProgramFolder program(ConfigWithKey(m_keyLine));
         auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        CodeServer server(pkg->path());
+        ServedCoder server(pkg->path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir dir;
         const QString project = dir.path() + "/crm";
         WriteFile(project + "/AndroidManifest.xml", "<manifest package=\"com.example.crm\"/>\n");
@@ -854,8 +818,7 @@ private slots:
             QCOMPARE(dialogs.asked.size(), 1);
             QVERIFY(page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
-            QTest::qWait(200);
-            QVERIFY(server.requests().isEmpty());
+            QVERIFY(server.noRequestWithin(200));
             QCOMPARE(page.parts.TbsSkinMemo2->toPlainText(), QString());
             QCOMPARE(Tree(project), before);
             QCOMPARE(folders(), foldersBefore);

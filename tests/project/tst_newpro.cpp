@@ -205,10 +205,8 @@ private slots:
     {
         QFETCH(QStringList, empty);
         QFETCH(QString, message);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         DialogScript script;
         TNewProForm page;
@@ -225,8 +223,7 @@ private slots:
         QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
         QVERIFY(!QFileInfo::exists(project.path() + "/new"));
         QVERIFY(page.parts.updatePro->isEnabled());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
     }
 
     // Blanks count as filled in; the missing folder is made only on OK, and
@@ -243,10 +240,8 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, created);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         const QString dir = project.path() + "/a/b";
         DialogScript script;
@@ -265,16 +260,13 @@ private slots:
         QCOMPARE(QFileInfo(dir).isDir(), created);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
     }
 
     void refusedWhileAnotherJobRuns()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         DownloadJobSlot other;
         DialogScript script;
@@ -286,8 +278,7 @@ private slots:
         QCOMPARE(AskedTexts(script), QStringList{DownloadBusyText()});
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
         QVERIFY(LogLines(page.parts).isEmpty());
     }
 
@@ -331,11 +322,9 @@ private slots:
     // A new project from the signed sample package, configured afterwards.
     void newProjectFromPackage()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir project;
         const QString dir = project.path() + "/shop";
         DialogScript script;
@@ -395,12 +384,9 @@ private slots:
     // failing on the settings file; the page can start again.
     void failedJobOnANewFolderIsReported()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(closed.serverPort());
-        closed.close();
+        ProgramFolder program(m_packages.configIni());
+        CoderPath = UnreachableCoderPath();
+        QVERIFY(!CoderPath.isEmpty());
         QTemporaryDir project;
         DialogScript script;
         script.push(Dialogs::Ok);
@@ -433,11 +419,9 @@ private slots:
     {
         QFETCH(QString, marker);
         QFETCH(int, answer);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir project;
         const QString dir = project.path() + "/crm";
         MakeExistingProject(dir, marker);
@@ -462,8 +446,7 @@ private slots:
             QCOMPARE(script.asked.size(), 1);
             QVERIFY(page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
-            QTest::qWait(200);
-            QVERIFY(server.requests().isEmpty());
+            QVERIFY(server.noRequestWithin(200));
             QVERIFY(LogLines(page.parts).isEmpty());
             QCOMPARE(Snapshot(dir), before);
             QVERIFY(!QFileInfo::exists(program.file("res/box/url.txt")));
@@ -682,8 +665,7 @@ private slots:
     void failedJobLeavesTheProjectAlone()
     {
         QFETCH(QString, kind);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
+        ProgramFolder program(m_packages.configIni());
         auto root = m_packages.copyRoot();
         QVERIFY(root);
         QTemporaryDir otherKey;
@@ -691,17 +673,14 @@ private slots:
             QProcess gen;
             gen.start("minisign", {"-G", "-W", "-p", otherKey.path() + "/p", "-s", otherKey.path() + "/s"});
             QVERIFY(gen.waitForFinished(30000) && gen.exitCode() == 0);
-            program.prepare("[server]\r\npath=\r\nsignkey=" + ReadFile(otherKey.path() + "/p").split('\n').value(1).trimmed()
-                            + "\r\n");
+            program.prepare(ConfigWithKey(QString::fromLatin1(ReadFile(otherKey.path() + "/p").split('\n').value(1).trimmed())));
         } else if (kind == "archive") {
             QVERIFY(m_packages.replaceSigned(*root, "baseweb.pak", "PK no archive at all"));
         }
-        CodeServer server(root->path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(root->path());
         if (kind == "unreachable") {
-            QTcpServer closed;
-            QVERIFY(closed.listen(QHostAddress::LocalHost));
-            CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(closed.serverPort());
+            CoderPath = UnreachableCoderPath();
+            QVERIFY(!CoderPath.isEmpty());
         }
         QTemporaryDir project;
         const QString dir = project.path();
@@ -746,11 +725,9 @@ private slots:
     // finishes with the values of the click, whatever is typed meanwhile.
     void reshowDuringTheJobKeepsTheTypedValues()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
+        ProgramFolder program(m_packages.configIni());
         CopyFixtureBox(program);
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         DialogScript script;
         TNewProForm page;
@@ -803,10 +780,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir base;
         const QString dir = base.path() + "/p/q";
         DialogScript script;
@@ -820,18 +795,15 @@ private slots:
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
         QVERIFY(QDir(base.path()).isEmpty());
-        QTest::qWait(100);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(100));
     }
 
     // A Chinese project name is a valid package, and the project's XML files
     // carry it in the encoding that they declare.
     void chineseNameMakesAReadableProject()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         DialogScript script;
         TNewProForm page;
@@ -915,11 +887,9 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, blocker);
         QFETCH(QString, shown);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir project;
         if (!blocker.isEmpty())
             WriteFile(project.filePath(blocker), "a file");

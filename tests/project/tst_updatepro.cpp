@@ -73,10 +73,8 @@ private slots:
     {
         QFETCH(QStringList, folders);
         QFETCH(QString, message);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         const QString dir = folders.isEmpty() ? project.path() + "/none" : project.path();
         for (const QString &f : folders)
@@ -110,11 +108,9 @@ private slots:
     void updateLeavesProjectFilesAlone()
     {
         QFETCH(bool, backup);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir project;
         MakeProject(project.path());
 
@@ -177,13 +173,9 @@ private slots:
     // A failed job is never reported as done: the user is pointed to the day log.
     void unreachableServerIsReported()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        QTcpServer closed; // a port nobody answers on
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        CoderPath = QStringLiteral("http://127.0.0.1:%1\\coder").arg(port);
+        ProgramFolder program(m_packages.configIni());
+        CoderPath = UnreachableCoderPath();
+        QVERIFY(!CoderPath.isEmpty());
         QTemporaryDir project;
         MakeProject(project.path());
 
@@ -208,10 +200,8 @@ private slots:
 
     void refusedWhileAnotherJobRuns()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         MakeProject(project.path());
 
@@ -225,18 +215,15 @@ private slots:
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QCOMPARE(BackupFolders(program).size(), 1);
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
         QVERIFY(m_opened.isEmpty());
     }
 
     // A backup that cannot be made stops the update instead of going on unprotected.
     void failedBackupStopsTheUpdate()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         MakeProject(project.path());
         // "bak" is a file: no backup folder can be made below it.
@@ -252,8 +239,7 @@ private slots:
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QTest::qWait(200);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.noRequestWithin(200));
         QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
     }
 
@@ -294,8 +280,7 @@ private slots:
     void partlyAppliedUpdateIsReported()
     {
         QFETCH(QString, action);
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
+        ProgramFolder program(m_packages.configIni());
         auto root = m_packages.copyRoot();
         QVERIFY(root);
         if (action == "d") {
@@ -305,8 +290,7 @@ private slots:
             QVERIFY(list.contains("action=\"d\""));
             QVERIFY(m_packages.replaceSigned(*root, "baseweb.xml", list));
         }
-        CodeServer server(root->path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ServedCoder server(root->path());
         QTemporaryDir project;
         MakeProject(project.path());
         // A folder where the package has a file: it can be neither replaced nor deleted.
@@ -335,8 +319,7 @@ private slots:
     // The backup holds the project's database password: only its user may read it.
     void backupIsReadableByItsUserAlone()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
+        ProgramFolder program(m_packages.configIni());
         QTemporaryDir project;
         MakeProject(project.path());
         DownloadJobSlot other; // the backup is made, then the job is refused
@@ -361,10 +344,8 @@ private slots:
     // The finish opens the folder that was updated, whatever the field says by then.
     void finishUsesTheFolderOfTheClick()
     {
-        ProgramFolder program;
-        program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
-        CoderPath = server.baseUrl() + "\\coder";
+        ProgramFolder program(m_packages.configIni());
+        ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         MakeProject(project.path());
         DialogScript script;

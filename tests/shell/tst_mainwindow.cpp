@@ -363,7 +363,7 @@ private slots:
         w.hide();
         w.show();
         QVERIFY(!w.Timer->isActive());
-        QTest::qWait(1300);
+        QTest::qWait(1300); // no fourth question within more than the timer's second
         QCOMPARE(dialogs.asked.size(), 3);
     }
 
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(int(dialogs.asked[0].icon), int(Dialogs::Icon::Error));
         QVERIFY(dialogs.asked[0].text.contains(folder.file("config.ini")));
         QVERIFY(!w.Timer->isActive());
-        QTest::qWait(1300);
+        QTest::qWait(1300); // no second tick, and so no second message, within more than a second
         QCOMPARE(dialogs.asked.size(), 1);
     }
 
@@ -536,7 +536,7 @@ private slots:
         const QString server0 = ServerPath, coder0 = CoderPath;
 
         Choose(w, "数据库连接");
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing changes, nothing is asked or fetched within 300 ms
         QCOMPARE(w.FrameList, frames);
         QCOMPARE(Visibility(w), visible);
         QCOMPARE(ServerPath, server0);

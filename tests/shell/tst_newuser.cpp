@@ -125,9 +125,8 @@ private slots:
     {
         WizardKit kit; // its own program folder, dialog script and wizard
         kit.program.prepare(m_packages.configIni());
-        CodeServer server(m_packages.root.path());
+        ServedCoder server(m_packages.root.path());
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + "\\coder";
         QTemporaryDir work;
         kit.project = work.path() + "/shop";
         const QString project = kit.project;
@@ -145,7 +144,7 @@ private slots:
             page.webservice->setEditText("http://sso/services/Auth");
             page.dialect->setEditText("org.hibernate.dialect.Oracle9Dialect");
             page.parts.updatePro->click();
-            QTRY_VERIFY_WITH_TIMEOUT(kit.messages().contains(U("创建完成！")), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(kit.dialogs).contains(U("创建完成！")), 60000);
             QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
             QCOMPARE(kit.dialogs.pending(), 0);
             kit.dialogs.asked.clear();
@@ -227,8 +226,8 @@ private slots:
         QCOMPARE(webXml, listed);
         // No message but the closing question.
         QCOMPARE(kit.dialogs.pending(), 0);
-        QVERIFY2(kit.messages().size() == 1 && kit.messages().at(0).startsWith(U("生成完毕！")),
-                 qPrintable(kit.messages().join('\n')));
+        QVERIFY2(AskedTexts(kit.dialogs).size() == 1 && AskedTexts(kit.dialogs).at(0).startsWith(U("生成完毕！")),
+                 qPrintable(AskedTexts(kit.dialogs).join('\n')));
         QCOMPARE(registrations, 0);
         // What the pages stored, and every file of the module.
         QCOMPARE(m.ConditionTypes.Keys, QStringList{"title"});

@@ -40,6 +40,14 @@ void DialogScript::setDefault(int button, const QString &text)
     m_default = Dialogs::Answer{button, text};
 }
 
+QStringList AskedTexts(const DialogScript &script)
+{
+    QStringList texts;
+    for (const Dialogs::Request &r : script.asked)
+        texts << r.text;
+    return texts;
+}
+
 void QueueKeyPress(QWindow *window, Qt::Key key, const QString &text)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})

@@ -1,10 +1,13 @@
 #include "TestBase.h"
 
+#include "core/Addresses.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTcpServer>
 
 #include <unistd.h>
 
@@ -22,6 +25,11 @@ ProgramFolder::ProgramFolder()
 {
     m_previous = qgetenv("BRUDEL_CODER_HOME");
     qputenv("BRUDEL_CODER_HOME", m_dir.path().toLocal8Bit());
+}
+
+ProgramFolder::ProgramFolder(const QByteArray &configIni) : ProgramFolder()
+{
+    prepare(configIni);
 }
 
 ProgramFolder::~ProgramFolder()
@@ -75,9 +83,33 @@ CodeServer::~CodeServer()
     }
 }
 
+bool CodeServer::noRequestWithin(int ms)
+{
+    QTest::qWait(ms);
+    return requests().isEmpty();
+}
+
 QString CodeServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+ServedCoder::ServedCoder(const QString &root) : CodeServer(root), m_previous(CoderPath)
+{
+    CoderPath = baseUrl() + QStringLiteral("\\coder");
+}
+
+ServedCoder::~ServedCoder()
+{
+    CoderPath = m_previous;
+}
+
+QString UnreachableCoderPath()
+{
+    QTcpServer closed; // the port is free again once it closes
+    if (!closed.listen(QHostAddress::LocalHost))
+        return QString();
+    return QStringLiteral("http://127.0.0.1:%1\\coder").arg(closed.serverPort());
 }
 
 QStringList CodeServer::requests()

@@ -18,6 +18,8 @@ class ProgramFolder
 {
 public:
     ProgramFolder();
+    // The folder, prepared with the given config.ini.
+    explicit ProgramFolder(const QByteArray &configIni);
     ~ProgramFolder();
     QString path() const { return m_dir.path(); }
     QString file(const QString &relative) const;
@@ -41,6 +43,9 @@ public:
     // Paths requested so far, in order ("/coder/res/x.txt").
     QStringList requests();
     void clearRequests();
+    // Whether no request has come after a wait of Ms: that a refused job sends
+    // nothing can only be seen by waiting.
+    bool noRequestWithin(int ms);
 
 private:
     std::unique_ptr<QProcess> m_process;
@@ -48,6 +53,20 @@ private:
     QStringList m_requests;
     QByteArray m_pending;
 };
+
+// A code server on Root that CoderPath points at while it lives.
+class ServedCoder : public CodeServer
+{
+public:
+    explicit ServedCoder(const QString &root);
+    ~ServedCoder();
+
+private:
+    QString m_previous;
+};
+
+// A loopback address nobody answers on, as CoderPath for a server that is down.
+QString UnreachableCoderPath();
 
 // Writes bytes to a file, creating its folders.
 void WriteFile(const QString &path, const QByteArray &bytes);

@@ -25,6 +25,9 @@ private:
     Dialogs::Answer m_default;
 };
 
+// The texts of the dialogs asked so far.
+QStringList AskedTexts(const DialogScript &script);
+
 // Puts a key press and release into the platform's own queue of input events,
 // as a window system does: what a loop that excludes user input leaves waiting.
 void QueueKeyPress(QWindow *window, Qt::Key key, const QString &text);

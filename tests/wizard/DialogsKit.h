@@ -17,12 +17,7 @@
 class ServedLists
 {
 public:
-    explicit ServedLists(const QString &root) : server(root)
-    {
-        previous = CoderPath;
-        CoderPath = server.baseUrl() + QStringLiteral("\\coder");
-    }
-    ~ServedLists() { CoderPath = previous; }
+    explicit ServedLists(const QString &root) : server(root) {}
 
     // Requests of one list file so far.
     int fetched(const QString &name)
@@ -30,9 +25,18 @@ public:
         return int(server.requests().count(QStringLiteral("/coder/res/") + name));
     }
 
-    CodeServer server;
-    QString previous;
+    ServedCoder server;
 };
+
+// What a test case of the dialogs runs against from initTestCase on: a program
+// folder of its own and the repository's code-server lists.
+inline bool ServeRepositoryLists(std::unique_ptr<ProgramFolder> &program, std::unique_ptr<ServedLists> &lists)
+{
+    program = std::make_unique<ProgramFolder>();
+    program->prepare();
+    lists = std::make_unique<ServedLists>(SourceDir() + QStringLiteral("/codeserver"));
+    return lists->server.isRunning();
+}
 
 template <typename W = QPushButton>
 W *Find(QWidget *root, const QString &name)

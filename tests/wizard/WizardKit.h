@@ -156,14 +156,6 @@ public:
     // Page 2's question when it has no query conditions.
     static QString noConditions() { return QString::fromUtf8("没有一个查询条件，是否继续？"); }
 
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const Dialogs::Request &r : dialogs.asked)
-            out << r.text;
-        return out;
-    }
-
     QTemporaryDir work;
     ProgramFolder program;
     DialogScript dialogs;

@@ -34,10 +34,7 @@ class TestEventForms : public QObject
 private slots:
     void initTestCase()
     {
-        program = std::make_unique<ProgramFolder>();
-        program->prepare();
-        lists = std::make_unique<ServedLists>(SourceDir() + QStringLiteral("/codeserver"));
-        QVERIFY(lists->server.isRunning());
+        QVERIFY(ServeRepositoryLists(program, lists));
     }
 
     void cleanupTestCase() { lists.reset(); }
@@ -223,7 +220,8 @@ private slots:
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, 5000);
+        QTest::qWait(100); // no entering from the focus coming back, within 100 ms
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(entered, 1); // the focus coming back with the window is no entering
         box->lineEdit()->setCursorPosition(0);

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(tree->currentItem(), domain);
         QCOMPARE(kit.text("modelPath"), QString());
         Press(tree, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.text("modelPath"), kit.path(QStringLiteral("src/com/acme/oa/notice")));
         QCOMPARE(kit.text("modelJava"), QStringLiteral("Notice.java"));
         QCOMPARE(kit.text("hibernateFileName"), kit.path(QStringLiteral("src/hibernatemap/Notice.hbm.xml")));

@@ -85,7 +85,7 @@ private slots:
         kit.click("preBtn");
         kit.click("preBtn");
         CheckButtons(kit, 0);
-        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
+        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
         QCOMPARE(kit.dialogs.pending(), 0);
     }
 
@@ -101,7 +101,7 @@ private slots:
         kit.click("nextBtn");
         kit.click("nextBtn");
         CheckButtons(kit, 3);
-        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
+        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
 
         // The main window's "新建模块" again.
         kit.form->ShowWizard();
@@ -118,7 +118,7 @@ private slots:
         WizardKit kit;
         kit.show();
         kit.click("goBtn");
-        QCOMPARE(kit.messages(), QStringList{QString::fromUtf8("请选择实体类！")});
+        QCOMPARE(AskedTexts(kit.dialogs), QStringList{QString::fromUtf8("请选择实体类！")});
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
         CheckButtons(kit, 0);
         // Pages after the failing one were neither shown nor initialised.
@@ -181,7 +181,7 @@ private slots:
         kit.setBox("author", "a");
         kit.setBox("Company", "c");
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->CurrentPage, 1);
         kit.click("preBtn");
 
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(kit.dialogs.asked.first().text, WizardKit::noConditions());
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Question);
         const Dialogs::Request refusal = kit.dialogs.asked.last();
-        QVERIFY2(refusal.text.contains(QStringLiteral("..")), qPrintable(kit.messages().join('|')));
+        QVERIFY2(refusal.text.contains(QStringLiteral("..")), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(refusal.icon, Dialogs::Icon::Error);
         QCOMPARE(refusal.caption, QString::fromUtf8("提示"));
         // The module was read with the bad targets; they were not made safe.
@@ -230,7 +230,7 @@ private slots:
 
         kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("goBtn");
-        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
+        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first()->Model(), kit.form->ModelCode.get());
         const QStringList files = lists.first().split('\n');
@@ -242,7 +242,7 @@ private slots:
         // A second generation reuses the window, and checks every page again.
         kit.dialogs.push(Dialogs::Ok);
         kit.click("goBtn");
-        QCOMPARE(kit.messages(), QStringList({WizardKit::noConditions(), WizardKit::noConditions()}));
+        QCOMPARE(AskedTexts(kit.dialogs), QStringList({WizardKit::noConditions(), WizardKit::noConditions()}));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(1), shown.at(0));
         QCOMPARE(shown.at(1), GetCodeMaker());

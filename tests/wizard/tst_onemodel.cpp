@@ -105,7 +105,7 @@ private slots:
         for (const QChar c : typed)
             QueueKeyPress(window, Qt::Key(c.toUpper().unicode()), QString(c));
         QTRY_COMPARE(edit->text(), typed);
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QVERIFY(!tree->isEnabled());
 
         QueueKeyPress(window, Qt::Key(end), end == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
@@ -204,7 +204,7 @@ private slots:
 
         kit.clickFolder(folder);
 
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.text("modelPath"), kit.path(modulePath));
         QCOMPARE(kit.text("modelPack"), pack);
         QCOMPARE(kit.text("modelJava"), java);
@@ -321,7 +321,7 @@ private slots:
 
         QCOMPARE(kit.dialogs.asked.size(), 1);
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
-        QVERIFY2(kit.dialogs.asked.first().text.contains(beside), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.first().text.contains(beside), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.text("hibernateFileName"), QString());
         QVERIFY(QFile::exists(beside));
 
@@ -370,7 +370,7 @@ private slots:
         kit.click("nextBtn");
 
         if (message.isEmpty()) {
-            QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+            QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
             QCOMPARE(kit.form->CurrentPage, 1);
             QCOMPARE(kit.form->ModelCode->Mobile, true);
             QCOMPARE(kit.form->ModelCode->MobilePath, kit.mobileProject);
@@ -407,7 +407,7 @@ private slots:
         kit.setBox("Company", QString::fromUtf8("某公司"));
         kit.setBox("OneToMany", "cascade=all");
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
 
         QCOMPARE(ReadFile(kit.program.file("res/box/author.txt")), Gbk::encode(QString::fromUtf8("张三\r\nLi\r\n")));
         QCOMPARE(ReadFile(kit.program.file("res/box/Company.txt")), Gbk::encode(QString::fromUtf8("某公司\r\n")));
@@ -429,7 +429,7 @@ private slots:
         kit.fillNotice(QStringLiteral("cascade=all"), QStringLiteral("lazy=false"));
         kit.setText("ModelCNName", QString::fromUtf8("通知公告"));
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->CurrentPage, 1);
         QVERIFY(kit.form->TwoModel->isVisible());
         QVERIFY(!kit.form->OneModel->isVisible());
@@ -529,7 +529,7 @@ private slots:
         kit.tick("changeHibernate");
         kit.tick("dynamic");
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->ModelCode->ChangeHibernate, false);
         QCOMPARE(kit.form->ModelCode->Dynamic, false);
         const QString text = Gbk::decode(ReadFile(kit.path("src/hibernatemap/Notice.hbm.xml")));
@@ -546,7 +546,7 @@ private slots:
         kit.click("nextBtn");
         kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("nextBtn");
-        QCOMPARE(kit.messages(), QStringList{WizardKit::noConditions()});
+        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
         kit.dialogs.asked.clear();
         QCOMPARE(kit.form->CurrentPage, 2);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, false}));
@@ -561,7 +561,7 @@ private slots:
         kit.setBox("author", QStringLiteral("Other"));
         kit.setText("modelName", QStringLiteral("renamed"));
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->CurrentPage, 1);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, false}));
         QCOMPARE(kit.form->ModelCode->Prototypes.Count(), fields);
@@ -573,7 +573,7 @@ private slots:
         kit.click("preBtn");
         kit.clickFolder(QStringLiteral("src/com/acme/org/domain"));
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->ModelCode->ModelName, QStringLiteral("org"));
         QCOMPARE(kit.form->ModelCode->Author, QStringLiteral("Other"));
         QCOMPARE(kit.form->ModelCode->FieldNames, QStringList({"id", "orgName"}));
@@ -634,7 +634,7 @@ private slots:
         QVERIFY(path->isEnabled());
         path->setText(kit.mobileProject);
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(kit.messages().join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->ModelCode->Mobile, true);
         QCOMPARE(kit.form->ModelCode->MobilePath, kit.mobileProject);
 

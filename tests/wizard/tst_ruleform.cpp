@@ -67,10 +67,7 @@ class TestRuleForm : public QObject
 private slots:
     void initTestCase()
     {
-        program = std::make_unique<ProgramFolder>();
-        program->prepare();
-        lists = std::make_unique<ServedLists>(SourceDir() + QStringLiteral("/codeserver"));
-        QVERIFY(lists->server.isRunning());
+        QVERIFY(ServeRepositoryLists(program, lists));
     }
 
     void cleanupTestCase() { lists.reset(); }
@@ -92,7 +89,7 @@ private slots:
             ModalDriver<TRuleFactory> driver([&](TRuleFactory *d) {
                 if (d->Timer->isActive())
                     return false;
-                QTest::qWait(300);
+                QTest::qWait(300); // no tick once the blinking has stopped, three intervals on
                 return ClickButton(d, QStringLiteral("bsSkinButton5"));
             }, 20000);
             f.exec();
@@ -346,7 +343,7 @@ private slots:
                 return ClickButton(m, QStringLiteral("bsSkinButton3"));
             }, 20000);
             QTest::mouseClick(f->onCheck->lineEdit(), Qt::LeftButton);
-            QTest::qWait(200);
+            QTest::qWait(200); // no second method dialog when the focus comes back, within 200 ms
             return QStringLiteral("bsSkinButton4");
         }));
         QCOMPARE(opened, 1);

@@ -87,10 +87,7 @@ class TestRulesChoose : public QObject
 private slots:
     void initTestCase()
     {
-        program = std::make_unique<ProgramFolder>();
-        program->prepare();
-        lists = std::make_unique<ServedLists>(SourceDir() + QStringLiteral("/codeserver"));
-        QVERIFY(lists->server.isRunning());
+        QVERIFY(ServeRepositoryLists(program, lists));
         model.Prototypes.Put("id", Field("id", "", true));
         model.Prototypes.Values.first()->Kind = QStringLiteral("id");
         model.Prototypes.Put("pwd", Field("pwd", QStringLiteral("密码"), true));

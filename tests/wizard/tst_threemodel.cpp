@@ -47,14 +47,6 @@ struct PageKit
 
     TWizardGrid *grid() const { return page->Grid; }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Dialogs::Request &r : dialogs.asked)
-            out << r.text;
-        return out;
-    }
-
     ProgramFolder program;
     DialogScript dialogs;
     TModelCode model;
@@ -76,8 +68,7 @@ private slots:
     void initTestCase()
     {
         // the event and check-method dialogs read their lists from here, once
-        server = std::make_unique<CodeServer>(FixturePath(QStringLiteral("page34/server")));
-        CoderPath = server->baseUrl() + QStringLiteral("\\coder");
+        server = std::make_unique<ServedCoder>(FixturePath(QStringLiteral("page34/server")));
     }
 
     void initRowsAndHistory()
@@ -635,7 +626,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<CodeServer> server;
+    std::unique_ptr<ServedCoder> server;
 };
 
 CODER_TEST_MAIN(TestThreeModel)

@@ -506,7 +506,7 @@ void TestTwoModel::generateFromPageOne()
     kit.fillNotice();
     kit.dialogs.push(Dialogs::Cancel);
     kit.click("goBtn");
-    QCOMPARE(kit.messages(), QStringList({"没有一个查询条件，是否继续？"}));
+    QCOMPARE(AskedTexts(kit.dialogs), QStringList({"没有一个查询条件，是否继续？"}));
     QCOMPARE(kit.form->CurrentPage, 1);
     QVERIFY(kit.form->TwoModel->isVisible());
     const TTwoModel &two = *kit.form->TwoModel;

@@ -34,9 +34,8 @@ private slots:
     void generatesJavaAndConfigurationFiles()
     {
         WizardKit kit;
-        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        ServedCoder server(SourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
-        CoderPath = server.baseUrl() + QStringLiteral("\\coder");
         kit.prepareFormPage();
         kit.show();
         kit.fillNotice(QStringLiteral("cascade=all"), QStringLiteral("lazy=false"));
