@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(kit.dialogs.asked.first().caption, QString::fromUtf8("提示"));
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
         QVERIFY2(kit.dialogs.asked.first().text.contains(QStringLiteral("Notice.hbm.xml")),
-                 qPrintable(kit.messages().join('|')));
+                 qPrintable(AskedTexts(kit.dialogs).join('|')));
         CheckButtons(kit, 0);
         QCOMPARE(kit.form->ModelCode->ModelPath, QString());
         QVERIFY(notOpened.Verify());
