@@ -36,7 +36,7 @@
 
 namespace {
 
-double Median(QList<double> v)
+double median(QList<double> v)
 {
     if (v.isEmpty())
         return 0;
@@ -45,7 +45,7 @@ double Median(QList<double> v)
     return n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
 }
 
-long PeakMemoryKb()
+long peakMemoryKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -60,10 +60,10 @@ class TreeMemory
 public:
     TreeMemory()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Sample(); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { sample(); });
         m_timer.start(50);
     }
-    void Sample()
+    void sample()
     {
         QHash<int, int> parents;
         for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -81,14 +81,14 @@ public:
                 parents.insert(pid, rest.at(1).toInt());
         }
         const int self = int(getpid());
-        long sum = ResidentKb(self);
+        long sum = residentKb(self);
         int count = 1;
         for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
             int p = it.key();
             for (int hops = 0; p > 1 && p != self && hops < 64; ++hops)
                 p = parents.value(p, 0);
-            if (p == self && it.key() != self && IsBrowser(it.key())) {
-                sum += ResidentKb(it.key());
+            if (p == self && it.key() != self && isBrowser(it.key())) {
+                sum += residentKb(it.key());
                 ++count;
             }
         }
@@ -97,20 +97,20 @@ public:
             m_processes = count;
         }
     }
-    long PeakKb()
+    long peakKb()
     {
-        Sample();
+        sample();
         return m_peakKb;
     }
-    int Processes() const { return m_processes; }
+    int processes() const { return m_processes; }
 
 private:
-    static bool IsBrowser(int pid)
+    static bool isBrowser(int pid)
     {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         return comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QtWebEngine");
     }
-    static long ResidentKb(int pid)
+    static long residentKb(int pid)
     {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
         if (!status.open(QIODevice::ReadOnly))
@@ -134,18 +134,18 @@ struct Run
     bool finished = false;
 };
 
-Run GenerateOnce(int version)
+Run generateOnce(int version)
 {
     Run run;
     QTemporaryDir work;
     const QString project = work.filePath(QStringLiteral("web"));
-    WriteFile(project + QStringLiteral("/WebRoot/WEB-INF/web.xml"), PageDocsFixture::WebXml());
+    writeFile(project + QStringLiteral("/WebRoot/WEB-INF/web.xml"), PageDocsFixture::webXmlFile());
     TModelCode model;
-    PageDocsFixture::FillMobileModule(model, project, work.filePath(QStringLiteral("mobile")));
+    PageDocsFixture::fillMobileModule(model, project, work.filePath(QStringLiteral("mobile")));
 
     TCodeMaker maker;
-    maker.SetModel(&model);
-    maker.SetTemBanIndex(version);
+    maker.setModel(&model);
+    maker.setTemBanIndex(version);
     maker.show();
 
     QElapsedTimer clock;
@@ -172,14 +172,14 @@ Run GenerateOnce(int version)
     maker.bsSkinButton1Click();
     QElapsedTimer guard;
     guard.start();
-    while (maker.Running() && guard.elapsed() < 600000)
+    while (maker.running() && guard.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     run.totalMs = clock.nsecsElapsed() / 1e6;
-    run.finished = !maker.Running();
+    run.finished = !maker.running();
     return run;
 }
 
-bool WaitForSignal(QSignalSpy &spy, int ms)
+bool waitForSignal(QSignalSpy &spy, int ms)
 {
     QElapsedTimer t;
     t.start();
@@ -191,25 +191,25 @@ bool WaitForSignal(QSignalSpy &spy, int ms)
 // The floor of a run of `pages` files: a fresh browser, as the generator
 // window makes one, loading a trivial page and exchanging a trivial
 // document with it, one page after the other. The total in ms, or -1.
-double FloorOnce(const QString &address, int pages)
+double floorOnce(const QString &address, int pages)
 {
     TWebForm web;
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < pages; ++i) {
-        QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
-        QSignalSpy done(&web, &TWebForm::ExchangeDone);
-        web.Navigate(address);
-        if (!WaitForSignal(loaded, 60000) || !loaded.at(0).at(0).toBool())
+        QSignalSpy loaded(&web, &TWebForm::documentComplete);
+        QSignalSpy done(&web, &TWebForm::exchangeDone);
+        web.navigate(address);
+        if (!waitForSignal(loaded, 60000) || !loaded.at(0).at(0).toBool())
             return -1;
         web.Exchange(QStringLiteral("{\"modelName\":\"floor\"}"));
-        if (!WaitForSignal(done, 60000) || !done.at(0).at(0).toBool())
+        if (!waitForSignal(done, 60000) || !done.at(0).at(0).toBool())
             return -1;
     }
     return clock.nsecsElapsed() / 1e6;
 }
 
-const char *const FloorPage =
+const char *const floorPage =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><script>\n"
     "function make() { document.getElementById(\"html\").textContent = "
     "document.getElementById(\"json\").textContent; }\n"
@@ -219,7 +219,7 @@ const char *const FloorPage =
 
 int main(int argc, char *argv[])
 {
-    PrepareTestEnvironment();
+    prepareTestEnvironment();
     QApplication app(argc, argv);
     int runs = 5;
     int version = 0;
@@ -233,14 +233,14 @@ int main(int argc, char *argv[])
 
     ProgramFolder folder;
     folder.prepare();
-    CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+    CodeServer server(sourceDir() + QStringLiteral("/codeserver"));
     if (!server.isRunning()) {
         std::fprintf(stderr, "the code server did not start\n");
         return 2;
     }
     CoderPath = server.baseUrl() + QStringLiteral("\\coder");
     QTemporaryDir floorRoot;
-    WriteFile(floorRoot.filePath(QStringLiteral("coder/floor.html")), FloorPage);
+    writeFile(floorRoot.filePath(QStringLiteral("coder/floor.html")), floorPage);
     CodeServer floorServer(floorRoot.path());
     if (!floorServer.isRunning()) {
         std::fprintf(stderr, "the floor's server did not start\n");
@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
     QList<double> files, totals, floors;
     int failed = 0;
     for (int r = 0; r < runs; ++r) {
-        const Run run = GenerateOnce(version);
+        const Run run = generateOnce(version);
         if (!run.finished) {
             std::fprintf(stderr, "run %d did not finish\n", r + 1);
             return 1;
@@ -262,7 +262,7 @@ int main(int argc, char *argv[])
         files << run.fileMs;
         totals << run.totalMs;
         failed += run.failed;
-        const double floor = FloorOnce(floorAddress, int(run.fileMs.size()));
+        const double floor = floorOnce(floorAddress, int(run.fileMs.size()));
         if (floor < 0) {
             std::fprintf(stderr, "floor %d did not finish\n", r + 1);
             return 1;
@@ -274,13 +274,13 @@ int main(int argc, char *argv[])
     }
     std::printf("template version: %s\n", version ? "0.9x" : "1.x");
     std::printf("runs: %d, files: %d, failed files: %d\n", runs, int(files.size()), failed);
-    std::printf("median time per file: %.1f ms\n", Median(files));
-    std::printf("median total: %.1f ms\n", Median(totals));
-    std::printf("median floor (%d trivial pages): %.1f ms\n", int(files.size() / std::max(runs, 1)), Median(floors));
-    std::printf("ratio generator/floor: %.2f\n", Median(floors) > 0 ? Median(totals) / Median(floors) : 0.0);
-    std::printf("peak memory of this process (ru_maxrss): %ld KB\n", PeakMemoryKb());
-    const long peak = memory.PeakKb();
+    std::printf("median time per file: %.1f ms\n", median(files));
+    std::printf("median total: %.1f ms\n", median(totals));
+    std::printf("median floor (%d trivial pages): %.1f ms\n", int(files.size() / std::max(runs, 1)), median(floors));
+    std::printf("ratio generator/floor: %.2f\n", median(floors) > 0 ? median(totals) / median(floors) : 0.0);
+    std::printf("peak memory of this process (ru_maxrss): %ld KB\n", peakMemoryKb());
+    const long peak = memory.peakKb();
     std::printf("peak memory with the browser's processes (%d processes, sampled): %ld KB\n",
-                memory.Processes(), peak);
+                memory.processes(), peak);
     return failed ? 1 : 0;
 }

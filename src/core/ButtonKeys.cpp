@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-void PressButtonsWithEnter()
+void pressButtonsWithEnter()
 {
     static ButtonKeys *filter = nullptr;
     if (filter || !qApp)

@@ -66,20 +66,20 @@ QString BoolText(bool B)
 
 QStringList LoadServerList(const QString &Name, const QString &Base)
 {
-    const QByteArray body = Http::get(ToUrlText(Base + QStringLiteral("/res/") + Name));
+    const QByteArray body = Http::get(toUrlText(Base + QStringLiteral("/res/") + Name));
 
     // The body is handed over through a "~temp" file beside the program, one of
     // its own per call, so two running copies never read each other's list.
-    QTemporaryFile file(ProgramFile(QStringLiteral("~temp.XXXXXX.bmp")));
+    QTemporaryFile file(programFile(QStringLiteral("~temp.XXXXXX.bmp")));
     if (!file.open() || file.write(body) != body.size() || !file.flush())
-        throw CoderError(QStringLiteral("无法写入文件：") + (file.fileName().isEmpty() ? ProgramDir() : file.fileName()));
+        throw CoderError(QStringLiteral("无法写入文件：") + (file.fileName().isEmpty() ? programDir() : file.fileName()));
     file.close();
     return Gbk::readLines(file.fileName());
 }
 
 // ---- Files and folders ----------------------------------------------------------
 
-QString StripSeparators(QString path)
+QString stripSeparators(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;
@@ -97,7 +97,7 @@ QStringList ListFiles(const QString &Dir, const QString &Mask)
                          QDir::Name | QDir::IgnoreCase);
 }
 
-void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText)
+void ReplaceInFile(const QString &FileName, const QString &oldText, const QString &newText)
 {
     if (!QFileInfo(FileName).isFile())
         return;
@@ -122,10 +122,10 @@ void ReplaceInFile(const QString &FileName, const QString &OldText, const QStrin
         first = false;
         const QByteArray body = raw.mid(lead.size());
         const QString line = declared.isEmpty() ? Gbk::decode(body) : XmlEncoding::decode(body, codec, FileName);
-        if (!OldText.isEmpty() && line.contains(OldText, Qt::CaseSensitive)) {
+        if (!oldText.isEmpty() && line.contains(oldText, Qt::CaseSensitive)) {
             QString changed = line;
-            changed.replace(OldText, NewText, Qt::CaseInsensitive);
-            bytes = lead + XmlEncoding::encode(changed, codec, NewText);
+            changed.replace(oldText, newText, Qt::CaseInsensitive);
+            bytes = lead + XmlEncoding::encode(changed, codec, newText);
         }
         // Lines that are not changed keep their bytes exactly.
         after += bytes;
@@ -138,7 +138,7 @@ namespace {
 
 
 // The absolute path with links resolved as far as the path exists.
-QString ResolvedPath(const QString &path)
+QString resolvedPath(const QString &path)
 {
     QString rest;
     QString existing = QDir::cleanPath(QDir(path).absolutePath());
@@ -155,12 +155,12 @@ QString ResolvedPath(const QString &path)
     return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + rest);
 }
 
-bool IsSameOrInside(const QString &inner, const QString &outer)
+bool isSameOrInside(const QString &inner, const QString &outer)
 {
     return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
-bool CopyOneFile(const QString &from, const QString &to)
+bool copyOneFile(const QString &from, const QString &to)
 {
     const QFileInfo target(to);
     if (target.isDir() && !target.isSymLink())
@@ -179,7 +179,7 @@ bool CopyOneFile(const QString &from, const QString &to)
     return true;
 }
 
-bool CopyTree(const QString &from, const QString &to, QSet<QString> &open)
+bool copyTree(const QString &from, const QString &to, QSet<QString> &open)
 {
     const QString canonical = QFileInfo(from).canonicalFilePath();
     if (open.contains(canonical))
@@ -192,7 +192,7 @@ bool CopyTree(const QString &from, const QString &to, QSet<QString> &open)
         if (!ok)
             break;
         const QString target = to + QLatin1Char('/') + entry.fileName();
-        ok = entry.isDir() ? CopyTree(entry.filePath(), target, open) : CopyOneFile(entry.filePath(), target);
+        ok = entry.isDir() ? copyTree(entry.filePath(), target, open) : copyOneFile(entry.filePath(), target);
     }
     open.remove(canonical);
     return ok;
@@ -202,8 +202,8 @@ bool CopyTree(const QString &from, const QString &to, QSet<QString> &open)
 
 bool CopyFiles(const QString &Source, const QString &Dest)
 {
-    const QString source = StripSeparators(Source);
-    QString dest = StripSeparators(Dest);
+    const QString source = stripSeparators(Source);
+    QString dest = stripSeparators(Dest);
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || dest.isEmpty() || !sourceInfo.exists())
         return false;
@@ -218,40 +218,40 @@ bool CopyFiles(const QString &Source, const QString &Dest)
         target = QDir::cleanPath(dest);
 
     // Never copy something onto itself or a folder into itself.
-    const QString sourcePath = ResolvedPath(source);
-    const QString targetPath = ResolvedPath(target);
-    if (sourceInfo.isDir() ? IsSameOrInside(targetPath, sourcePath) : targetPath == sourcePath)
+    const QString sourcePath = resolvedPath(source);
+    const QString targetPath = resolvedPath(target);
+    if (sourceInfo.isDir() ? isSameOrInside(targetPath, sourcePath) : targetPath == sourcePath)
         return false;
 
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
     if (sourceInfo.isDir()) {
         QSet<QString> open;
-        return CopyTree(source, target, open);
+        return copyTree(source, target, open);
     }
-    return CopyOneFile(source, target);
+    return copyOneFile(source, target);
 }
 
 namespace {
 
-QString SubPath(const QString &Dir, const QString &relative)
+QString subPath(const QString &Dir, const QString &relative)
 {
-    QString dir = StripSeparators(Dir);
+    QString dir = stripSeparators(Dir);
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir + relative;
 }
 
-bool IsFolder(const QString &path)
+bool isFolder(const QString &path)
 {
     return QFileInfo(path).isDir();
 }
 
-bool MakeFolder(const QString &path, QString &Msg)
+bool makeFolder(const QString &path, QString &msg)
 {
     if (QDir().mkdir(path))
         return true;
-    Msg = QStringLiteral("无法创建目录：") + path;
+    msg = QStringLiteral("无法创建目录：") + path;
     return false;
 }
 
@@ -260,21 +260,21 @@ bool MakeFolder(const QString &path, QString &Msg)
 bool CheckWebProject(const QString &Dir, QString &Msg)
 {
     // No folder given: nothing to look at (and never the root of the disk).
-    if (Dir.trimmed().isEmpty() || !IsFolder(SubPath(Dir, QStringLiteral("WebRoot")))) {
+    if (Dir.trimmed().isEmpty() || !isFolder(subPath(Dir, QStringLiteral("WebRoot")))) {
         Msg = QStringLiteral("找不到WebRoot！");
         return false;
     }
-    if (!IsFolder(SubPath(Dir, QStringLiteral("src")))) {
+    if (!isFolder(subPath(Dir, QStringLiteral("src")))) {
         Msg = QStringLiteral("找不到src！");
         return false;
     }
     // One folder per call: "hibernatemap" first, "springconfig" on a later call.
-    const QString hibernate = SubPath(Dir, QStringLiteral("src/hibernatemap"));
-    if (!IsFolder(hibernate))
-        return MakeFolder(hibernate, Msg);
-    const QString spring = SubPath(Dir, QStringLiteral("src/springconfig"));
-    if (!IsFolder(spring))
-        return MakeFolder(spring, Msg);
+    const QString hibernate = subPath(Dir, QStringLiteral("src/hibernatemap"));
+    if (!isFolder(hibernate))
+        return makeFolder(hibernate, Msg);
+    const QString spring = subPath(Dir, QStringLiteral("src/springconfig"));
+    if (!isFolder(spring))
+        return makeFolder(spring, Msg);
     return true;
 }
 
@@ -282,7 +282,7 @@ bool CheckMobileProject(const QString &Dir, QString &Msg)
 {
     static const char *const folders[] = {"assets", "src", "gen"};
     for (const char *folder : folders) {
-        if (Dir.trimmed().isEmpty() || !IsFolder(SubPath(Dir, QLatin1String(folder)))) {
+        if (Dir.trimmed().isEmpty() || !isFolder(subPath(Dir, QLatin1String(folder)))) {
             Msg = QStringLiteral("找不到") + QLatin1String(folder) + QStringLiteral("！");
             return false;
         }

@@ -15,12 +15,12 @@ QString EncodeText(const QString &S);
 QStringList LoadServerList(const QString &Name, const QString &Base);
 
 // A local path with each "\" taken as "/".
-QString StripSeparators(QString path);
+QString stripSeparators(QString path);
 
 // Names of the entries of Dir matching Mask (files and folders).
 QStringList ListFiles(const QString &Dir, const QString &Mask);
 
-void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText);
+void ReplaceInFile(const QString &FileName, const QString &oldText, const QString &newText);
 
 // Copies a file or folder tree, overwriting; into Dest when Dest is an existing
 // folder or ends in "/". Refuses to copy a folder into itself or a file onto itself.

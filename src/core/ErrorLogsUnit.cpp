@@ -19,7 +19,7 @@ QDateTime now()
 }
 } // namespace
 
-void SetLogClock(std::function<QDateTime()> clock)
+void setLogClock(std::function<QDateTime()> clock)
 {
     logClock() = std::move(clock);
 }
@@ -27,7 +27,7 @@ void SetLogClock(std::function<QDateTime()> clock)
 void WriteLog(const QString &Msg)
 {
     const QString day = now().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString path = ProgramFile(QStringLiteral("logs/") + day + QStringLiteral(".log"));
+    const QString path = programFile(QStringLiteral("logs/") + day + QStringLiteral(".log"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw CoderError(QStringLiteral("无法写入日志：") + path);

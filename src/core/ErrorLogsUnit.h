@@ -14,4 +14,4 @@ void WriteLog(const QString &Msg);
 bool tryWriteLog(const QString &message) noexcept;
 
 // Tests pin the clock; nullptr restores the real one.
-void SetLogClock(std::function<QDateTime()> clock);
+void setLogClock(std::function<QDateTime()> clock);

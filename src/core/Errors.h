@@ -16,7 +16,7 @@ private:
 };
 
 // Text of any exception, for the error box.
-inline QString ErrorText(const std::exception &e)
+inline QString errorText(const std::exception &e)
 {
     if (auto ce = dynamic_cast<const CoderError *>(&e))
         return ce->message();

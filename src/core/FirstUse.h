@@ -5,7 +5,7 @@
 // A window created on first use, kept in its unit-level variable and reused
 // until the application ends, when it is deleted.
 template <typename T, T *&Slot>
-T *CreateOnFirstUse()
+T *createOnFirstUse()
 {
     if (!Slot) {
         Slot = new T();

@@ -136,7 +136,7 @@ namespace {
 
 // Whether the mode bits let this user write the file. Root counts as the owner, so a
 // file its owner may not write stays read-only for root too.
-bool ModeAllowsWriting(const struct stat &st)
+bool modeAllowsWriting(const struct stat &st)
 {
     const uid_t user = ::geteuid();
     if (user == 0 || user == st.st_uid)
@@ -158,7 +158,7 @@ bool modeAllowsWriting(const QString &path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return !QFileInfo::exists(path);
-    return ModeAllowsWriting(st);
+    return modeAllowsWriting(st);
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
@@ -167,7 +167,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     // takes the old one's mode before it replaces it.
     struct stat st;
     const bool existed = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    if (existed && !ModeAllowsWriting(st))
+    if (existed && !modeAllowsWriting(st))
         throw CoderError(QStringLiteral("文件是只读的，无法写入：") + path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()

@@ -10,15 +10,15 @@
 namespace {
 
 // The text a box showed right after its last load.
-const char *const LoadedTextProperty = "historyLoadedText";
+const char *const loadedTextProperty = "historyLoadedText";
 
 // The non-empty lines of a history file, or nothing when there is no such file.
-bool HistoryLines(const QString &FileName, QStringList &items)
+bool historyLines(const QString &fileName, QStringList &items)
 {
-    if (!QFileInfo(FileName).isFile())
+    if (!QFileInfo(fileName).isFile())
         return false;
     items.clear();
-    for (const QString &line : Gbk::readLines(FileName))
+    for (const QString &line : Gbk::readLines(fileName))
         if (!line.isEmpty())
             items << line;
     return true;
@@ -26,10 +26,10 @@ bool HistoryLines(const QString &FileName, QStringList &items)
 
 // Replaces the box's items with the file's lines and selects the first.
 template <typename Box, typename SelectFirst>
-void FillFromHistory(Box *box, const QString &FileName, SelectFirst selectFirst)
+void fillFromHistory(Box *box, const QString &fileName, SelectFirst selectFirst)
 {
     QStringList items;
-    if (!HistoryLines(FileName, items))
+    if (!historyLines(fileName, items))
         return;
     box->clear();
     box->addItems(items);
@@ -39,12 +39,12 @@ void FillFromHistory(Box *box, const QString &FileName, SelectFirst selectFirst)
 
 } // namespace
 
-QString HistoryFile(const QString &name)
+QString historyFile(const QString &name)
 {
-    return ProgramFile(QStringLiteral("res/box/") + name);
+    return programFile(QStringLiteral("res/box/") + name);
 }
 
-QStringList BoxItems(const QComboBox *box)
+QStringList boxItems(const QComboBox *box)
 {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -54,18 +54,18 @@ QStringList BoxItems(const QComboBox *box)
 
 void LoadComboItems(QComboBox *Box, const QString &FileName)
 {
-    FillFromHistory(Box, FileName, [](QComboBox *box) { box->setCurrentIndex(0); });
+    fillFromHistory(Box, FileName, [](QComboBox *box) { box->setCurrentIndex(0); });
 }
 
 void LoadListItems(QListWidget *Box, const QString &FileName)
 {
-    FillFromHistory(Box, FileName, [](QListWidget *box) { box->setCurrentRow(0); });
+    fillFromHistory(Box, FileName, [](QListWidget *box) { box->setCurrentRow(0); });
 }
 
-KeepTypedText::KeepTypedText(QComboBox *Box)
-    : m_box(Box), m_text(Box->currentText())
+KeepTypedText::KeepTypedText(QComboBox *box)
+    : m_box(box), m_text(box->currentText())
 {
-    m_typed = m_text != Box->property(LoadedTextProperty).toString();
+    m_typed = m_text != box->property(loadedTextProperty).toString();
 }
 
 KeepTypedText::~KeepTypedText()
@@ -74,13 +74,13 @@ KeepTypedText::~KeepTypedText()
     // that the text stays at every later showing too.
     const QString loaded = m_box->currentText();
     if (!m_typed || loaded != m_text)
-        m_box->setProperty(LoadedTextProperty, loaded);
+        m_box->setProperty(loadedTextProperty, loaded);
     if (m_typed && loaded != m_text)
         m_box->setEditText(m_text);
 }
 
-void ReloadComboItems(QComboBox *Box, const QString &FileName)
+void reloadComboItems(QComboBox *box, const QString &fileName)
 {
-    KeepTypedText keep(Box);
-    LoadComboItems(Box, FileName);
+    KeepTypedText keep(box);
+    LoadComboItems(box, fileName);
 }

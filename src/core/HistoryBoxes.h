@@ -7,10 +7,10 @@ class QComboBox;
 class QListWidget;
 
 // A history file in "res/box" beside the program.
-QString HistoryFile(const QString &name);
+QString historyFile(const QString &name);
 
 // The texts of a box's items, in order.
-QStringList BoxItems(const QComboBox *box);
+QStringList boxItems(const QComboBox *box);
 
 // Replace a box's items with the non-empty lines of a GBK history file and
 // select the first; a missing file leaves the box as it is.
@@ -22,7 +22,7 @@ void LoadListItems(QListWidget *Box, const QString &FileName);
 class KeepTypedText
 {
 public:
-    explicit KeepTypedText(QComboBox *Box);
+    explicit KeepTypedText(QComboBox *box);
     ~KeepTypedText();
     KeepTypedText(const KeepTypedText &) = delete;
     KeepTypedText &operator=(const KeepTypedText &) = delete;
@@ -35,4 +35,4 @@ private:
 
 // LoadComboItems for a box shown again: its list is refreshed, a text the user
 // changed since the last load stays.
-void ReloadComboItems(QComboBox *Box, const QString &FileName);
+void reloadComboItems(QComboBox *box, const QString &fileName);

@@ -31,18 +31,18 @@ constexpr int kMaxRedirects = 20;
 
 using Sink = std::function<void(const QByteArray &chunk)>;
 
-bool OnUserInterfaceThread()
+bool onUserInterfaceThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
 
-QString MegaBytes(qint64 bytes)
+QString megaBytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) ? 1 : 0) + QStringLiteral(" MB");
 }
 
-QString StallRule(const Transfer::Limits &limits)
+QString stallRule(const Transfer::Limits &limits)
 {
     const qint64 bytes = limits.stallBytes();
     const QString amount = bytes >= 1024 && bytes % 1024 == 0 ? QString::number(bytes / 1024) + QStringLiteral(" KB")
@@ -50,19 +50,19 @@ QString StallRule(const Transfer::Limits &limits)
     return QString::number(limits.stallWindow() / 1000.0) + QStringLiteral(" 秒内收到不足 ") + amount;
 }
 
-bool IsSuccess(int status)
+bool isSuccess(int status)
 {
     return status >= 200 && status < 300;
 }
 
-bool IsRedirect(int status)
+bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // One request of a fetch: the body of a 2xx answer goes to the sink; a
 // redirect gives the address it names; anything else throws.
-QUrl FetchOne(QNetworkAccessManager &manager, const QUrl &address, const Transfer::Limits &limits, bool withDeadline,
+QUrl fetchOne(QNetworkAccessManager &manager, const QUrl &address, const Transfer::Limits &limits, bool withDeadline,
               const QString &url, const Progress &progress, qint64 maxBytes, const Sink &sink)
 {
     QNetworkRequest request(address);
@@ -108,7 +108,7 @@ QUrl FetchOne(QNetworkAccessManager &manager, const QUrl &address, const Transfe
     // Only a 2xx answer has the body asked for; the body of any other is dropped.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, wait.context(), [&] {
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!IsSuccess(status)) {
+        if (!isSuccess(status)) {
             location = reply->rawHeader("Location");
             answered = true;
             // Qt sets the reply's own error right after this signal.
@@ -152,7 +152,7 @@ QUrl FetchOne(QNetworkAccessManager &manager, const QUrl &address, const Transfe
         case Refusal::Failed:
             std::rethrow_exception(failure);
         case Refusal::TooLarge:
-            throw CoderError(QStringLiteral("下载内容超过上限（") + MegaBytes(maxBytes) + QStringLiteral("）：") + shown(url));
+            throw CoderError(QStringLiteral("下载内容超过上限（") + megaBytes(maxBytes) + QStringLiteral("）：") + shown(url));
         case Refusal::Answered:
             break;
         }
@@ -162,29 +162,29 @@ QUrl FetchOne(QNetworkAccessManager &manager, const QUrl &address, const Transfe
     case Transfer::Stop::Deadline:
         throw CoderError(QStringLiteral("请求超时：") + shown(url));
     case Transfer::Stop::Stalled:
-        throw CoderError(QStringLiteral("下载过慢（") + StallRule(limits) + QStringLiteral("）：") + shown(url));
+        throw CoderError(QStringLiteral("下载过慢（") + stallRule(limits) + QStringLiteral("）：") + shown(url));
     case Transfer::Stop::None:
         break;
     }
     if (cancelled)
         throw CoderError(QStringLiteral("请求已取消：") + shown(url));
-    if (IsRedirect(status) && !location.isEmpty()) {
+    if (isRedirect(status) && !location.isEmpty()) {
         const QUrl target(QString::fromUtf8(location));
         if (target.isValid())
             return address.resolved(target);
     }
-    if (IsSuccess(status) && error == QNetworkReply::RemoteHostClosedError) {
+    if (isSuccess(status) && error == QNetworkReply::RemoteHostClosedError) {
         const QString of = announced.isValid() ? QStringLiteral(" / ") + QString::number(announced.toLongLong()) : QString();
         throw CoderError(QStringLiteral("连接在收到 ") + QString::number(received) + of +
                          QStringLiteral(" 字节后被服务器关闭：") + shown(url));
     }
-    if (!IsSuccess(status) || error != QNetworkReply::NoError)
+    if (!isSuccess(status) || error != QNetworkReply::NoError)
         throw CoderError(QStringLiteral("下载失败：") + shown(url) + QStringLiteral(" (") +
                          (status ? QString::number(status) : shown(reason)) + QLatin1Char(')'));
     return QUrl();
 }
 
-void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const Sink &sink)
+void fetch(const QString &url, const Progress &progress, qint64 maxBytes, const Sink &sink)
 {
     QString text = url;
     text.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -196,7 +196,7 @@ void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const 
     // checked before it is asked, and the count tells a loop.
     QNetworkAccessManager manager;
     manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    const bool withDeadline = OnUserInterfaceThread();
+    const bool withDeadline = onUserInterfaceThread();
     QElapsedTimer clock;
     clock.start();
     QUrl current = address;
@@ -204,7 +204,7 @@ void Fetch(const QString &url, const Progress &progress, qint64 maxBytes, const 
         // The deadline holds for the request with all its redirects.
         const qint64 left = qMax<qint64>(0, g_limits.deadline() - clock.elapsed());
         const Transfer::Limits limits(g_limits.idle(), int(left), g_limits.stallWindow(), g_limits.stallBytes());
-        const QUrl next = FetchOne(manager, current, limits, withDeadline, url, progress, maxBytes, sink);
+        const QUrl next = fetchOne(manager, current, limits, withDeadline, url, progress, maxBytes, sink);
         if (next.isEmpty())
             return;
         if (!redirectAllowed(current, next, address))
@@ -275,7 +275,7 @@ QString shown(const QString &url)
 QByteArray get(const QString &url, const Progress &progress, qint64 maxBytes)
 {
     QByteArray body;
-    Fetch(url, progress, maxBytes, [&body](const QByteArray &chunk) { body += chunk; });
+    fetch(url, progress, maxBytes, [&body](const QByteArray &chunk) { body += chunk; });
     return body;
 }
 
@@ -285,7 +285,7 @@ void download(const QString &url, const QString &path, const Progress &progress,
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CoderError(QStringLiteral("无法写入文件：") + path);
     try {
-        Fetch(url, progress, maxBytes, [&](const QByteArray &chunk) {
+        fetch(url, progress, maxBytes, [&](const QByteArray &chunk) {
             if (out.write(chunk) != chunk.size())
                 throw CoderError(QStringLiteral("无法写入文件：") + path);
         });

@@ -94,7 +94,7 @@ bool same(const QString &a, const QString &b)
 
 QString configPath()
 {
-    return ProgramFile(QStringLiteral("config.ini"));
+    return programFile(QStringLiteral("config.ini"));
 }
 
 } // namespace

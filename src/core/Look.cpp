@@ -25,27 +25,27 @@ namespace Look {
 namespace {
 
 // Dark text on light surfaces; every pair below is listed in pairs().
-const QColor Surface(0xf0, 0xf3, 0xf7);     // pages and dialogs
-const QColor Ink(0x1b, 0x27, 0x33);         // every text on them
+const QColor surface(0xf0, 0xf3, 0xf7);     // pages and dialogs
+const QColor ink(0x1b, 0x27, 0x33);         // every text on them
 const QColor Field(0xff, 0xff, 0xff);       // edits, lists, grids
-const QColor FieldAlt(0xf3, 0xf6, 0xf9);    // alternate grid rows
-const QColor ButtonFace(0xe2, 0xe8, 0xef);
-const QColor Muted(0x56, 0x61, 0x6d);       // disabled texts, place holders
+const QColor fieldAlt(0xf3, 0xf6, 0xf9);    // alternate grid rows
+const QColor buttonFace(0xe2, 0xe8, 0xef);
+const QColor muted(0x56, 0x61, 0x6d);       // disabled texts, place holders
 // disabled button texts: the style draws a disabled button greyer (#c5c8cb)
-const QColor MutedOnButton(0x43, 0x4d, 0x58);
-const QColor Selection(0x1d, 0x5f, 0xa8);
-const QColor OnSelection(0xff, 0xff, 0xff);
-const QColor Hint(0xff, 0xff, 0xdc);
+const QColor mutedOnButton(0x43, 0x4d, 0x58);
+const QColor selection(0x1d, 0x5f, 0xa8);
+const QColor onSelection(0xff, 0xff, 0xff);
+const QColor hint(0xff, 0xff, 0xdc);
 const QColor Warning(0xb0, 0x00, 0x20);
 const QColor Link(0x17, 0x50, 0x8f);
 
 // The main window's chrome.
-const QColor BarTop(0x3a, 0x47, 0x56), BarBottom(0x1f, 0x28, 0x32), BarText(0xe6, 0xed, 0xf3);
-const QColor StartTop(0x1f, 0x7a, 0x45), StartBottom(0x14, 0x5c, 0x33);
-const QColor StartHoverTop(0x19, 0x70, 0x40), StartHoverBottom(0x0f, 0x55, 0x30);
-const QColor StartText(0xff, 0xff, 0xff);
-const QColor MenuFace(0xf7, 0xf9, 0xfc), MenuText(0x20, 0x30, 0x40), MenuHover(0xdd, 0xe9, 0xf7);
-const QColor HeaderLeft(0x17, 0x50, 0x8f), HeaderRight(0x1d, 0x64, 0xa8), HeaderText(0xff, 0xff, 0xff);
+const QColor barTop(0x3a, 0x47, 0x56), barBottom(0x1f, 0x28, 0x32), barText(0xe6, 0xed, 0xf3);
+const QColor startTop(0x1f, 0x7a, 0x45), startBottom(0x14, 0x5c, 0x33);
+const QColor startHoverTop(0x19, 0x70, 0x40), startHoverBottom(0x0f, 0x55, 0x30);
+const QColor startText(0xff, 0xff, 0xff);
+const QColor menuFace(0xf7, 0xf9, 0xfc), menuText(0x20, 0x30, 0x40), menuHover(0xdd, 0xe9, 0xf7);
+const QColor headerLeft(0x17, 0x50, 0x8f), headerRight(0x1d, 0x64, 0xa8), headerText(0xff, 0xff, 0xff);
 
 // Fusion marks a focused push button only with a faint outline; this style
 // draws a ring of the selection colour inside it, and changes nothing else.
@@ -63,7 +63,7 @@ public:
             return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(Selection, 2));
+        painter->setPen(QPen(selection, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(4, 4, -4, -4));
         painter->restore();
@@ -125,7 +125,7 @@ protected:
     }
 };
 
-void ChineseDatesInFileDialogs()
+void chineseDatesInFileDialogs()
 {
     static FileDialogDates *filter = nullptr;
     if (filter || !qApp)
@@ -134,26 +134,26 @@ void ChineseDatesInFileDialogs()
     qApp->installEventFilter(filter);
 }
 
-QString Css(const QColor &c)
+QString css(const QColor &c)
 {
     return c.name();
 }
 
-double Channel(double c)
+double channel(double c)
 {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double Luminance(const QColor &c)
+double luminance(const QColor &c)
 {
-    return 0.2126 * Channel(c.redF()) + 0.7152 * Channel(c.greenF()) + 0.0722 * Channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 } // namespace
 
 double contrast(const QColor &a, const QColor &b)
 {
-    const double la = Luminance(a), lb = Luminance(b);
+    const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -165,29 +165,29 @@ QColor warningText()
 QList<ColourPair> pairs()
 {
     return {
-        {QStringLiteral("label, group title, check box"), Ink, Surface},
-        {QStringLiteral("disabled label, group title, check box"), Muted, Surface},
-        {QStringLiteral("edit, list, grid"), Ink, Field},
-        {QStringLiteral("alternate grid row"), Ink, FieldAlt},
-        {QStringLiteral("disabled edit, list"), Muted, Field},
-        {QStringLiteral("disabled edit on the page"), Muted, Surface},
-        {QStringLiteral("button"), Ink, ButtonFace},
-        {QStringLiteral("disabled button"), MutedOnButton, ButtonFace},
-        {QStringLiteral("disabled button as the style greys it"), MutedOnButton, QColor(0xc5, 0xc8, 0xcb)},
-        {QStringLiteral("selection"), OnSelection, Selection},
-        {QStringLiteral("tool tip"), Ink, Hint},
-        {QStringLiteral("warning"), Warning, Surface},
-        {QStringLiteral("link"), Link, Surface},
-        {QStringLiteral("status bar, top"), BarText, BarTop},
-        {QStringLiteral("status bar, bottom"), BarText, BarBottom},
-        {QStringLiteral("start button, top"), StartText, StartTop},
-        {QStringLiteral("start button, bottom"), StartText, StartBottom},
-        {QStringLiteral("start button under the mouse, top"), StartText, StartHoverTop},
-        {QStringLiteral("start button under the mouse, bottom"), StartText, StartHoverBottom},
-        {QStringLiteral("picture menu entry"), MenuText, MenuFace},
-        {QStringLiteral("picture menu entry under the mouse"), MenuText, MenuHover},
-        {QStringLiteral("picture menu header, left"), HeaderText, HeaderLeft},
-        {QStringLiteral("picture menu header, right"), HeaderText, HeaderRight},
+        {QStringLiteral("label, group title, check box"), ink, surface},
+        {QStringLiteral("disabled label, group title, check box"), muted, surface},
+        {QStringLiteral("edit, list, grid"), ink, Field},
+        {QStringLiteral("alternate grid row"), ink, fieldAlt},
+        {QStringLiteral("disabled edit, list"), muted, Field},
+        {QStringLiteral("disabled edit on the page"), muted, surface},
+        {QStringLiteral("button"), ink, buttonFace},
+        {QStringLiteral("disabled button"), mutedOnButton, buttonFace},
+        {QStringLiteral("disabled button as the style greys it"), mutedOnButton, QColor(0xc5, 0xc8, 0xcb)},
+        {QStringLiteral("selection"), onSelection, selection},
+        {QStringLiteral("tool tip"), ink, hint},
+        {QStringLiteral("warning"), Warning, surface},
+        {QStringLiteral("link"), Link, surface},
+        {QStringLiteral("status bar, top"), barText, barTop},
+        {QStringLiteral("status bar, bottom"), barText, barBottom},
+        {QStringLiteral("start button, top"), startText, startTop},
+        {QStringLiteral("start button, bottom"), startText, startBottom},
+        {QStringLiteral("start button under the mouse, top"), startText, startHoverTop},
+        {QStringLiteral("start button under the mouse, bottom"), startText, startHoverBottom},
+        {QStringLiteral("picture menu entry"), menuText, menuFace},
+        {QStringLiteral("picture menu entry under the mouse"), menuText, menuHover},
+        {QStringLiteral("picture menu header, left"), headerText, headerLeft},
+        {QStringLiteral("picture menu header, right"), headerText, headerRight},
     };
 }
 
@@ -208,7 +208,7 @@ QToolButton#bsSkinMenuSpeedButton1:hover {
 }
 QToolButton#bsSkinMenuSpeedButton1::menu-indicator { image: none; width: 0; }
 QLabel#versi { color: %3; padding: 0 10px; }
-TImagesMenu { background: %9; border: 1px solid #8a9bb0; padding: 0; }
+ImagesMenu { background: %9; border: 1px solid #8a9bb0; padding: 0; }
 QLabel#ImagesMenuHeader {
     color: %10; font-weight: bold; padding: 7px 12px;
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %11, stop:1 %12);
@@ -216,9 +216,9 @@ QLabel#ImagesMenuHeader {
 #ImagesMenuPanel QToolButton { color: %13; border-radius: 6px; padding-top: 6px; }
 #ImagesMenuPanel QToolButton:hover { background: %14; border: 1px solid #a9c4e6; }
 )")
-        .arg(Css(BarTop), Css(BarBottom), Css(BarText), Css(StartText), Css(StartTop), Css(StartBottom),
-             Css(StartHoverTop), Css(StartHoverBottom), Css(MenuFace))
-        .arg(Css(HeaderText), Css(HeaderLeft), Css(HeaderRight), Css(MenuText), Css(MenuHover));
+        .arg(css(barTop), css(barBottom), css(barText), css(startText), css(startTop), css(startBottom),
+             css(startHoverTop), css(startHoverBottom), css(menuFace))
+        .arg(css(headerText), css(headerLeft), css(headerRight), css(menuText), css(menuHover));
 }
 
 bool loadQtTranslations()
@@ -255,19 +255,19 @@ void apply()
         p.setColor(QPalette::Inactive, role, enabled);
         p.setColor(QPalette::Disabled, role, disabled);
     };
-    both(QPalette::Window, Surface, Surface);
-    both(QPalette::WindowText, Ink, Muted);
+    both(QPalette::Window, surface, surface);
+    both(QPalette::WindowText, ink, muted);
     both(QPalette::Base, Field, Field);
-    both(QPalette::AlternateBase, FieldAlt, FieldAlt);
-    both(QPalette::Text, Ink, Muted);
-    both(QPalette::Button, ButtonFace, ButtonFace);
-    both(QPalette::ButtonText, Ink, MutedOnButton);
-    both(QPalette::BrightText, OnSelection, OnSelection);
-    both(QPalette::Highlight, Selection, Selection);
-    both(QPalette::HighlightedText, OnSelection, OnSelection);
-    both(QPalette::ToolTipBase, Hint, Hint);
-    both(QPalette::ToolTipText, Ink, Ink);
-    both(QPalette::PlaceholderText, Muted, Muted);
+    both(QPalette::AlternateBase, fieldAlt, fieldAlt);
+    both(QPalette::Text, ink, muted);
+    both(QPalette::Button, buttonFace, buttonFace);
+    both(QPalette::ButtonText, ink, mutedOnButton);
+    both(QPalette::BrightText, onSelection, onSelection);
+    both(QPalette::Highlight, selection, selection);
+    both(QPalette::HighlightedText, onSelection, onSelection);
+    both(QPalette::ToolTipBase, hint, hint);
+    both(QPalette::ToolTipText, ink, ink);
+    both(QPalette::PlaceholderText, muted, muted);
     both(QPalette::Link, Link, Link);
     both(QPalette::LinkVisited, Link, Link);
     QApplication::setPalette(p);
@@ -275,7 +275,7 @@ void apply()
 
 } // namespace Look
 
-void SetUpApplication()
+void setUpApplication()
 {
     // Only the name: a display name would be appended to every window title,
     // so a box captioned "提示" would read "提示 — 代码生成器".
@@ -284,7 +284,7 @@ void SetUpApplication()
     // whatever the system's language setting.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Look::loadQtTranslations();
-    Look::ChineseDatesInFileDialogs();
+    Look::chineseDatesInFileDialogs();
     Look::apply();
-    PressButtonsWithEnter();
+    pressButtonsWithEnter();
 }

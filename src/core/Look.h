@@ -41,4 +41,4 @@ void apply();
 
 // What the program entry sets before the first window: the application title,
 // the Chinese locale and Qt's Chinese texts, the look and Enter on buttons.
-void SetUpApplication();
+void setUpApplication();

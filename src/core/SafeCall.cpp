@@ -3,13 +3,13 @@
 #include "core/Dialogs.h"
 #include "core/Errors.h"
 
-bool RunGuarded(const std::function<void()> &handler)
+bool runGuarded(const std::function<void()> &handler)
 {
     try {
         handler();
         return true;
     } catch (const std::exception &e) {
-        Dialogs::error(ErrorText(e));
+        Dialogs::error(errorText(e));
     } catch (...) {
         Dialogs::error(QStringLiteral("未知错误"));
     }

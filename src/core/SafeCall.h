@@ -9,7 +9,7 @@
 // Runs a handler so that its failure never crosses the Qt event loop: an
 // exception is shown in an error box captioned "提示" and the program goes on.
 // Returns false when the handler failed.
-bool RunGuarded(const std::function<void()> &handler);
+bool runGuarded(const std::function<void()> &handler);
 
 namespace SafeCallDetail {
 
@@ -24,7 +24,7 @@ struct Guard<Result (Class::*)(Args...) const> {
     static auto wrap(Function function)
     {
         return [function = std::move(function)](Args... args) {
-            RunGuarded([&] { function(std::forward<Args>(args)...); });
+            runGuarded([&] { function(std::forward<Args>(args)...); });
         };
     }
 };
@@ -35,7 +35,7 @@ struct Guard<Result (Class::*)(Args...)> {
     static auto wrap(Function function)
     {
         return [function = std::move(function)](Args... args) mutable {
-            RunGuarded([&] { function(std::forward<Args>(args)...); });
+            runGuarded([&] { function(std::forward<Args>(args)...); });
         };
     }
 };
@@ -43,18 +43,18 @@ struct Guard<Result (Class::*)(Args...)> {
 template <typename Class, typename Result, typename... Args, typename Receiver>
 auto wrapMember(Receiver *receiver, Result (Class::*handler)(Args...))
 {
-    return [receiver, handler](Args... args) { RunGuarded([&] { (receiver->*handler)(std::forward<Args>(args)...); }); };
+    return [receiver, handler](Args... args) { runGuarded([&] { (receiver->*handler)(std::forward<Args>(args)...); }); };
 }
 
 template <typename Class, typename Result, typename... Args, typename Receiver>
 auto wrapMember(Receiver *receiver, Result (Class::*handler)(Args...) const)
 {
-    return [receiver, handler](Args... args) { RunGuarded([&] { (receiver->*handler)(std::forward<Args>(args)...); }); };
+    return [receiver, handler](Args... args) { runGuarded([&] { (receiver->*handler)(std::forward<Args>(args)...); }); };
 }
 
 } // namespace SafeCallDetail
 
-// Connects a signal to a handler run through RunGuarded. The handler is a
+// Connects a signal to a handler run through runGuarded. The handler is a
 // member function of the receiver or a callable (the receiver is then its
 // context); it gets the signal's arguments it declares, as with connect.
 template <typename Sender, typename Signal, typename Receiver, typename Handler>

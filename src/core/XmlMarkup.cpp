@@ -2,7 +2,7 @@
 
 #include <QLatin1String>
 
-qsizetype SkipNonElement(QStringView text, qsizetype i)
+qsizetype skipNonElement(QStringView text, qsizetype i)
 {
     const qsizetype n = text.size();
     const QStringView rest = text.mid(i);

@@ -22,36 +22,36 @@
 
 TCodeMaker *CodeMaker = nullptr;
 
-TCodeMaker *GetCodeMaker()
+TCodeMaker *getCodeMaker()
 {
-    return CreateOnFirstUse<TCodeMaker, CodeMaker>();
+    return createOnFirstUse<TCodeMaker, CodeMaker>();
 }
 
-void TCodeMaker::AddStrutsConfigToWebXml(const QString &Entry, const QString &WebXml)
+void TCodeMaker::AddStrutsConfigToWebXml(const QString &Entry, const QString &webXmlFile)
 {
-    AddStrutsConfigToWebXmlFile(Entry, WebXml);
+    addStrutsConfigToWebXmlFile(Entry, webXmlFile);
 }
 
 // ---- output entries -----------------------------------------------------------
 
-QString TCodeMaker::TargetPath(const TModelCode &M, int Entry)
+QString TCodeMaker::targetPath(const TModelCode &M, int Entry)
 {
-    return OutputEntries::TargetPath(M, Entry);
+    return OutputEntries::targetPath(M, Entry);
 }
 
-QString TCodeMaker::RelativePath(const TModelCode &M, int Entry)
+QString TCodeMaker::relativePath(const TModelCode &M, int Entry)
 {
-    return OutputEntries::RelativePath(M, Entry);
+    return OutputEntries::relativePath(M, Entry);
 }
 
-QString TCodeMaker::PagePath(int Entry)
+QString TCodeMaker::pagePath(int Entry)
 {
-    return OutputEntries::PagePath(Entry);
+    return OutputEntries::pagePath(Entry);
 }
 
-QString TCodeMaker::BackupFolder(const TModelCode &M)
+QString TCodeMaker::backupFolder(const TModelCode &M)
 {
-    return OutputEntries::BackupFolder(M);
+    return OutputEntries::backupFolder(M);
 }
 
 // ---- the window -----------------------------------------------------------------
@@ -119,14 +119,14 @@ TCodeMaker::TCodeMaker(QWidget *parent)
     main->addLayout(buttons);
 
     m_run = new GenerationRun(this);
-    connect(m_run, &GenerationRun::Started, this, [this] {
+    connect(m_run, &GenerationRun::started, this, [this] {
         bsSkinButton1->setEnabled(false);
         goBtn->setEnabled(false);
     });
-    connect(m_run, &GenerationRun::Logged, this, [this](const QString &line) { logMemo->appendPlainText(line); });
-    connect(m_run, &GenerationRun::EntryReached, this, [this](int entry) { fileList->setCurrentRow(entry); });
-    connect(m_run, &GenerationRun::Finished, this, &TCodeMaker::FinishRun);
-    connect(m_run, &GenerationRun::Ended, this, &TCodeMaker::EndByFailure);
+    connect(m_run, &GenerationRun::logged, this, [this](const QString &line) { logMemo->appendPlainText(line); });
+    connect(m_run, &GenerationRun::entryReached, this, [this](int entry) { fileList->setCurrentRow(entry); });
+    connect(m_run, &GenerationRun::finished, this, &TCodeMaker::finishRun);
+    connect(m_run, &GenerationRun::Ended, this, &TCodeMaker::endByFailure);
 
     connectGuarded(bsSkinButton1, &QPushButton::clicked, this, &TCodeMaker::bsSkinButton1Click);
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
@@ -139,7 +139,7 @@ TCodeMaker::~TCodeMaker()
         CodeMaker = nullptr;
 }
 
-void TCodeMaker::SetModel(TModelCode *model)
+void TCodeMaker::setModel(TModelCode *model)
 {
     m_model = model;
 }
@@ -149,30 +149,30 @@ TModelCode *TCodeMaker::Model() const
     return m_model;
 }
 
-void TCodeMaker::SetDocumentDate(std::function<QDate()> date)
+void TCodeMaker::setDocumentDate(std::function<QDate()> date)
 {
-    GenerationRun::SetDocumentDate(std::move(date));
+    GenerationRun::setDocumentDate(std::move(date));
 }
 
-bool TCodeMaker::Running() const
+bool TCodeMaker::running() const
 {
-    return m_run->Running();
+    return m_run->running();
 }
 
-int TCodeMaker::TemBanIndex() const
+int TCodeMaker::temBanIndex() const
 {
     return TemBanGroup->checkedId();
 }
 
-void TCodeMaker::SetTemBanIndex(int index)
+void TCodeMaker::setTemBanIndex(int index)
 {
     if (QAbstractButton *b = TemBanGroup->button(index))
         b->setChecked(true);
 }
 
-QString TCodeMaker::TemplateFolder() const
+QString TCodeMaker::templateFolder() const
 {
-    return OutputEntries::TemplateFolder(TemBanIndex());
+    return OutputEntries::templateFolder(temBanIndex());
 }
 
 void TCodeMaker::showEvent(QShowEvent *event)
@@ -185,7 +185,7 @@ void TCodeMaker::showEvent(QShowEvent *event)
 void TCodeMaker::closeEvent(QCloseEvent *event)
 {
     // A run under way keeps the window open.
-    if (Running()) {
+    if (running()) {
         event->ignore();
         return;
     }
@@ -194,14 +194,14 @@ void TCodeMaker::closeEvent(QCloseEvent *event)
 
 void TCodeMaker::reject()
 {
-    if (Running())
+    if (running())
         return;
     QDialog::reject();
 }
 
 void TCodeMaker::FormShow()
 {
-    m_run->Reset();
+    m_run->reset();
     bsSkinButton1->setEnabled(true);
     goBtn->setEnabled(true);
     logMemo->clear();
@@ -210,12 +210,12 @@ void TCodeMaker::FormShow()
     const TModelCode *M = Model();
     if (!M)
         return;
-    const int count = OutputEntries::ListedCount(*M);
+    const int count = OutputEntries::listedCount(*M);
     for (int i = 0; i < count; ++i) {
-        auto *item = new QListWidgetItem(TargetPath(*M, i), fileList);
+        auto *item = new QListWidgetItem(targetPath(*M, i), fileList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
-        RelativeFiles.append(RelativePath(*M, i));
+        RelativeFiles.append(relativePath(*M, i));
     }
 }
 
@@ -229,11 +229,11 @@ void TCodeMaker::bsSkinButton2Click()
 
 void TCodeMaker::goBtnClick()
 {
-    if (!Running())
+    if (!running())
         QDialog::reject();
 }
 
-bool TCodeMaker::Ticked(int entry) const
+bool TCodeMaker::ticked(int entry) const
 {
     return fileList->item(entry) && fileList->item(entry)->checkState() == Qt::Checked;
 }
@@ -243,16 +243,16 @@ void TCodeMaker::ForceFileDir(const QString &Path)
     ::ForceFileDir(Path);
 }
 
-bool TCodeMaker::BackupFile(const QString &Src, const QString &Dest)
+bool TCodeMaker::BackupFile(const QString &src, const QString &Dest)
 {
-    return m_run->BackupFile(Src, Dest);
+    return m_run->BackupFile(src, Dest);
 }
 
-GenerationChoices TCodeMaker::Choices()
+GenerationChoices TCodeMaker::choices()
 {
     GenerationChoices c;
-    c.ticked = [this](int entry) { return Ticked(entry); };
-    c.templateFolder = [this] { return TemplateFolder(); };
+    c.ticked = [this](int entry) { return ticked(entry); };
+    c.templateFolder = [this] { return templateFolder(); };
     c.overwrite = [this](const QString &target) {
         return Dialogs::confirm(target + QStringLiteral("已经存在\r\r是否覆盖？？"), Dialogs::Icon::Question, this);
     };
@@ -263,7 +263,7 @@ void TCodeMaker::bsSkinButton1Click()
 {
     bool any = false;
     for (int i = 0; i < fileList->count(); ++i)
-        any = any || Ticked(i);
+        any = any || ticked(i);
     if (!any) {
         Dialogs::info(QStringLiteral("没有要生成的文件！\r\n请在文件列表中勾选要生成的文件！"), this);
         return;
@@ -271,21 +271,21 @@ void TCodeMaker::bsSkinButton1Click()
     QList<GenerationTarget> targets;
     for (int i = 0; i < fileList->count(); ++i)
         targets.append({fileList->item(i)->text(), RelativeFiles.value(i)});
-    m_run->Start(Model(), targets, Choices());
+    m_run->Start(Model(), targets, choices());
 }
 
-void TCodeMaker::FinishRun(TModelCode *M, bool webXmlFailed)
+void TCodeMaker::finishRun(TModelCode *M, bool webXmlFailed)
 {
     goBtn->setEnabled(true);
     // A file that cannot be read is no sign of a missing Struts list.
-    if (webXmlFailed && !m_run->WebXmlReadError().isEmpty())
-        Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\n") + m_run->WebXmlReadError(), this);
+    if (webXmlFailed && !m_run->webXmlReadError().isEmpty())
+        Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\n") + m_run->webXmlReadError(), this);
     else if (webXmlFailed)
         Dialogs::error(QStringLiteral("修改web.xml时发生错误\r\nweb.xml是不是没有Struts Action 配置？"), this);
     QGuiApplication::clipboard()->setText(QStringLiteral("/") + M->ModelName
                                           + QStringLiteral("LoadAction.do?action=showList"));
     const QString question = QStringLiteral("菜单地址已经复制到了剪贴板\r\n是否调用webserveice将此地址配置到平台？");
-    const int failed = m_run->FailedCount();
+    const int failed = m_run->failedCount();
     const bool wantsMenu =
         failed == 0
             ? Dialogs::confirm(QStringLiteral("生成完毕！") + question, Dialogs::Icon::Information, this)
@@ -294,10 +294,10 @@ void TCodeMaker::FinishRun(TModelCode *M, bool webXmlFailed)
                                    + question,
                                Dialogs::Icon::Warning, this);
     if (wantsMenu)
-        emit MenuRegistrationWanted(M);
+        emit menuRegistrationWanted(M);
 }
 
-void TCodeMaker::EndByFailure(const QString &reason)
+void TCodeMaker::endByFailure(const QString &reason)
 {
     goBtn->setEnabled(true);
     if (!reason.isEmpty())

@@ -30,11 +30,11 @@ public:
     ~TCodeMaker() override;
 
     // The module description the run reads.
-    void SetModel(TModelCode *model);
+    void setModel(TModelCode *model);
     TModelCode *Model() const;
 
     // The date written into the documents (tests pin it); nullptr: today.
-    static void SetDocumentDate(std::function<QDate()> date);
+    static void setDocumentDate(std::function<QDate()> date);
 
     void FormShow();
     // The button "生成": starts the run over the ticked entries.
@@ -42,35 +42,35 @@ public:
     void bsSkinButton2Click();
     void goBtnClick();
     // Logs the backup and copies Src over Dest (creating Dest's folder); false when it failed.
-    bool BackupFile(const QString &Src, const QString &Dest);
+    bool BackupFile(const QString &src, const QString &Dest);
     // Creates the folder of a file path with its parents; throws CoderError.
     static void ForceFileDir(const QString &Path);
-    // Adds Entry to the Struts list of the file WebXml; throws CoderError.
-    static void AddStrutsConfigToWebXml(const QString &Entry, const QString &WebXml);
+    // Adds Entry to the Struts list of the file webXmlFile; throws CoderError.
+    static void AddStrutsConfigToWebXml(const QString &Entry, const QString &webXmlFile);
     // The step after a page has loaded: build, exchange, save, log, go on.
     void MakeCurrentFile(bool loaded);
 
-    bool Running() const;
+    bool running() const;
     // The run the window drives.
-    GenerationRun *Generation() const { return m_run; }
+    GenerationRun *generation() const { return m_run; }
 
 signals:
     // The end of a run whose closing question the user answered with "确定":
     // the module's menu is to be registered.
-    void MenuRegistrationWanted(TModelCode *model);
+    void menuRegistrationWanted(TModelCode *model);
 
 public:
 
     // Target, relative and page paths of an output entry (the OutputEntries table).
-    static QString TargetPath(const TModelCode &M, int Entry);
-    static QString RelativePath(const TModelCode &M, int Entry);
-    static QString PagePath(int Entry);
+    static QString targetPath(const TModelCode &M, int Entry);
+    static QString relativePath(const TModelCode &M, int Entry);
+    static QString pagePath(int Entry);
     // The module's backup folder: beside the program, "bak/" + module name.
-    static QString BackupFolder(const TModelCode &M);
+    static QString backupFolder(const TModelCode &M);
     // The template folder of the chosen version ("\template", "\template09x").
-    QString TemplateFolder() const;
-    int TemBanIndex() const;
-    void SetTemBanIndex(int index);
+    QString templateFolder() const;
+    int temBanIndex() const;
+    void setTemBanIndex(int index);
 
     // Components.
     QGroupBox *bsSkinExPanel1 = nullptr;
@@ -94,10 +94,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    GenerationChoices Choices();
-    void FinishRun(TModelCode *M, bool webXmlFailed);
-    void EndByFailure(const QString &reason);
-    bool Ticked(int entry) const;
+    GenerationChoices choices();
+    void finishRun(TModelCode *M, bool webXmlFailed);
+    void endByFailure(const QString &reason);
+    bool ticked(int entry) const;
 
     TModelCode *m_model = nullptr;
     GenerationRun *m_run = nullptr;
@@ -107,4 +107,4 @@ private:
 
 extern TCodeMaker *CodeMaker;
 // The one generator window, created on first use and kept.
-TCodeMaker *GetCodeMaker();
+TCodeMaker *getCodeMaker();

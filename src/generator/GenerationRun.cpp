@@ -15,7 +15,7 @@ namespace {
 
 std::function<QDate()> g_documentDate;
 
-QDate DocumentDate()
+QDate documentDate()
 {
     return g_documentDate ? g_documentDate() : QDate::currentDate();
 }
@@ -27,12 +27,12 @@ GenerationRun::GenerationRun(QObject *parent)
 {
 }
 
-void GenerationRun::SetDocumentDate(std::function<QDate()> date)
+void GenerationRun::setDocumentDate(std::function<QDate()> date)
 {
     g_documentDate = std::move(date);
 }
 
-void GenerationRun::Reset()
+void GenerationRun::reset()
 {
     FileIndex = 0;
     m_failed = 0;
@@ -54,24 +54,24 @@ void GenerationRun::Start(TModelCode *model, const QList<GenerationTarget> &targ
     if (!WebForm) {
         WebForm = new TWebForm(this);
         ::WebForm = WebForm;
-        connect(WebForm, &TWebForm::NavigateError, this, [this](const QString &url) {
+        connect(WebForm, &TWebForm::navigateError, this, [this](const QString &url) {
             AddLog(QStringLiteral("加载模版：") + url + QStringLiteral("失败！！"), false);
         });
-        connect(WebForm, &TWebForm::DocumentComplete, this, [this](bool ok) {
+        connect(WebForm, &TWebForm::documentComplete, this, [this](bool ok) {
             if (m_running)
                 MakeCurrentFile(ok);
         });
-        connect(WebForm, &TWebForm::ExchangeDone, this, &GenerationRun::ExchangeFinished);
+        connect(WebForm, &TWebForm::exchangeDone, this, &GenerationRun::exchangeFinished);
     }
 
-    emit Started();
+    emit started();
     m_running = true;
-    Drive();
+    drive();
 }
 
 void GenerationRun::AddLog(const QString &line, bool toLogFile)
 {
-    emit Logged(line);
+    emit logged(line);
     if (!toLogFile)
         return;
     try {
@@ -81,20 +81,20 @@ void GenerationRun::AddLog(const QString &line, bool toLogFile)
     }
 }
 
-void GenerationRun::LogFailed(int entry, const QString &target)
+void GenerationRun::logFailed(int entry, const QString &target)
 {
     ++m_failed;
     m_outcomes.insert(entry, TargetOutcome::Failed);
     AddLog(QStringLiteral("生成") + target + QStringLiteral("失败.."), true);
 }
 
-bool GenerationRun::BackupFile(const QString &Src, const QString &Dest)
+bool GenerationRun::BackupFile(const QString &src, const QString &Dest)
 {
-    AddLog(QStringLiteral("备份") + Src + QStringLiteral("..."), false);
-    return CopyOverBackup(Src, Dest);
+    AddLog(QStringLiteral("备份") + src + QStringLiteral("..."), false);
+    return copyOverBackup(src, Dest);
 }
 
-void GenerationRun::Drive()
+void GenerationRun::drive()
 {
     for (int i = FileIndex; i < m_targets.size(); ++i) {
         if (!m_choices.ticked(i))
@@ -109,34 +109,34 @@ void GenerationRun::Drive()
             }
             Overwriting = true;
             // No overwrite without its backup.
-            if (!BackupFile(target, OutputEntries::BackupFolder(*m_model) + m_targets.at(i).relative)) {
-                LogFailed(i, target);
+            if (!BackupFile(target, OutputEntries::backupFolder(*m_model) + m_targets.at(i).relative)) {
+                logFailed(i, target);
                 continue;
             }
         }
-        emit EntryReached(i);
+        emit entryReached(i);
         FileIndex = i;
         if (i == OutputEntries::ConditionForm && m_model->ConditionTypes.Count() == 0) {
             m_conditionFormDue = true; // at the end of the run
             continue;
         }
-        WebForm->Navigate(CoderPath + m_choices.templateFolder() + OutputEntries::PagePath(i));
+        WebForm->navigate(CoderPath + m_choices.templateFolder() + OutputEntries::pagePath(i));
         return;
     }
-    Finish();
+    finish();
 }
 
-void GenerationRun::SettleConditionForm(bool runComplete)
+void GenerationRun::settleConditionForm(bool runComplete)
 {
     if (!m_conditionFormDue)
         return;
     m_conditionFormDue = false;
-    const QString file = OutputEntries::TargetPath(*m_model, OutputEntries::ConditionForm);
+    const QString file = OutputEntries::targetPath(*m_model, OutputEntries::ConditionForm);
     const bool there = QFileInfo(file).isFile();
     // An old show action that this run did not replace may still import it.
     const TargetOutcome show = m_outcomes.value(OutputEntries::ShowAction, TargetOutcome::Skipped);
     const bool oldShowAction = show != TargetOutcome::Generated && show != TargetOutcome::Overwritten
-        && QFileInfo(OutputEntries::TargetPath(*m_model, OutputEntries::ShowAction)).isFile();
+        && QFileInfo(OutputEntries::targetPath(*m_model, OutputEntries::ShowAction)).isFile();
     if (runComplete && m_failed == 0 && !oldShowAction) {
         m_outcomes.insert(OutputEntries::ConditionForm, TargetOutcome::Removed);
         if (there && QFile::remove(file))
@@ -151,16 +151,16 @@ void GenerationRun::SettleConditionForm(bool runComplete)
         AddLog(QStringLiteral("显示Action未重新生成，保留") + file, true);
 }
 
-void GenerationRun::Finish()
+void GenerationRun::finish()
 {
     m_running = false;
-    WebForm->Close();
-    SettleConditionForm(true);
+    WebForm->close();
+    settleConditionForm(true);
     bool webXmlFailed = false;
     // A web.xml that lists a Struts file which is not there keeps the application from starting.
-    if (QFileInfo(OutputEntries::TargetPath(*m_model, OutputEntries::StrutsConfig)).isFile()) {
+    if (QFileInfo(OutputEntries::targetPath(*m_model, OutputEntries::StrutsConfig)).isFile()) {
         try {
-            AddStrutsConfigToWebXmlFile(QStringLiteral("/WEB-INF/strutsconfig/struts-config-") + m_model->ModelName
+            addStrutsConfigToWebXmlFile(QStringLiteral("/WEB-INF/strutsconfig/struts-config-") + m_model->ModelName
                                             + QStringLiteral(".xml"),
                                         m_model->ProjectPath + QStringLiteral("/WebRoot/WEB-INF/web.xml"));
         } catch (const WebXmlUnreadable &e) {
@@ -170,16 +170,16 @@ void GenerationRun::Finish()
             webXmlFailed = true;
         }
     }
-    emit Finished(m_model, webXmlFailed);
+    emit finished(m_model, webXmlFailed);
 }
 
-void GenerationRun::EndByFailure(const QString &reason)
+void GenerationRun::endByFailure(const QString &reason)
 {
     m_running = false;
     if (WebForm)
-        WebForm->Close();
+        WebForm->close();
     if (m_model)
-        SettleConditionForm(false);
+        settleConditionForm(false);
     emit Ended(reason);
 }
 
@@ -189,19 +189,19 @@ void GenerationRun::MakeCurrentFile(bool loaded)
     try {
         if (!m_model)
             throw CoderError(QStringLiteral("没有要生成的模块"));
-        document = BuildModuleDocument(FileIndex, *m_model, DocumentDate());
+        document = buildModuleDocument(FileIndex, *m_model, documentDate());
     } catch (const std::exception &e) {
-        EndByFailure(ErrorText(e));
+        endByFailure(errorText(e));
         return;
     }
     if (!loaded) {
-        ExchangeFinished(false, QString(), QStringLiteral("page not loaded"));
+        exchangeFinished(false, QString(), QStringLiteral("page not loaded"));
         return;
     }
     WebForm->Exchange(document);
 }
 
-void GenerationRun::ExchangeFinished(bool ok, const QString &output, const QString &error)
+void GenerationRun::exchangeFinished(bool ok, const QString &output, const QString &error)
 {
     Q_UNUSED(error);
     if (!m_running)
@@ -210,7 +210,7 @@ void GenerationRun::ExchangeFinished(bool ok, const QString &output, const QStri
     bool saved = false;
     if (ok) {
         try {
-            SaveEntryOutput(FileIndex, target, output);
+            saveEntryOutput(FileIndex, target, output);
             saved = true;
         } catch (const CoderError &) {
             saved = false;
@@ -222,17 +222,17 @@ void GenerationRun::ExchangeFinished(bool ok, const QString &output, const QStri
                    + QStringLiteral("完毕.."),
                true);
     } else {
-        LogFailed(FileIndex, target);
+        logFailed(FileIndex, target);
     }
-    Continue();
+    continueRun();
 }
 
-void GenerationRun::Continue()
+void GenerationRun::continueRun()
 {
     ++FileIndex;
     try {
-        Drive();
+        drive();
     } catch (const std::exception &e) {
-        EndByFailure(ErrorText(e));
+        endByFailure(errorText(e));
     }
 }

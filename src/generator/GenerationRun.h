@@ -54,23 +54,23 @@ public:
     explicit GenerationRun(QObject *parent = nullptr);
 
     // The date written into the documents (tests pin it); nullptr: today.
-    static void SetDocumentDate(std::function<QDate()> date);
+    static void setDocumentDate(std::function<QDate()> date);
 
     // Prepares a new run from entry 0.
-    void Reset();
+    void reset();
     // Runs over the targets (list row = entry) from FileIndex on. Throws
     // CoderError, before anything starts, without a model.
     void Start(TModelCode *model, const QList<GenerationTarget> &targets, const GenerationChoices &choices);
-    bool Running() const { return m_running; }
+    bool running() const { return m_running; }
 
     // Entries of this run that failed, and what became of each entry reached.
-    int FailedCount() const { return m_failed; }
-    QMap<int, TargetOutcome> Outcomes() const { return m_outcomes; }
+    int failedCount() const { return m_failed; }
+    QMap<int, TargetOutcome> outcomes() const { return m_outcomes; }
     // Why web.xml could not be read at the end of the run, or empty.
-    QString WebXmlReadError() const { return m_webXmlUnreadable; }
+    QString webXmlReadError() const { return m_webXmlUnreadable; }
 
     // Logs the backup and copies Src over Dest; false when it failed.
-    bool BackupFile(const QString &Src, const QString &Dest);
+    bool BackupFile(const QString &src, const QString &Dest);
     // The step after a page has loaded: build, exchange, save, log, go on.
     void MakeCurrentFile(bool loaded);
 
@@ -83,30 +83,30 @@ public:
 
 signals:
     // The run starts with its first entry.
-    void Started();
+    void started();
     // A line for the log panel.
-    void Logged(const QString &line);
+    void logged(const QString &line);
     // The entry the run is at.
-    void EntryReached(int entry);
+    void entryReached(int entry);
     // Every entry is done. webXmlFailed: the module's Struts file is there but
     // web.xml could not list it.
-    void Finished(TModelCode *model, bool webXmlFailed);
+    void finished(TModelCode *model, bool webXmlFailed);
     // A failure ended the run early; reason is the message for the user.
     void Ended(const QString &reason);
 
 private:
-    void Drive();
-    void Continue();
-    void Finish();
-    void EndByFailure(const QString &reason);
-    void ExchangeFinished(bool ok, const QString &output, const QString &error);
+    void drive();
+    void continueRun();
+    void finish();
+    void endByFailure(const QString &reason);
+    void exchangeFinished(bool ok, const QString &output, const QString &error);
     void AddLog(const QString &line, bool toLogFile);
     // Logs "生成" + target + "失败.." and counts it for the end of the run.
-    void LogFailed(int entry, const QString &target);
+    void logFailed(int entry, const QString &target);
     // The condition form of a module without conditions goes only when every
     // other entry worked and no old show action stays: an old show action
     // imports it.
-    void SettleConditionForm(bool runComplete);
+    void settleConditionForm(bool runComplete);
 
     TModelCode *m_model = nullptr;
     QList<GenerationTarget> m_targets;

@@ -8,12 +8,12 @@
 // Module documents of the Java classes and configuration files. Pure
 // functions of the module description and the date; each throws CoderError
 // with the reason when the model cannot be described.
-QString DeleteActionDocument(const TModelCode &Model, const QDate &D);
-QString SaveActionDocument(const TModelCode &Model, const QDate &D);
-QString ShowActionDocument(const TModelCode &Model, const QDate &D);
+QString deleteActionDocument(const TModelCode &model, const QDate &D);
+QString saveActionDocument(const TModelCode &model, const QDate &D);
+QString showActionDocument(const TModelCode &model, const QDate &D);
 // The DAO, its implementation, the service and its implementation.
-QString PlainClassDocument(const TModelCode &Model, const QDate &D);
-QString ConditionFormDocument(const TModelCode &Model, const QDate &D);
-QString FormDocument(const TModelCode &Model, const QDate &D);
-QString SpringDocument(const TModelCode &Model);
-QString StrutsDocument(const TModelCode &Model);
+QString plainClassDocument(const TModelCode &model, const QDate &D);
+QString conditionFormDocument(const TModelCode &model, const QDate &D);
+QString formDocument(const TModelCode &model, const QDate &D);
+QString springDocument(const TModelCode &model);
+QString strutsDocument(const TModelCode &model);

@@ -4,11 +4,11 @@
 
 namespace ModuleDoc {
 
-QString Escape(const QString &S)
+QString escape(const QString &s)
 {
     QString r;
-    r.reserve(S.size() + 8);
-    for (const QChar c : S) {
+    r.reserve(s.size() + 8);
+    for (const QChar c : s) {
         const char16_t u = c.unicode();
         switch (u) {
         case u'"': r += QLatin1String("\\\""); break;
@@ -28,86 +28,86 @@ QString Escape(const QString &S)
     return r;
 }
 
-QString DateText(const QDate &D)
+QString dateText(const QDate &D)
 {
     return D.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-static QString KeyPart(const QString &Key)
+static QString keyPart(const QString &Key)
 {
-    return QLatin1Char('"') + Escape(Key) + QStringLiteral("\":");
+    return QLatin1Char('"') + escape(Key) + QStringLiteral("\":");
 }
 
-QString Str(const QString &Key, const QString &Value)
+QString str(const QString &key, const QString &value)
 {
-    return KeyPart(Key) + QLatin1Char('"') + Escape(Value) + QLatin1Char('"');
+    return keyPart(key) + QLatin1Char('"') + escape(value) + QLatin1Char('"');
 }
 
-QString Bool(const QString &Key, bool Value)
+QString boolean(const QString &key, bool value)
 {
-    return KeyPart(Key) + BoolText(Value);
+    return keyPart(key) + BoolText(value);
 }
 
-QString QuotedBool(const QString &Key, bool Value)
+QString quotedBool(const QString &key, bool value)
 {
-    return KeyPart(Key) + QLatin1Char('"') + BoolText(Value) + QLatin1Char('"');
+    return keyPart(key) + QLatin1Char('"') + BoolText(value) + QLatin1Char('"');
 }
 
-QString Num(const QString &Key, qint64 Value)
+QString num(const QString &key, qint64 value)
 {
-    return KeyPart(Key) + QString::number(Value);
+    return keyPart(key) + QString::number(value);
 }
 
-QString QuotedNum(const QString &Key, qint64 Value)
+QString quotedNum(const QString &key, qint64 value)
 {
-    return KeyPart(Key) + QLatin1Char('"') + QString::number(Value) + QLatin1Char('"');
+    return keyPart(key) + QLatin1Char('"') + QString::number(value) + QLatin1Char('"');
 }
 
-QString Raw(const QString &Key, const QString &Json)
+QString raw(const QString &key, const QString &json)
 {
-    return KeyPart(Key) + Json;
+    return keyPart(key) + json;
 }
 
-QString Array(const QStringList &Elements)
+QString array(const QStringList &elements)
 {
-    return QLatin1Char('[') + Elements.join(QLatin1Char(',')) + QLatin1Char(']');
+    return QLatin1Char('[') + elements.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-QString Arr(const QString &Key, const QStringList &Elements)
+QString arr(const QString &key, const QStringList &elements)
 {
-    return KeyPart(Key) + Array(Elements);
+    return keyPart(key) + array(elements);
 }
 
-QString Object(const QStringList &Members)
+QString object(const QStringList &members)
 {
-    return QLatin1Char('{') + Members.join(QLatin1Char(',')) + QLatin1Char('}');
+    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-QString Date(const QDate &D)
+QString date(const QDate &D)
 {
-    return Str(QStringLiteral("date"), DateText(D));
+    return str(QStringLiteral("date"), dateText(D));
 }
 
-QStringList Header(const TModelCode &Model)
+QStringList header(const TModelCode &model)
 {
-    return {Str(QStringLiteral("pacname"), Model.ModelPack),
-            Str(QStringLiteral("modelChname"), Model.ModelCNName),
-            Str(QStringLiteral("modelName"), Model.ModelName),
-            Str(QStringLiteral("company"), Model.Company),
-            Str(QStringLiteral("author"), Model.Author)};
+    return {str(QStringLiteral("pacname"), model.ModelPack),
+            str(QStringLiteral("modelChname"), model.ModelCNName),
+            str(QStringLiteral("modelName"), model.ModelName),
+            str(QStringLiteral("company"), model.Company),
+            str(QStringLiteral("author"), model.Author)};
 }
 
-QStringList PageHeader(const TModelCode &Model)
+QStringList pageHeader(const TModelCode &model)
 {
-    QStringList h = Header(Model);
+    QStringList h = header(model);
     h.removeFirst();
     return h;
 }
 
-QStringList ShortHeader(const TModelCode &Model)
+QStringList shortHeader(const TModelCode &model)
 {
-    return {Str(QStringLiteral("pacname"), Model.ModelPack),
-            Str(QStringLiteral("modelName"), Model.ModelName)};
+    return {str(QStringLiteral("pacname"), model.ModelPack),
+            str(QStringLiteral("modelName"), model.ModelName)};
 }
 
 } // namespace ModuleDoc

@@ -15,36 +15,36 @@ namespace ModuleDoc {
 // Escapes a value as JSON does: '"', '\' and the control characters below
 // U+0020; every other character (Chinese included) stays as it is. Keeps
 // model text from breaking the document or reaching the page's script.
-QString Escape(const QString &S);
+QString escape(const QString &s);
 
 // The date as the documents write it: "yyyy-MM-dd".
-QString DateText(const QDate &D);
+QString dateText(const QDate &D);
 
 // One member: "key": followed by the value in the form named.
-QString Str(const QString &Key, const QString &Value);      // "key":"value"
-QString Bool(const QString &Key, bool Value);                // "key":true
-QString QuotedBool(const QString &Key, bool Value);          // "key":"true"
-QString Num(const QString &Key, qint64 Value);               // "key":12
-QString QuotedNum(const QString &Key, qint64 Value);         // "key":"12"
-QString Raw(const QString &Key, const QString &Json);        // "key":<Json as given>
+QString str(const QString &key, const QString &value);      // "key":"value"
+QString boolean(const QString &key, bool value);                // "key":true
+QString quotedBool(const QString &key, bool value);          // "key":"true"
+QString num(const QString &key, qint64 value);               // "key":12
+QString quotedNum(const QString &key, qint64 value);         // "key":"12"
+QString raw(const QString &key, const QString &json);        // "key":<Json as given>
 
 // An array of already written elements: "[e1,e2]", "[]" when empty.
-QString Array(const QStringList &Elements);
+QString array(const QStringList &elements);
 // An array member: "key":[e1,e2].
-QString Arr(const QString &Key, const QStringList &Elements);
+QString arr(const QString &key, const QStringList &elements);
 
 // An object of already written members: "{m1,m2}".
-QString Object(const QStringList &Members);
+QString object(const QStringList &members);
 
 // The date member: "date":"yyyy-MM-dd".
-QString Date(const QDate &D);
+QString date(const QDate &D);
 
 // The module header members, in order: "pacname", "modelChname", "modelName",
 // "company", "author" (all strings).
-QStringList Header(const TModelCode &Model);
+QStringList header(const TModelCode &model);
 // The header of the page documents: the module header without "pacname".
-QStringList PageHeader(const TModelCode &Model);
+QStringList pageHeader(const TModelCode &model);
 // The start of the configuration documents: "pacname" and "modelName".
-QStringList ShortHeader(const TModelCode &Model);
+QStringList shortHeader(const TModelCode &model);
 
 } // namespace ModuleDoc

@@ -10,54 +10,54 @@ namespace OutputEntries {
 namespace {
 
 // The Java documents take the model read-only; some take no date.
-template <QString (*Build)(const TModelCode &, const QDate &)>
-QString Dated(TModelCode &M, const QDate &D)
+template <QString (*build)(const TModelCode &, const QDate &)>
+QString dated(TModelCode &M, const QDate &D)
 {
-    return Build(M, D);
+    return build(M, D);
 }
 
-template <QString (*Build)(const TModelCode &)>
-QString Undated(TModelCode &M, const QDate &)
+template <QString (*build)(const TModelCode &)>
+QString undated(TModelCode &M, const QDate &)
 {
-    return Build(M);
+    return build(M);
 }
 
 // Mobile-only rows come last: the window lists a prefix of the table.
-const Entry Table[] = {
+const Entry table[] = {
     {Root::Module, "/action/", "%LDeleteAction.java", "/action/", "\\src\\action\\deleteAction.html", false,
-     &Dated<DeleteActionDocument>},
+     &dated<deleteActionDocument>},
     {Root::Module, "/action/", "%LSaveAction.java", "/action/", "\\src\\action\\saveAction.html", false,
-     &Dated<SaveActionDocument>},
+     &dated<saveActionDocument>},
     {Root::Module, "/action/", "%LShowAction.java", "/action/", "\\src\\action\\showAction.html", false,
-     &Dated<ShowActionDocument>},
-    {Root::Module, "/dao/", "%LDAO.java", "/dao/", "\\src\\dao\\dao.html", false, &Dated<PlainClassDocument>},
+     &dated<showActionDocument>},
+    {Root::Module, "/dao/", "%LDAO.java", "/dao/", "\\src\\dao\\dao.html", false, &dated<plainClassDocument>},
     {Root::Module, "/dao/hibernateImpl/", "%LDAOImpl.java", "/dao/hibernateImpl/", "\\src\\dao\\daoimpl.html", false,
-     &Dated<PlainClassDocument>},
+     &dated<plainClassDocument>},
     {Root::Module, "/service/", "%LService.java", "/service/", "\\src\\service\\service.html", false,
-     &Dated<PlainClassDocument>},
+     &dated<plainClassDocument>},
     {Root::Module, "/service/", "%LServiceImpl.java", "/service/", "\\src\\service\\serviceimpl.html", false,
-     &Dated<PlainClassDocument>},
+     &dated<plainClassDocument>},
     {Root::Module, "/form/", "%LConditionForm.java", "/form/", "\\src\\form\\conditionForm.html", false,
-     &Dated<ConditionFormDocument>},
-    {Root::Module, "/form/", "%LForm.java", "/form/", "\\src\\form\\form.html", false, &Dated<FormDocument>},
+     &dated<conditionFormDocument>},
+    {Root::Module, "/form/", "%LForm.java", "/form/", "\\src\\form\\form.html", false, &dated<formDocument>},
     {Root::Project, "/src/springconfig/", "applicationContext-%N.xml", "/springconfig/", "\\springconfig\\spring.html",
-     false, &Undated<SpringDocument>},
+     false, &undated<springDocument>},
     {Root::Project, "/WebRoot/WEB-INF/strutsconfig/", "struts-config-%N.xml", "/strutsconfig/",
-     "\\strutsconfig\\struts.html", false, &Undated<StrutsDocument>},
-    {Root::Project, "/WebRoot/pages/%N/", "%Nform.jsp", "/pages/%N/", "\\pages\\form.html", false, &FormPageDocument},
+     "\\strutsconfig\\struts.html", false, &undated<strutsDocument>},
+    {Root::Project, "/WebRoot/pages/%N/", "%Nform.jsp", "/pages/%N/", "\\pages\\form.html", false, &formPageDocument},
     {Root::Project, "/WebRoot/pages/%N/", "%Nlist.jsp", "/pages/%N/", "\\pages\\list.html", false,
-     &Dated<ListPageDocument>},
+     &dated<listPageDocument>},
     {Root::Project, "/WebRoot/pages/%N/", "%Nview.jsp", "/pages/%N/", "\\pages\\view.html", false,
-     &Dated<ViewPageDocument>},
-    {Root::Mobile, "/assets/www/pages/", "%N.html", "/mobile/", "\\mobile\\o.html", true, &Dated<MobilePageDocument>},
+     &dated<viewPageDocument>},
+    {Root::Mobile, "/assets/www/pages/", "%N.html", "/mobile/", "\\mobile\\o.html", true, &dated<mobilePageDocument>},
     {Root::Mobile, "/assets/www/resource/apps/", "%N.js", "/mobile/", "\\mobile\\o.js.html", true,
-     &MobileScriptDocument},
+     &mobileScriptDocument},
 };
-static_assert(sizeof(Table) / sizeof(Table[0]) == Count, "one row per entry");
+static_assert(sizeof(table) / sizeof(table[0]) == Count, "one row per entry");
 
 // The pattern with "%L" and "%N" replaced in one pass, so a name holding
 // "%N" stays as it is.
-QString Expand(const char *pattern, const TModelCode &M)
+QString expand(const char *pattern, const TModelCode &M)
 {
     const QString p = QString::fromLatin1(pattern);
     QString r;
@@ -79,7 +79,7 @@ QString Expand(const char *pattern, const TModelCode &M)
     return r;
 }
 
-const QString &RootPath(const TModelCode &M, Root root)
+const QString &rootPath(const TModelCode &M, Root root)
 {
     switch (root) {
     case Root::Project: return M.ProjectPath;
@@ -91,60 +91,60 @@ const QString &RootPath(const TModelCode &M, Root root)
 
 } // namespace
 
-const Entry *Find(int entry)
+const Entry *find(int entry)
 {
-    return entry >= 0 && entry < Count ? &Table[entry] : nullptr;
+    return entry >= 0 && entry < Count ? &table[entry] : nullptr;
 }
 
-int ListedCount(const TModelCode &M)
+int listedCount(const TModelCode &M)
 {
     int n = 0;
-    while (n < Count && (M.Mobile || !Table[n].mobileOnly))
+    while (n < Count && (M.Mobile || !table[n].mobileOnly))
         ++n;
     return n;
 }
 
-QString TargetPath(const TModelCode &M, int entry)
+QString targetPath(const TModelCode &M, int entry)
 {
-    const Entry *e = Find(entry);
-    return e ? RootPath(M, e->root) + Expand(e->folder, M) + Expand(e->name, M) : QString();
+    const Entry *e = find(entry);
+    return e ? rootPath(M, e->root) + expand(e->folder, M) + expand(e->name, M) : QString();
 }
 
-QString RelativePath(const TModelCode &M, int entry)
+QString relativePath(const TModelCode &M, int entry)
 {
-    const Entry *e = Find(entry);
-    return e ? Expand(e->backupFolder, M) + Expand(e->name, M) : QString();
+    const Entry *e = find(entry);
+    return e ? expand(e->backupFolder, M) + expand(e->name, M) : QString();
 }
 
-QString PagePath(int entry)
+QString pagePath(int entry)
 {
-    const Entry *e = Find(entry);
+    const Entry *e = find(entry);
     return e ? QString::fromLatin1(e->page) : QString();
 }
 
-QString BackupFolder(const TModelCode &M)
+QString backupFolder(const TModelCode &M)
 {
-    return ProgramFile(QStringLiteral("bak/")) + M.ModelName;
+    return programFile(QStringLiteral("bak/")) + M.ModelName;
 }
 
-QString TemplateFolder(int version)
+QString templateFolder(int version)
 {
     return version == 0 ? QStringLiteral("\\template") : QStringLiteral("\\template09x");
 }
 
 } // namespace OutputEntries
 
-QString BuildModuleDocument(int entry, TModelCode &model, const QDate &date)
+QString buildModuleDocument(int entry, TModelCode &model, const QDate &date)
 {
-    const OutputEntries::Entry *e = OutputEntries::Find(entry);
+    const OutputEntries::Entry *e = OutputEntries::find(entry);
     if (!e)
         throw CoderError(QStringLiteral("没有第%1项的文档").arg(entry));
     return e->document(model, date);
 }
 
-QString BuildPageDocument(int entry, TModelCode &model, const QDate &date)
+QString buildPageDocument(int entry, TModelCode &model, const QDate &date)
 {
     if (entry < OutputEntries::FormPage || entry > OutputEntries::MobileScript)
         throw CoderError(QStringLiteral("第%1个文件不是页面文件").arg(entry));
-    return BuildModuleDocument(entry, model, date);
+    return buildModuleDocument(entry, model, date);
 }

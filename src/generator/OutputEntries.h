@@ -38,7 +38,7 @@ enum class Root {
     Mobile,  // MobilePath
 };
 
-using DocumentBuilder = QString (*)(TModelCode &Model, const QDate &Date);
+using DocumentBuilder = QString (*)(TModelCode &Model, const QDate &date);
 
 // In the patterns "%L" stands for ModelLargeName and "%N" for ModelName.
 struct Entry
@@ -53,23 +53,23 @@ struct Entry
 };
 
 // The row of an entry; nullptr outside 0 .. Count - 1.
-const Entry *Find(int entry);
+const Entry *find(int entry);
 
 // How many rows the window lists for the module: the mobile-only ones for a
 // mobile module only.
-int ListedCount(const TModelCode &M);
+int listedCount(const TModelCode &M);
 
 // The file the entry writes; empty outside the table.
-QString TargetPath(const TModelCode &M, int entry);
+QString targetPath(const TModelCode &M, int entry);
 // The entry's backup path below the module's backup folder; empty outside the table.
-QString RelativePath(const TModelCode &M, int entry);
+QString relativePath(const TModelCode &M, int entry);
 // The entry's template page below the template folder; empty outside the table.
-QString PagePath(int entry);
+QString pagePath(int entry);
 
 // The module's backup folder: beside the program, "bak/" + module name.
-QString BackupFolder(const TModelCode &M);
+QString backupFolder(const TModelCode &M);
 // The template folder of a version: 0 the current one, else the 0.9x one.
-QString TemplateFolder(int version);
+QString templateFolder(int version);
 
 } // namespace OutputEntries
 
@@ -77,7 +77,7 @@ QString TemplateFolder(int version);
 // CoderError, with the reason, when the model cannot be described (a missing
 // id, a field without its prototype, an unknown association) or the entry
 // is not in the table.
-QString BuildModuleDocument(int entry, TModelCode &model, const QDate &date);
+QString buildModuleDocument(int entry, TModelCode &model, const QDate &date);
 // The same for the page entries (the form page up to the mobile script) only;
 // any other entry throws CoderError.
-QString BuildPageDocument(int entry, TModelCode &model, const QDate &date);
+QString buildPageDocument(int entry, TModelCode &model, const QDate &date);

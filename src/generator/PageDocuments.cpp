@@ -5,18 +5,18 @@
 
 namespace {
 
-using ModuleDoc::Arr;
-using ModuleDoc::Bool;
-using ModuleDoc::Num;
-using ModuleDoc::Object;
-using ModuleDoc::QuotedBool;
-using ModuleDoc::QuotedNum;
-using ModuleDoc::Str;
+using ModuleDoc::arr;
+using ModuleDoc::boolean;
+using ModuleDoc::num;
+using ModuleDoc::object;
+using ModuleDoc::quotedBool;
+using ModuleDoc::quotedNum;
+using ModuleDoc::str;
 
 // Blank: nothing left once the characters at or below the space are cut from both ends.
-bool IsBlank(const QString &S)
+bool isBlank(const QString &s)
 {
-    for (const QChar c : S)
+    for (const QChar c : s)
         if (c.unicode() > 0x20)
             return false;
     return true;
@@ -44,300 +44,300 @@ const Row &Item(const std::shared_ptr<Row> &P)
 }
 
 // "key"/"value" objects of every entry, empty ones included.
-QString PairList(const QString &K, const TStringArrPtr &Pairs)
+QString pairList(const QString &K, const StringArrPtr &pairs)
 {
     QStringList items;
-    for (int i = 0; Pairs && i < Pairs->Count(); ++i)
-        items << Object({Str(QStringLiteral("key"), Pairs->Keys.at(i)), Str(QStringLiteral("value"), Pairs->Values.at(i))});
-    return Arr(K, items);
+    for (int i = 0; pairs && i < pairs->Count(); ++i)
+        items << object({str(QStringLiteral("key"), pairs->Keys.at(i)), str(QStringLiteral("value"), pairs->Values.at(i))});
+    return arr(K, items);
 }
 
-const TCheckRule &RuleOf(const TFormType &Field)
+const TCheckRule &ruleOf(const TFormType &field)
 {
     static const TCheckRule none = [] {
         TCheckRule r;
         r.NeedCheck = false;
         return r;
     }();
-    return Field.Rule ? *Field.Rule : none;
+    return field.Rule ? *field.Rule : none;
 }
 
 // Setting objects of the non-blank settings; notes "tip" and "lhgAlert" in the values.
-QString SettingList(const QString &K, const TStringArr &Settings, FormFlags &Flags)
+QString settingList(const QString &K, const TStringArr &settings, FormFlags &flags)
 {
     QStringList items;
-    for (int i = 0; i < Settings.Count(); ++i) {
-        const QString &value = Settings.Values.at(i);
-        if (IsBlank(value))
+    for (int i = 0; i < settings.Count(); ++i) {
+        const QString &value = settings.Values.at(i);
+        if (isBlank(value))
             continue;
-        items << Object({Str(QStringLiteral("key"), Settings.Keys.at(i)), Str(QStringLiteral("value"), value)});
+        items << object({str(QStringLiteral("key"), settings.Keys.at(i)), str(QStringLiteral("value"), value)});
         if (value.contains(QLatin1String("tip")))
-            Flags.tip = true;
+            flags.tip = true;
         if (value.contains(QLatin1String("lhgAlert")))
-            Flags.lhg = true;
+            flags.lhg = true;
     }
-    return Arr(K, items);
+    return arr(K, items);
 }
 
 // "hasEvent" and, with events, all lines joined into "events".
-QStringList EventMembers(const QStringList &Events)
+QStringList eventMembers(const QStringList &events)
 {
-    if (Events.isEmpty())
-        return {Bool(QStringLiteral("hasEvent"), false)};
-    return {Bool(QStringLiteral("hasEvent"), true), Str(QStringLiteral("events"), Events.join(QLatin1Char(',')))};
+    if (events.isEmpty())
+        return {boolean(QStringLiteral("hasEvent"), false)};
+    return {boolean(QStringLiteral("hasEvent"), true), str(QStringLiteral("events"), events.join(QLatin1Char(',')))};
 }
 
-bool Qualifies(const TFormType &Field)
+bool qualifies(const TFormType &field)
 {
-    return RuleOf(Field).NeedCheck && !RuleOf(Field).Rules.isEmpty();
+    return ruleOf(field).NeedCheck && !ruleOf(field).Rules.isEmpty();
 }
 
 // A warning rule needs the page's alert dialog; the check method gains it once
 // unless it already shows its messages some other way.
-void NoteWarning(TModelCode &Model)
+void noteWarning(TModelCode &model)
 {
-    const QString onCheck = Model.FormRule.Settings.Get(QStringLiteral("onCheck"));
+    const QString onCheck = model.FormRule.Settings.Get(QStringLiteral("onCheck"));
     if (onCheck.contains(QLatin1String("lhgAlert")) || onCheck.contains(QLatin1String("alert"))
         || onCheck.contains(QLatin1String("ymPrompt")))
         return;
-    Model.FormRule.Settings.Put(QStringLiteral("onCheck"), onCheck + QStringLiteral(",lhgAlert"));
+    model.FormRule.Settings.Put(QStringLiteral("onCheck"), onCheck + QStringLiteral(",lhgAlert"));
 }
 
-QString NeedList(const QStringList &Rules, TModelCode &Model, FormFlags &Flags)
+QString needList(const QStringList &rules, TModelCode &model, FormFlags &flags)
 {
     QStringList items;
-    for (int i = 0; i < Rules.size(); ++i) {
-        const QString &line = Rules.at(i);
+    for (int i = 0; i < rules.size(); ++i) {
+        const QString &line = rules.at(i);
         if (line.contains(QLatin1String("isWarn"))) {
-            Flags.warn = true;
-            NoteWarning(Model);
+            flags.warn = true;
+            noteWarning(model);
         }
-        const bool last = i == Rules.size() - 1;
-        items << Object({Str(QStringLiteral("need"), line), Str(QStringLiteral("adh"), last ? QString() : QStringLiteral(","))});
+        const bool last = i == rules.size() - 1;
+        items << object({str(QStringLiteral("need"), line), str(QStringLiteral("adh"), last ? QString() : QStringLiteral(","))});
     }
-    return Arr(QStringLiteral("needs"), items);
+    return arr(QStringLiteral("needs"), items);
 }
 
 // The rule elements of the validated fields; the reduced form leaves out
 // settings and events.
-QString RuleList(TModelCode &Model, bool Reduced, FormFlags &Flags)
+QString ruleList(TModelCode &model, bool reduced, FormFlags &flags)
 {
-    const TFormTypes &fields = Model.FormTypes;
+    const TFormTypes &fields = model.FormTypes;
     QList<int> chosen;
     for (int i = 0; i < fields.Count(); ++i)
-        if (Qualifies(Item(fields.Values.at(i))))
+        if (qualifies(Item(fields.Values.at(i))))
             chosen << i;
     QStringList items;
     for (int n = 0; n < chosen.size(); ++n) {
         const int i = chosen.at(n);
-        const TCheckRule *rule = &RuleOf(*fields.Values.at(i));
-        QStringList members{Str(QStringLiteral("ruleName"), fields.Keys.at(i))};
-        if (!Reduced) {
-            members << SettingList(QStringLiteral("rules"), rule->Settings, Flags);
-            members << EventMembers(rule->Events);
+        const TCheckRule *rule = &ruleOf(*fields.Values.at(i));
+        QStringList members{str(QStringLiteral("ruleName"), fields.Keys.at(i))};
+        if (!reduced) {
+            members << settingList(QStringLiteral("rules"), rule->Settings, flags);
+            members << eventMembers(rule->Events);
         }
-        members << NeedList(rule->Rules, Model, Flags);
-        members << Str(QStringLiteral("dh"), n + 1 < chosen.size() ? QStringLiteral(",") : QString());
-        items << Object(members);
+        members << needList(rule->Rules, model, flags);
+        members << str(QStringLiteral("dh"), n + 1 < chosen.size() ? QStringLiteral(",") : QString());
+        items << object(members);
     }
-    return Arr(QStringLiteral("formRules"), items);
+    return arr(QStringLiteral("formRules"), items);
 }
 
-QString FormFieldElement(const TFormType &Field, FormFlags &Flags)
+QString formFieldElement(const TFormType &field, FormFlags &flags)
 {
-    QStringList members{Bool(Field.ShowType, true)};
-    if (Field.ShowType == QStringLiteral("时间控件文本框"))
-        Flags.datepack = true;
-    if (Field.ShowType == QStringLiteral("富文本框"))
-        Flags.fck = true;
-    members << Str(QStringLiteral("comment"), Field.Description) << Str(QStringLiteral("dataName"), Field.Field)
-            << Str(QStringLiteral("timerCoder"), Field.DateFormat);
-    if (Field.FetchMode == FetchDictionary) {
-        members << Str(QStringLiteral("diccode"), Field.DicCode);
-        if (!Field.DicCode.isEmpty())
-            Flags.dic = true;
-    } else if (Field.FetchMode == FetchStatic) {
-        members << PairList(QStringLiteral("StringArr"), Field.StaticData);
+    QStringList members{boolean(field.ShowType, true)};
+    if (field.ShowType == QStringLiteral("时间控件文本框"))
+        flags.datepack = true;
+    if (field.ShowType == QStringLiteral("富文本框"))
+        flags.fck = true;
+    members << str(QStringLiteral("comment"), field.Description) << str(QStringLiteral("dataName"), field.Field)
+            << str(QStringLiteral("timerCoder"), field.DateFormat);
+    if (field.FetchMode == FetchDictionary) {
+        members << str(QStringLiteral("diccode"), field.DicCode);
+        if (!field.DicCode.isEmpty())
+            flags.dic = true;
+    } else if (field.FetchMode == FetchStatic) {
+        members << pairList(QStringLiteral("StringArr"), field.StaticData);
     }
     bool must = false;
-    for (const QString &line : RuleOf(Field).Rules)
+    for (const QString &line : ruleOf(field).Rules)
         if (line.contains(QLatin1String("must")))
             must = true;
-    members << Bool(QStringLiteral("must"), must);
-    return Object(members);
+    members << boolean(QStringLiteral("must"), must);
+    return object(members);
 }
 
 // One element per form field, validated or not (the form and the mobile page).
-QString FormFieldList(const TFormTypes &Fields, FormFlags &Flags)
+QString formFieldList(const TFormTypes &fields, FormFlags &flags)
 {
     QStringList items;
-    for (const TFormTypePtr &field : Fields.Values)
-        items << FormFieldElement(Item(field), Flags);
-    return Arr(QStringLiteral("FormTypes"), items);
+    for (const FormTypePtr &field : fields.Values)
+        items << formFieldElement(Item(field), flags);
+    return arr(QStringLiteral("FormTypes"), items);
 }
 
-QString AttachmentList(const TFJS &Fjs)
+QString attachmentList(const TFJS &fjs)
 {
     QStringList items;
-    for (int i = 0; i < Fjs.size(); ++i) {
-        const TFj &fj = Fjs.at(i);
-        QStringList members{Str(QStringLiteral("name"), QStringLiteral("accfrm") + QString::number(i)),
-                            Str(QStringLiteral("type"), fj.FileType),
-                            Str(QStringLiteral("qz"), fj.Prefix),
-                            Str(QStringLiteral("hz"), fj.Suffix),
-                            QuotedNum(QStringLiteral("maxCount"), fj.MaxCount),
-                            Str(QStringLiteral("showAsImg"), fj.ShowAsImg),
-                            QuotedNum(QStringLiteral("height"), fj.MaxCount * 20 + 80)};
+    for (int i = 0; i < fjs.size(); ++i) {
+        const TFj &fj = fjs.at(i);
+        QStringList members{str(QStringLiteral("name"), QStringLiteral("accfrm") + QString::number(i)),
+                            str(QStringLiteral("type"), fj.FileType),
+                            str(QStringLiteral("qz"), fj.Prefix),
+                            str(QStringLiteral("hz"), fj.Suffix),
+                            quotedNum(QStringLiteral("maxCount"), fj.MaxCount),
+                            str(QStringLiteral("showAsImg"), fj.ShowAsImg),
+                            quotedNum(QStringLiteral("height"), fj.MaxCount * 20 + 80)};
         if (fj.Path.isEmpty())
-            members << Bool(QStringLiteral("notpath"), true);
+            members << boolean(QStringLiteral("notpath"), true);
         else
-            members << Str(QStringLiteral("path"), QStringLiteral("/") + fj.Path);
-        members << Str(QStringLiteral("comment"), fj.Description);
-        items << Object(members);
+            members << str(QStringLiteral("path"), QStringLiteral("/") + fj.Path);
+        members << str(QStringLiteral("comment"), fj.Description);
+        items << object(members);
     }
-    return Arr(QStringLiteral("fjs"), items);
+    return arr(QStringLiteral("fjs"), items);
 }
 
-QString ViewFieldList(const TViewTypes &Views)
+QString viewFieldList(const TViewTypes &views)
 {
     QStringList items;
-    for (const TViewTypePtr &row : Views.Values) {
+    for (const ViewTypePtr &row : views.Values) {
         const TViewType *view = &Item(row);
-        QStringList members{Str(QStringLiteral("dataName"), view->Field),
-                            Bool(QStringLiteral("data") + QString::number(view->FetchMode), true)};
+        QStringList members{str(QStringLiteral("dataName"), view->Field),
+                            boolean(QStringLiteral("data") + QString::number(view->FetchMode), true)};
         if (view->FetchMode == FetchStatic)
-            members << PairList(QStringLiteral("StringArr"), view->StaticData);
-        members << Str(QStringLiteral("comment"), view->Description);
-        items << Object(members);
+            members << pairList(QStringLiteral("StringArr"), view->StaticData);
+        members << str(QStringLiteral("comment"), view->Description);
+        items << object(members);
     }
-    return Arr(QStringLiteral("viewList"), items);
+    return arr(QStringLiteral("viewList"), items);
 }
 
-QString IdName(const TModelCode &Model)
+QString idName(const TModelCode &model)
 {
-    if (!Model.IdPrototype)
-        throw CoderError(QStringLiteral("模块%1没有主键字段，无法生成").arg(Model.ModelName));
-    return Model.IdPrototype->Name;
+    if (!model.IdPrototype)
+        throw CoderError(QStringLiteral("模块%1没有主键字段，无法生成").arg(model.ModelName));
+    return model.IdPrototype->Name;
 }
 
 // The page header with the date right after it.
-QStringList Header(const TModelCode &Model, const QDate &Date)
+QStringList header(const TModelCode &model, const QDate &date)
 {
-    return ModuleDoc::PageHeader(Model) << ModuleDoc::Date(Date);
+    return ModuleDoc::pageHeader(model) << ModuleDoc::date(date);
 }
 
 } // namespace
 
 // ---- the documents ------------------------------------------------------------
 
-QString FormPageDocument(TModelCode &Model, const QDate &Date)
+QString formPageDocument(TModelCode &model, const QDate &date)
 {
     FormFlags flags;
-    QStringList members = Header(Model, Date);
-    members << RuleList(Model, false, flags);
+    QStringList members = header(model, date);
+    members << ruleList(model, false, flags);
     // after the rule list, so it shows "onCheck" as the warnings left it
-    members << SettingList(QStringLiteral("rules"), Model.FormRule.Settings, flags);
-    members << EventMembers(Model.FormRule.Events);
-    members << FormFieldList(Model.FormTypes, flags);
-    members << AttachmentList(Model.Fjs);
-    if (!Model.Fjs.isEmpty()) {
-        members << Bool(QStringLiteral("hasfj"), true) << Str(QStringLiteral("prototype"), IdName(Model));
+    members << settingList(QStringLiteral("rules"), model.FormRule.Settings, flags);
+    members << eventMembers(model.FormRule.Events);
+    members << formFieldList(model.FormTypes, flags);
+    members << attachmentList(model.Fjs);
+    if (!model.Fjs.isEmpty()) {
+        members << boolean(QStringLiteral("hasfj"), true) << str(QStringLiteral("prototype"), idName(model));
         flags.lhg = true;
     } else {
         // no "prototype" here: a page may read it as "has attachments"
-        members << Bool(QStringLiteral("nothasfj"), true);
+        members << boolean(QStringLiteral("nothasfj"), true);
     }
-    members << Bool(QStringLiteral("tip"), flags.tip) << Bool(QStringLiteral("datepack"), flags.datepack)
-            << Bool(QStringLiteral("dic"), flags.dic) << Bool(QStringLiteral("lhg"), flags.lhg)
-            << Bool(QStringLiteral("warn"), flags.warn) << Bool(QStringLiteral("fck"), flags.fck);
+    members << boolean(QStringLiteral("tip"), flags.tip) << boolean(QStringLiteral("datepack"), flags.datepack)
+            << boolean(QStringLiteral("dic"), flags.dic) << boolean(QStringLiteral("lhg"), flags.lhg)
+            << boolean(QStringLiteral("warn"), flags.warn) << boolean(QStringLiteral("fck"), flags.fck);
     // Our own member, last: the sample page posts the record's id by this
     // name, also when the id is no form field.
-    if (Model.IdPrototype)
-        members << Str(QStringLiteral("idName"), Model.IdPrototype->Name);
-    return Object(members);
+    if (model.IdPrototype)
+        members << str(QStringLiteral("idName"), model.IdPrototype->Name);
+    return object(members);
 }
 
-QString ListPageDocument(const TModelCode &Model, const QDate &Date)
+QString listPageDocument(const TModelCode &model, const QDate &date)
 {
     bool datepack = false, dic = false, sort = false;
-    const QString id = IdName(Model);
-    QStringList members = Header(Model, Date);
-    members << Str(QStringLiteral("prototype"), id) << Bool(QStringLiteral("showExport"), Model.ShowExport);
+    const QString id = idName(model);
+    QStringList members = header(model, date);
+    members << str(QStringLiteral("prototype"), id) << boolean(QStringLiteral("showExport"), model.ShowExport);
 
     QStringList conditions;
-    for (const TConditionTypePtr &row : Model.ConditionTypes.Values) {
+    for (const ConditionTypePtr &row : model.ConditionTypes.Values) {
         const TConditionType *c = &Item(row);
-        QStringList m{Bool(c->ShowType, true)};
+        QStringList m{boolean(c->ShowType, true)};
         if (c->ShowType == QStringLiteral("时间控件文本框"))
             datepack = true;
-        m << Str(QStringLiteral("comment"), c->Description) << Str(QStringLiteral("dataName"), c->HqlAlias);
+        m << str(QStringLiteral("comment"), c->Description) << str(QStringLiteral("dataName"), c->HqlAlias);
         if (c->FetchMode == FetchDictionary) {
-            m << Str(QStringLiteral("diccode"), c->DicCode);
+            m << str(QStringLiteral("diccode"), c->DicCode);
             if (!c->DicCode.isEmpty())
                 dic = true;
         } else if (c->FetchMode == FetchStatic) {
-            m << PairList(QStringLiteral("StringArr"), c->StaticData);
+            m << pairList(QStringLiteral("StringArr"), c->StaticData);
         }
-        m << Str(QStringLiteral("timerCoder"), c->DateFormat);
-        conditions << Object(m);
+        m << str(QStringLiteral("timerCoder"), c->DateFormat);
+        conditions << object(m);
     }
-    members << Arr(QStringLiteral("ConditionTypes"), conditions)
-            << Bool(QStringLiteral("ConditionTypesLength"), !conditions.isEmpty())
-            << Bool(QStringLiteral("showAsList"), !Model.ShowAsTree) << Bool(QStringLiteral("showAsTree"), Model.ShowAsTree)
-            << Str(QStringLiteral("id"), id) << Str(QStringLiteral("treeNode"), Model.TreeParentField)
-            << Bool(QStringLiteral("checkbox"), Model.CheckBox) << Bool(QStringLiteral("num"), Model.RowNumbers)
-            << Bool(QStringLiteral("nonum"), !Model.RowNumbers);
+    members << arr(QStringLiteral("ConditionTypes"), conditions)
+            << boolean(QStringLiteral("ConditionTypesLength"), !conditions.isEmpty())
+            << boolean(QStringLiteral("showAsList"), !model.ShowAsTree) << boolean(QStringLiteral("showAsTree"), model.ShowAsTree)
+            << str(QStringLiteral("id"), id) << str(QStringLiteral("treeNode"), model.TreeParentField)
+            << boolean(QStringLiteral("checkbox"), model.CheckBox) << boolean(QStringLiteral("num"), model.RowNumbers)
+            << boolean(QStringLiteral("nonum"), !model.RowNumbers);
 
     QStringList columns;
-    for (const TListTypePtr &row : Model.ListTypes.Values) {
+    for (const ListTypePtr &row : model.ListTypes.Values) {
         const TListType *l = &Item(row);
         const bool fetched = l->FetchMode == FetchStatic;
-        QStringList m{Str(QStringLiteral("dataName"), l->Field),
-                      Str(QStringLiteral("DataLength"), QString::number(l->Width) + QLatin1Char('%')),
-                      Str(QStringLiteral("comment"), l->Description),
-                      QuotedBool(QStringLiteral("order"), l->Sortable),
-                      Bool(QStringLiteral("orderTrue"), l->Sortable),
-                      Bool(QStringLiteral("getData"), fetched),
-                      Bool(QStringLiteral("notgetData"), !fetched)};
+        QStringList m{str(QStringLiteral("dataName"), l->Field),
+                      str(QStringLiteral("DataLength"), QString::number(l->Width) + QLatin1Char('%')),
+                      str(QStringLiteral("comment"), l->Description),
+                      quotedBool(QStringLiteral("order"), l->Sortable),
+                      boolean(QStringLiteral("orderTrue"), l->Sortable),
+                      boolean(QStringLiteral("getData"), fetched),
+                      boolean(QStringLiteral("notgetData"), !fetched)};
         if (fetched)
-            m << Bool(QStringLiteral("data") + QString::number(l->FetchMode), true)
-              << PairList(QStringLiteral("StringArr"), l->StaticData);
-        m << Bool(QStringLiteral("nodetext"), l->Field == Model.TreeNodeField);
+            m << boolean(QStringLiteral("data") + QString::number(l->FetchMode), true)
+              << pairList(QStringLiteral("StringArr"), l->StaticData);
+        m << boolean(QStringLiteral("nodetext"), l->Field == model.TreeNodeField);
         if (l->Sortable)
             sort = true;
-        columns << Object(m);
+        columns << object(m);
     }
-    members << Arr(QStringLiteral("ListTypes"), columns) << Bool(QStringLiteral("datepack"), datepack)
-            << Bool(QStringLiteral("dic"), dic) << Num(QStringLiteral("width"), 600)
-            << Num(QStringLiteral("formHeight"), 40 * Model.FormTypes.Count())
-            << Num(QStringLiteral("viewHeight"), 40 * Model.ViewTypes.Count()) << Bool(QStringLiteral("sort"), sort);
-    return Object(members);
+    members << arr(QStringLiteral("ListTypes"), columns) << boolean(QStringLiteral("datepack"), datepack)
+            << boolean(QStringLiteral("dic"), dic) << num(QStringLiteral("width"), 600)
+            << num(QStringLiteral("formHeight"), 40 * model.FormTypes.Count())
+            << num(QStringLiteral("viewHeight"), 40 * model.ViewTypes.Count()) << boolean(QStringLiteral("sort"), sort);
+    return object(members);
 }
 
-QString ViewPageDocument(const TModelCode &Model, const QDate &Date)
+QString viewPageDocument(const TModelCode &model, const QDate &date)
 {
-    QStringList members = Header(Model, Date);
-    members << AttachmentList(Model.Fjs);
-    if (!Model.Fjs.isEmpty())
-        members << Str(QStringLiteral("prototype"), IdName(Model));
-    members << ViewFieldList(Model.ViewTypes);
-    return Object(members);
+    QStringList members = header(model, date);
+    members << attachmentList(model.Fjs);
+    if (!model.Fjs.isEmpty())
+        members << str(QStringLiteral("prototype"), idName(model));
+    members << viewFieldList(model.ViewTypes);
+    return object(members);
 }
 
-QString MobilePageDocument(const TModelCode &Model, const QDate &Date)
+QString mobilePageDocument(const TModelCode &model, const QDate &date)
 {
     FormFlags unused; // the mobile page carries no flags
-    QStringList members = Header(Model, Date);
-    members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
-            << ViewFieldList(Model.ViewTypes) << FormFieldList(Model.FormTypes, unused);
-    return Object(members);
+    QStringList members = header(model, date);
+    members << str(QStringLiteral("mobileId"), idName(model)) << str(QStringLiteral("mobileTitle"), model.MobileTitle)
+            << viewFieldList(model.ViewTypes) << formFieldList(model.FormTypes, unused);
+    return object(members);
 }
 
-QString MobileScriptDocument(TModelCode &Model, const QDate &Date)
+QString mobileScriptDocument(TModelCode &model, const QDate &date)
 {
     FormFlags unused;
-    QStringList members = Header(Model, Date);
-    members << Str(QStringLiteral("mobileId"), IdName(Model)) << Str(QStringLiteral("mobileTitle"), Model.MobileTitle)
-            << RuleList(Model, true, unused);
-    return Object(members);
+    QStringList members = header(model, date);
+    members << str(QStringLiteral("mobileId"), idName(model)) << str(QStringLiteral("mobileTitle"), model.MobileTitle)
+            << ruleList(model, true, unused);
+    return object(members);
 }

@@ -9,8 +9,8 @@
 // mobile page and the mobile script. Each throws CoderError when it cannot
 // build. The form page and the mobile script may write into the module
 // description (the form rule's "onCheck" setting).
-QString FormPageDocument(TModelCode &Model, const QDate &Date);
-QString ListPageDocument(const TModelCode &Model, const QDate &Date);
-QString ViewPageDocument(const TModelCode &Model, const QDate &Date);
-QString MobilePageDocument(const TModelCode &Model, const QDate &Date);
-QString MobileScriptDocument(TModelCode &Model, const QDate &Date);
+QString formPageDocument(TModelCode &model, const QDate &date);
+QString listPageDocument(const TModelCode &model, const QDate &date);
+QString viewPageDocument(const TModelCode &model, const QDate &date);
+QString mobilePageDocument(const TModelCode &model, const QDate &date);
+QString mobileScriptDocument(TModelCode &model, const QDate &date);

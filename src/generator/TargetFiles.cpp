@@ -18,38 +18,38 @@ void ForceFileDir(const QString &Path)
         throw CoderError(QStringLiteral("无法创建目录：") + dir);
 }
 
-bool CopyOverBackup(const QString &Src, const QString &Dest)
+bool copyOverBackup(const QString &src, const QString &dest)
 {
     try {
-        ForceFileDir(Dest);
+        ForceFileDir(dest);
     } catch (const CoderError &) {
         return false;
     }
-    const QString temp = Dest + QStringLiteral(".part");
+    const QString temp = dest + QStringLiteral(".part");
     QFile::remove(temp);
-    if (!QFile::copy(Src, temp))
+    if (!QFile::copy(src, temp))
         return false;
-    if (QFileInfo::exists(Dest) && !QFile::remove(Dest)) {
+    if (QFileInfo::exists(dest) && !QFile::remove(dest)) {
         QFile::remove(temp);
         return false;
     }
-    if (!QFile::rename(temp, Dest)) {
+    if (!QFile::rename(temp, dest)) {
         QFile::remove(temp);
         return false;
     }
     return true;
 }
 
-void SaveEntryOutput(int Entry, const QString &Target, const QString &Output)
+void saveEntryOutput(int entry, const QString &target, const QString &output)
 {
-    ForceFileDir(Target);
-    QString text = Output;
-    if (Entry == OutputEntries::MobilePage) {
+    ForceFileDir(target);
+    QString text = output;
+    if (entry == OutputEntries::MobilePage) {
         text.replace(QStringLiteral("<textsarea"), QStringLiteral("<textarea"));
         text.replace(QStringLiteral("</textsarea>"), QStringLiteral("</textarea>"));
     }
     // A character GBK cannot hold fails the entry rather than turning into "?".
     const QByteArray bytes =
         Gbk::encodeStrict(text, [](const QString &) { return QStringLiteral("GBK无法表示的字符"); });
-    Gbk::writeFileAtomically(Target, bytes);
+    Gbk::writeFileAtomically(target, bytes);
 }

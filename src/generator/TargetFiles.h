@@ -10,10 +10,10 @@ void ForceFileDir(const QString &Path);
 
 // Copies Src over Dest, creating Dest's folder. The copy is made beside Dest
 // first, so a failed copy keeps the old Dest. False when it failed.
-bool CopyOverBackup(const QString &Src, const QString &Dest);
+bool copyOverBackup(const QString &src, const QString &dest);
 
 // Saves a template page's output for an output entry to Target in GBK, whole
 // or not at all; the mobile page gets its "textsarea" tags mended. Throws
 // CoderError (Target untouched) when the folder cannot be made, a character
 // has no GBK form or the file cannot be written.
-void SaveEntryOutput(int Entry, const QString &Target, const QString &Output);
+void saveEntryOutput(int entry, const QString &target, const QString &output);

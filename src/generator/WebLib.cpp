@@ -21,7 +21,7 @@ int g_makeTimeout = 30000;
 
 // A template page runs unattended: its script boxes would wait for a user
 // who cannot see them, so they are answered at once.
-class TTemplatePage : public QWebEnginePage
+class TemplatePage : public QWebEnginePage
 {
 public:
     using QWebEnginePage::QWebEnginePage;
@@ -42,14 +42,14 @@ protected:
 };
 }
 
-void TWebForm::SetTimeouts(int loadMs, int makeMs)
+void TWebForm::setTimeouts(int loadMs, int makeMs)
 {
     g_loadTimeout = loadMs;
     g_makeTimeout = makeMs;
 }
 
-int TWebForm::LoadTimeout() { return g_loadTimeout; }
-int TWebForm::MakeTimeout() { return g_makeTimeout; }
+int TWebForm::loadTimeout() { return g_loadTimeout; }
+int TWebForm::makeTimeout() { return g_makeTimeout; }
 
 TWebForm::TWebForm(QObject *parent)
     : QObject(parent)
@@ -57,18 +57,18 @@ TWebForm::TWebForm(QObject *parent)
     setObjectName(QStringLiteral("WebForm"));
     m_loadTimer.setSingleShot(true);
     m_makeTimer.setSingleShot(true);
-    connect(&m_loadTimer, &QTimer::timeout, this, &TWebForm::LoadTimedOut);
-    connect(&m_makeTimer, &QTimer::timeout, this, &TWebForm::MakeTimedOut);
+    connect(&m_loadTimer, &QTimer::timeout, this, &TWebForm::loadTimedOut);
+    connect(&m_makeTimer, &QTimer::timeout, this, &TWebForm::makeTimedOut);
 }
 
 TWebForm::~TWebForm()
 {
-    DropPage();
+    dropPage();
     if (WebForm == this)
         WebForm = nullptr;
 }
 
-void TWebForm::CreatePage()
+void TWebForm::createPage()
 {
     // An off-the-record profile of its own: a fresh renderer, no disk cache and
     // no cookies shared with the home page.
@@ -78,11 +78,11 @@ void TWebForm::CreatePage()
     static bool releaseRegistered = false;
     if (!releaseRegistered) {
         releaseRegistered = true;
-        qAddPostRoutine(&TWebForm::ReleaseAtExit);
+        qAddPostRoutine(&TWebForm::releaseAtExit);
     }
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_page = new TTemplatePage(m_profile, this);
+    m_page = new TemplatePage(m_profile, this);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     // loadFinished reports the top-level document only; frames never start an exchange.
@@ -91,13 +91,13 @@ void TWebForm::CreatePage()
     });
 }
 
-void TWebForm::ReleaseAtExit()
+void TWebForm::releaseAtExit()
 {
     if (WebForm)
-        WebForm->DropPage();
+        WebForm->dropPage();
 }
 
-void TWebForm::DropPage()
+void TWebForm::dropPage()
 {
     // The page goes before its profile.
     delete m_page;
@@ -106,14 +106,14 @@ void TWebForm::DropPage()
     m_profile = nullptr;
 }
 
-void TWebForm::Navigate(const QString &address)
+void TWebForm::navigate(const QString &address)
 {
-    Close();
+    close();
     if (!m_page)
-        CreatePage();
+        createPage();
     ++m_serial;
-    m_url = ToUrl(address);
-    static_cast<TTemplatePage *>(m_page)->asked = m_url;
+    m_url = toUrl(address);
+    static_cast<TemplatePage *>(m_page)->asked = m_url;
     m_waitingLoad = true;
     m_loadTimer.start(g_loadTimeout);
     m_page->load(m_url);
@@ -130,31 +130,31 @@ void TWebForm::WebBrowserDocumentComplete(quint64 serial, bool ok)
     // Continue from the event loop, not from inside the browser's report.
     QTimer::singleShot(0, this, [this, serial, ok] {
         if (serial == m_serial)
-            emit DocumentComplete(ok);
+            emit documentComplete(ok);
     });
 }
 
 void TWebForm::WebBrowserNavigateError(const QUrl &url)
 {
-    emit NavigateError(url.toString(QUrl::RemoveUserInfo));
+    emit navigateError(url.toString(QUrl::RemoveUserInfo));
 }
 
-void TWebForm::LoadTimedOut()
+void TWebForm::loadTimedOut()
 {
     if (!m_waitingLoad)
         return;
     m_waitingLoad = false;
     const quint64 serial = ++m_serial;
     // A page that hangs is not reused: the next entry gets a new one.
-    DropPage();
+    dropPage();
     WebBrowserNavigateError(m_url);
     QTimer::singleShot(0, this, [this, serial] {
         if (serial == m_serial)
-            emit DocumentComplete(false);
+            emit documentComplete(false);
     });
 }
 
-QString TWebForm::ExchangeScript(const QString &document)
+QString TWebForm::exchangeScript(const QString &document)
 {
     // The document travels as a JSON string literal (inside an array, so it
     // is a complete JSON text), never spliced into the script as code.
@@ -183,7 +183,7 @@ void TWebForm::Exchange(const QString &document)
         const quint64 serial = ++m_serial;
         QTimer::singleShot(0, this, [this, serial] {
             if (serial == m_serial)
-                emit ExchangeDone(false, QString(), QStringLiteral("no page"));
+                emit exchangeDone(false, QString(), QStringLiteral("no page"));
         });
         return;
     }
@@ -191,7 +191,7 @@ void TWebForm::Exchange(const QString &document)
     m_waitingMake = true;
     m_makeTimer.start(g_makeTimeout);
     QPointer<TWebForm> self(this);
-    m_page->runJavaScript(ExchangeScript(document), QWebEngineScript::MainWorld,
+    m_page->runJavaScript(exchangeScript(document), QWebEngineScript::MainWorld,
                           [self, serial](const QVariant &value) {
         if (!self || serial != self->m_serial || !self->m_waitingMake)
             return;
@@ -207,26 +207,26 @@ void TWebForm::Exchange(const QString &document)
             self->m_result = text;
         QTimer::singleShot(0, self.data(), [self, serial, ok, text, error] {
             if (self && serial == self->m_serial)
-                emit self->ExchangeDone(ok, text, error);
+                emit self->exchangeDone(ok, text, error);
         });
     });
 }
 
-void TWebForm::MakeTimedOut()
+void TWebForm::makeTimedOut()
 {
     if (!m_waitingMake)
         return;
     m_waitingMake = false;
     const quint64 serial = ++m_serial;
     // The renderer is stuck in make(): this page is done for.
-    DropPage();
+    dropPage();
     QTimer::singleShot(0, this, [this, serial] {
         if (serial == m_serial)
-            emit ExchangeDone(false, QString(), QStringLiteral("make did not return in time"));
+            emit exchangeDone(false, QString(), QStringLiteral("make did not return in time"));
     });
 }
 
-void TWebForm::Close()
+void TWebForm::close()
 {
     ++m_serial;
     m_waitingLoad = false;

@@ -25,43 +25,43 @@ public:
 
     // Time-outs for a page that never finishes loading and a make() that never
     // returns; both count as the entry's failure.
-    static void SetTimeouts(int loadMs, int makeMs);
-    static int LoadTimeout();
-    static int MakeTimeout();
+    static void setTimeouts(int loadMs, int makeMs);
+    static int loadTimeout();
+    static int makeTimeout();
 
     // Starts loading a page address ("\" is taken as "/"). Exactly one
-    // DocumentComplete follows per call, unless Close() comes first.
-    void Navigate(const QString &address);
+    // documentComplete follows per call, unless close() comes first.
+    void navigate(const QString &address);
 
     // Hands the document to the loaded page, calls make() and reads the
-    // output. Exactly one ExchangeDone follows, unless Close() comes first.
+    // output. Exactly one exchangeDone follows, unless close() comes first.
     void Exchange(const QString &document);
 
     // Stops whatever is under way; pending results are dropped.
-    void Close();
+    void close();
 
     // The output of the last exchange.
     QString result() const { return m_result; }
 
     // The exchange script for a document, with the document as a string literal.
-    static QString ExchangeScript(const QString &document);
+    static QString exchangeScript(const QString &document);
 
 signals:
     // The top-level document of the last navigation has loaded (ok) or failed.
-    void DocumentComplete(bool ok);
+    void documentComplete(bool ok);
     // The navigation to url failed (the log panel line).
-    void NavigateError(const QString &url);
+    void navigateError(const QString &url);
     // ok: output holds the page's output; else error says why.
-    void ExchangeDone(bool ok, const QString &output, const QString &error);
+    void exchangeDone(bool ok, const QString &output, const QString &error);
 
 private:
     void WebBrowserDocumentComplete(quint64 serial, bool ok);
     void WebBrowserNavigateError(const QUrl &url);
-    void CreatePage();
-    void DropPage();
-    static void ReleaseAtExit();
-    void LoadTimedOut();
-    void MakeTimedOut();
+    void createPage();
+    void dropPage();
+    static void releaseAtExit();
+    void loadTimedOut();
+    void makeTimedOut();
 
     QWebEngineProfile *m_profile = nullptr;
     QWebEnginePage *m_page = nullptr;

@@ -9,24 +9,24 @@
 
 namespace {
 
-const QByteArray StrutsMarker = "/WEB-INF/struts-config.xml";
-const QByteArray ParamValue = "param-value";
-const QByteArray ParamName = "param-name";
+const QByteArray strutsMarker = "/WEB-INF/struts-config.xml";
+const QByteArray paramValue = "param-value";
+const QByteArray paramName = "param-name";
 
-bool IsBlankByte(char c)
+bool isBlankByte(char c)
 {
     return uchar(c) <= 0x20;
 }
 
-QByteArray TrimBytes(const QByteArray &S)
+QByteArray trimBytes(const QByteArray &s)
 {
     int b = 0;
-    int e = S.size();
-    while (b < e && IsBlankByte(S.at(b)))
+    int e = s.size();
+    while (b < e && isBlankByte(s.at(b)))
         ++b;
-    while (e > b && IsBlankByte(S.at(e - 1)))
+    while (e > b && isBlankByte(s.at(e - 1)))
         --e;
-    return S.mid(b, e - b);
+    return s.mid(b, e - b);
 }
 
 // The Struts list as it stands in the file: the character data of the first
@@ -41,7 +41,7 @@ struct StrutsList
     qsizetype close = -1;      // offset of "</param-value>"
 };
 
-bool FindStrutsList(const QByteArray &T, StrutsList &found)
+bool findStrutsList(const QByteArray &T, StrutsList &found)
 {
     const qsizetype n = T.size();
     // One character per byte, so offsets agree; only ASCII markup is looked for.
@@ -85,14 +85,14 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
             i = end < 0 ? n : end + 3;
             continue;
         }
-        if (const qsizetype end = SkipNonElement(latin1, i); end >= 0) {
+        if (const qsizetype end = skipNonElement(latin1, i); end >= 0) {
             i = end;
             continue;
         }
         const bool endTag = T.mid(i, 2) == "</";
         qsizetype k = i + (endTag ? 2 : 1);
         const qsizetype nameStart = k;
-        while (k < n && !IsBlankByte(T.at(k)) && T.at(k) != '>' && T.at(k) != '/')
+        while (k < n && !isBlankByte(T.at(k)) && T.at(k) != '>' && T.at(k) != '/')
             ++k;
         const QByteArray tag = T.mid(nameStart, k - nameStart);
         char quote = 0;
@@ -111,9 +111,9 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
             return false;
         i = k + 1;
         if (endTag) {
-            if (inValue && tag == ParamValue) {
+            if (inValue && tag == paramValue) {
                 current.close = nameStart - 2;
-                if (valueCounts && current.text.contains(StrutsMarker)) {
+                if (valueCounts && current.text.contains(strutsMarker)) {
                     found = current;
                     return true;
                 }
@@ -122,20 +122,20 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
             if (open.size() > 1)
                 open.removeLast();
             // The name belongs to the element that holds the <param-name>.
-            if (inName && tag == ParamName) {
+            if (inName && tag == paramName) {
                 inName = false;
                 open.last().named = true;
-                open.last().paramName = TrimBytes(nameText);
+                open.last().paramName = trimBytes(nameText);
             }
         } else if (T.at(k - 1) != '/') {
-            if (!inValue && tag == ParamValue) {
+            if (!inValue && tag == paramValue) {
                 const Open &parameter = open.last();
                 inValue = true;
                 current = StrutsList();
                 valueCounts = parameter.tag != "context-param"
                               && (!parameter.named || parameter.paramName == "config"
                                   || parameter.paramName.startsWith("config/"));
-            } else if (!inValue && tag == ParamName) {
+            } else if (!inValue && tag == paramName) {
                 inName = true;
                 nameText.clear();
             }
@@ -146,7 +146,7 @@ bool FindStrutsList(const QByteArray &T, StrutsList &found)
 }
 
 // The line break after offset `at`, else the file's first, else CR LF.
-QByteArray LineBreakNear(const QByteArray &T, qsizetype at)
+QByteArray lineBreakNear(const QByteArray &T, qsizetype at)
 {
     auto breakAt = [&T](qsizetype k) -> QByteArray {
         if (T.at(k) == '\r')
@@ -179,7 +179,7 @@ QString Unreadable(const QByteArray &T)
 
 } // namespace
 
-QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry)
+QByteArray addStrutsConfigToWebXmlText(const QByteArray &text, const QString &Entry)
 {
     bool encoded = false;
     const QByteArray entry = Gbk::encode(Entry, &encoded);
@@ -187,24 +187,24 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
         throw CoderError(QStringLiteral("web.xml无法写入") + Entry);
 
     StrutsList list;
-    if (!FindStrutsList(Text, list)) {
-        if (const QString why = Unreadable(Text); !why.isEmpty())
+    if (!findStrutsList(text, list)) {
+        if (const QString why = Unreadable(text); !why.isEmpty())
             throw WebXmlUnreadable(why);
-        if (Text.contains(StrutsMarker) && !Text.contains("</param-value>"))
+        if (text.contains(strutsMarker) && !text.contains("</param-value>"))
             throw CoderError(QStringLiteral("web.xml中Struts Action配置没有结束"));
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
     }
     for (const QByteArray &path : list.text.split(','))
-        if (TrimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
-            return Text;
+        if (trimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
+            return text;
 
     // The marker and the end of the list on one line leave no line for the entry.
-    const qsizetype marker = list.origin.at(list.text.indexOf(StrutsMarker));
+    const qsizetype marker = list.origin.at(list.text.indexOf(strutsMarker));
     const qsizetype markerLineEnd = [&] {
-        for (qsizetype k = marker; k < Text.size(); ++k)
-            if (Text.at(k) == '\r' || Text.at(k) == '\n')
+        for (qsizetype k = marker; k < text.size(); ++k)
+            if (text.at(k) == '\r' || text.at(k) == '\n')
                 return k;
-        return Text.size();
+        return text.size();
     }();
     if (list.close < markerLineEnd)
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
@@ -212,30 +212,30 @@ QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &En
     // After the last byte of the list's text that is no blank, on its own line,
     // with the indentation of that line.
     int last = list.text.size() - 1;
-    while (last >= 0 && IsBlankByte(list.text.at(last)))
+    while (last >= 0 && isBlankByte(list.text.at(last)))
         --last;
     const qsizetype at = list.origin.at(last) + 1;
     qsizetype lineStart = at - 1;
-    while (lineStart > 0 && Text.at(lineStart - 1) != '\n' && Text.at(lineStart - 1) != '\r')
+    while (lineStart > 0 && text.at(lineStart - 1) != '\n' && text.at(lineStart - 1) != '\r')
         --lineStart;
     qsizetype indentEnd = lineStart;
-    while (indentEnd < at && (Text.at(indentEnd) == ' ' || Text.at(indentEnd) == '\t'))
+    while (indentEnd < at && (text.at(indentEnd) == ' ' || text.at(indentEnd) == '\t'))
         ++indentEnd;
     QByteArray added = list.text.at(last) == ',' ? QByteArray() : QByteArray(",");
-    added += LineBreakNear(Text, at) + Text.mid(lineStart, indentEnd - lineStart) + entry;
-    QByteArray out = Text;
+    added += lineBreakNear(text, at) + text.mid(lineStart, indentEnd - lineStart) + entry;
+    QByteArray out = text;
     out.insert(at, added);
     return out;
 }
 
-void AddStrutsConfigToWebXmlFile(const QString &Entry, const QString &WebXml)
+void addStrutsConfigToWebXmlFile(const QString &entry, const QString &webXmlFile)
 {
-    QFile f(WebXml);
+    QFile f(webXmlFile);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        throw CoderError(QStringLiteral("无法读取") + WebXml);
+        throw CoderError(QStringLiteral("无法读取") + webXmlFile);
     const QByteArray text = f.readAll();
     f.close();
-    const QByteArray updated = AddStrutsConfigToWebXmlText(text, Entry);
+    const QByteArray updated = addStrutsConfigToWebXmlText(text, entry);
     if (updated != text)
-        Gbk::writeFileAtomically(WebXml, updated);
+        Gbk::writeFileAtomically(webXmlFile, updated);
 }

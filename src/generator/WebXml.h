@@ -19,8 +19,8 @@ public:
 // already listed returns the bytes as they are. Throws CoderError (bytes
 // untouched) when the Struts servlet's config list cannot be found, a
 // WebXmlUnreadable when the bytes cannot be read to look for it.
-QByteArray AddStrutsConfigToWebXmlText(const QByteArray &Text, const QString &Entry);
+QByteArray addStrutsConfigToWebXmlText(const QByteArray &text, const QString &Entry);
 
-// The same on the file WebXml, replaced whole or not at all; a listed entry
+// The same on the file webXmlFile, replaced whole or not at all; a listed entry
 // leaves the file unwritten. Throws CoderError when it cannot be read or changed.
-void AddStrutsConfigToWebXmlFile(const QString &Entry, const QString &WebXml);
+void addStrutsConfigToWebXmlFile(const QString &entry, const QString &webXmlFile);

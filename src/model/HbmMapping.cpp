@@ -11,23 +11,23 @@
 
 namespace {
 
-QString Where(const QDomNode &node, const QString &path)
+QString where(const QDomNode &node, const QString &path)
 {
     return node.nodeName() + QStringLiteral("，") + path;
 }
 
 // An attribute whose text is needed: absent is an error.
-QString NeededAttribute(const QDomNode &node, const QString &name, const QString &path)
+QString neededAttribute(const QDomNode &node, const QString &name, const QString &path)
 {
     const QDomElement element = node.toElement();
     if (element.isNull() || !element.hasAttribute(name))
-        throw CoderError(QStringLiteral("映射文件缺少属性“") + name + QStringLiteral("”（") + Where(node, path)
+        throw CoderError(QStringLiteral("映射文件缺少属性“") + name + QStringLiteral("”（") + where(node, path)
                          + QStringLiteral("）"));
     return element.attribute(name);
 }
 
 // The "length" of a node, 16 when it has none.
-int LengthOf(const QDomNode &node, const QString &path)
+int lengthOf(const QDomNode &node, const QString &path)
 {
     const QDomElement element = node.toElement();
     if (element.isNull() || !element.hasAttribute(QStringLiteral("length")))
@@ -40,13 +40,13 @@ int LengthOf(const QDomNode &node, const QString &path)
     return length;
 }
 
-QString NodeText(const QDomNode &node)
+QString nodeText(const QDomNode &node)
 {
     return node.isElement() ? node.toElement().text() : node.nodeValue();
 }
 
 // The class element: the first child node of the root.
-QDomElement ClassElement(QDomDocument &doc, const QString &path)
+QDomElement classElement(QDomDocument &doc, const QString &path)
 {
     const QDomElement root = doc.documentElement();
     if (root.isNull() || !root.hasChildNodes())
@@ -58,7 +58,7 @@ QDomElement ClassElement(QDomDocument &doc, const QString &path)
 }
 
 // A class name taken from a mapping file becomes part of a path: refuse what is no name.
-void CheckClassName(const QString &name, const QString &path)
+void checkClassName(const QString &name, const QString &path)
 {
     if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
         || name.contains(QChar(0)))
@@ -67,7 +67,7 @@ void CheckClassName(const QString &name, const QString &path)
 }
 
 // A class name as Hibernate reads it: a short one is in the mapping's package.
-QString InPackage(const QString &className, const QDomDocument &doc)
+QString inPackage(const QString &className, const QDomDocument &doc)
 {
     const QString package = doc.documentElement().attribute(QStringLiteral("package"));
     return className.contains(QLatin1Char('.')) || package.isEmpty() ? className
@@ -78,7 +78,7 @@ QString InPackage(const QString &className, const QDomDocument &doc)
 struct Link
 {
     QString Owner;
-    QString Entity;
+    QString entity;
     QString ClassName;
 };
 
@@ -87,54 +87,54 @@ struct Link
 struct Reading
 {
     TModelCode &Model;
-    QSet<QString> Visited;
+    QSet<QString> visited;
 };
 
-void SetOwner(TPrototype &p, const Link &link)
+void setOwner(TPrototype &p, const Link &link)
 {
     p.Owner = link.Owner;
-    p.OwnerEntity = link.Entity;
+    p.OwnerEntity = link.entity;
     p.OwnerClassName = link.ClassName;
 }
 
-TPrototypePtr IdPrototypeOf(const QDomNode &node, const QString &Prefix, const Link &link, const QString &path)
+PrototypePtr idPrototypeOf(const QDomNode &node, const QString &prefix, const Link &link, const QString &path)
 {
     auto p = std::make_shared<TPrototype>();
     p->Kind = QStringLiteral("id");
-    p->Name = Prefix + NeededAttribute(node, QStringLiteral("name"), path);
-    p->JavaType = NeededAttribute(node, QStringLiteral("type"), path);
+    p->Name = prefix + neededAttribute(node, QStringLiteral("name"), path);
+    p->JavaType = neededAttribute(node, QStringLiteral("type"), path);
     const QDomElement column = node.firstChildElement(QStringLiteral("column"));
-    p->Length = column.isNull() ? 16 : LengthOf(column, path);
+    p->Length = column.isNull() ? 16 : lengthOf(column, path);
     const QDomElement generator = node.firstChildElement(QStringLiteral("generator"));
     p->Generated = !(generator.hasAttribute(QStringLiteral("class"))
                      && generator.attribute(QStringLiteral("class")) == QLatin1String("assigned"));
-    SetOwner(*p, link);
-    p->Own = Prefix.isEmpty();
+    setOwner(*p, link);
+    p->Own = prefix.isEmpty();
     return p;
 }
 
-TPrototypePtr PropertyPrototypeOf(const QDomNode &node, const QString &Prefix, const Link &link,
+PrototypePtr propertyPrototypeOf(const QDomNode &node, const QString &prefix, const Link &link,
                                   const QString &path)
 {
     auto p = std::make_shared<TPrototype>();
     p->Kind = QStringLiteral("property");
-    const QString name = NeededAttribute(node, QStringLiteral("name"), path);
-    p->Name = Prefix + name;
-    p->JavaType = NeededAttribute(node, QStringLiteral("type"), path);
+    const QString name = neededAttribute(node, QStringLiteral("name"), path);
+    p->Name = prefix + name;
+    p->JavaType = neededAttribute(node, QStringLiteral("type"), path);
     const QDomNode first = node.firstChild();
     if (first.isNull())
         throw CoderError(QStringLiteral("映射文件中的属性“") + name + QStringLiteral("”没有column元素（") + path
                          + QStringLiteral("）"));
-    p->Length = LengthOf(first, path);
-    p->Label = first.hasChildNodes() ? NodeText(first.firstChild()) : name;
-    SetOwner(*p, link);
-    p->Own = Prefix.isEmpty();
+    p->Length = lengthOf(first, path);
+    p->Label = first.hasChildNodes() ? nodeText(first.firstChild()) : name;
+    setOwner(*p, link);
+    p->Own = prefix.isEmpty();
     p->Generated = false;
     return p;
 }
 
 // Sets "name=value" of a strategy text on an element; anything but exactly one "=" changes nothing.
-void ApplyStrategy(XmlPatcher &file, const QDomNode &node, const QString &strategy)
+void applyStrategy(XmlPatcher &file, const QDomNode &node, const QString &strategy)
 {
     if (strategy.isEmpty())
         return;
@@ -143,25 +143,25 @@ void ApplyStrategy(XmlPatcher &file, const QDomNode &node, const QString &strate
         file.setAttribute(node.toElement(), parts.at(0), parts.at(1));
 }
 
-QString FolderPath(const QString &dir)
+QString folderPath(const QString &dir)
 {
-    QString d = StripSeparators(dir);
+    QString d = stripSeparators(dir);
     if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
         d += QLatin1Char('/');
     return d;
 }
 
-void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &path, const QString &Prefix,
+void readClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &path, const QString &prefix,
                        Reading &reading, const Link &link);
 
-void ReadMapping(const QString &FileName, const QString &Prefix, Reading &reading, const Link &link)
+void readMapping(const QString &fileName, const QString &prefix, Reading &reading, const Link &link)
 {
     TModelCode &Model = reading.Model;
-    const QString path = StripSeparators(FileName.isEmpty() ? Model.HibernateFileName : FileName);
+    const QString path = stripSeparators(fileName.isEmpty() ? Model.HibernateFileName : fileName);
     XmlPatcher file(path);
-    QDomElement cls = ClassElement(file.doc(), path);
+    QDomElement cls = classElement(file.doc(), path);
 
-    if (Prefix.isEmpty()) {
+    if (prefix.isEmpty()) {
         if (Model.ChangeHibernate) {
             file.removeAttribute(cls, QStringLiteral("catalog"));
             file.removeAttribute(cls, QStringLiteral("schema"));
@@ -173,7 +173,7 @@ void ReadMapping(const QString &FileName, const QString &Prefix, Reading &readin
     }
 
     try {
-        ReadClassChildren(file, cls, path, Prefix, reading, link);
+        readClassChildren(file, cls, path, prefix, reading, link);
     } catch (...) {
         // The changes of the children handled before the error are kept.
         try {
@@ -186,41 +186,41 @@ void ReadMapping(const QString &FileName, const QString &Prefix, Reading &readin
     file.save();
 }
 
-void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &path, const QString &Prefix,
+void readClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &path, const QString &prefix,
                        Reading &reading, const Link &link)
 {
     TModelCode &Model = reading.Model;
     for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const QString kind = child.isElement() ? child.nodeName() : QString();
         if (kind == QLatin1String("id")) {
-            TPrototypePtr p = IdPrototypeOf(child, Prefix, link, path);
+            PrototypePtr p = idPrototypeOf(child, prefix, link, path);
             Model.Prototypes.Put(p->Name, p);
             Model.FieldNames << p->Name;
-            if (!Prefix.isEmpty())
+            if (!prefix.isEmpty())
                 Model.AssocIdNames << p->Name;
             else
                 Model.IdPrototype = p;
         } else if (kind == QLatin1String("property")) {
-            TPrototypePtr p = PropertyPrototypeOf(child, Prefix, link, path);
+            PrototypePtr p = propertyPrototypeOf(child, prefix, link, path);
             Model.Prototypes.Put(p->Name, p);
             Model.FieldNames << p->Name;
         } else if (kind == QLatin1String("many-to-one")) {
-            const QString className = NeededAttribute(child, QStringLiteral("class"), path);
+            const QString className = neededAttribute(child, QStringLiteral("class"), path);
             const QString shortName = ShortClassName(className);
-            CheckClassName(shortName, path);
-            if (!reading.Visited.contains(FoldedKey(shortName))) {
+            checkClassName(shortName, path);
+            if (!reading.visited.contains(foldedKey(shortName))) {
                 Model.VisitedClasses << shortName;
-                reading.Visited.insert(FoldedKey(shortName));
-                const QString name = NeededAttribute(child, QStringLiteral("name"), path);
-                ReadMapping(FolderPath(Model.HibernatePath) + shortName + QStringLiteral(".hbm.xml"),
-                            Prefix + name + QLatin1Char('.'), reading,
-                            Link{name, shortName, InPackage(className, file.doc())});
+                reading.visited.insert(foldedKey(shortName));
+                const QString name = neededAttribute(child, QStringLiteral("name"), path);
+                readMapping(folderPath(Model.HibernatePath) + shortName + QStringLiteral(".hbm.xml"),
+                            prefix + name + QLatin1Char('.'), reading,
+                            Link{name, shortName, inPackage(className, file.doc())});
             }
-            if (Prefix.isEmpty())
-                ApplyStrategy(file, child, Model.ManyToOne);
+            if (prefix.isEmpty())
+                applyStrategy(file, child, Model.ManyToOne);
         } else if (kind == QLatin1String("set")) {
-            if (Prefix.isEmpty())
-                ApplyStrategy(file, child, Model.OneToMany);
+            if (prefix.isEmpty())
+                applyStrategy(file, child, Model.OneToMany);
         }
     }
 }
@@ -230,25 +230,25 @@ void ReadClassChildren(XmlPatcher &file, const QDomElement &cls, const QString &
 void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner)
 {
     Reading reading{Model, {}};
-    reading.Visited.reserve(Model.VisitedClasses.size());
+    reading.visited.reserve(Model.VisitedClasses.size());
     for (const QString &visited : Model.VisitedClasses)
-        reading.Visited.insert(FoldedKey(visited));
-    ReadMapping(FileName, Prefix, reading, Link{Owner, QString(), QString()});
+        reading.visited.insert(foldedKey(visited));
+    readMapping(FileName, Prefix, reading, Link{Owner, QString(), QString()});
 }
 
 void ReadModelPrototypes(TModel &Model)
 {
-    const QString path = StripSeparators(Model.HbmFile);
+    const QString path = stripSeparators(Model.HbmFile);
     XmlPatcher file(path);
-    const QDomElement cls = ClassElement(file.doc(), path);
+    const QDomElement cls = classElement(file.doc(), path);
     for (QDomNode child = cls.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;
-        TPrototypePtr p;
+        PrototypePtr p;
         if (child.nodeName() == QLatin1String("id"))
-            p = IdPrototypeOf(child, QString(), Link(), path);
+            p = idPrototypeOf(child, QString(), Link(), path);
         else if (child.nodeName() == QLatin1String("property"))
-            p = PropertyPrototypeOf(child, QString(), Link(), path);
+            p = propertyPrototypeOf(child, QString(), Link(), path);
         if (p)
             Model.Prototypes.Put(p->Name, p);
     }
@@ -256,17 +256,17 @@ void ReadModelPrototypes(TModel &Model)
 
 void ReadHbmClassName(const QString &FileName, QString &Name)
 {
-    const QString path = StripSeparators(FileName);
+    const QString path = stripSeparators(FileName);
     XmlPatcher file(path);
-    const QDomElement cls = ClassElement(file.doc(), path);
-    const QString name = NeededAttribute(cls, QStringLiteral("name"), path);
-    CheckClassName(name, path);
-    Name = InPackage(name, file.doc());
+    const QDomElement cls = classElement(file.doc(), path);
+    const QString name = neededAttribute(cls, QStringLiteral("name"), path);
+    checkClassName(name, path);
+    Name = inPackage(name, file.doc());
 }
 
 namespace {
 
-QString AsciiLower(const QString &s)
+QString asciiLower(const QString &s)
 {
     QString out = s;
     for (QChar &c : out)
@@ -277,20 +277,20 @@ QString AsciiLower(const QString &s)
 
 } // namespace
 
-QString FindServiceBeanId(const QString &Dir, const QString &EntityName, const QStringList &Files)
+QString FindServiceBeanId(const QString &Dir, const QString &entityName, const QStringList &Files)
 {
-    const QString target = QStringLiteral("applicationcontext-") + AsciiLower(EntityName) + QStringLiteral(".xml");
+    const QString target = QStringLiteral("applicationcontext-") + asciiLower(entityName) + QStringLiteral(".xml");
     for (const QString &name : Files) {
-        if (AsciiLower(name) != target)
+        if (asciiLower(name) != target)
             continue;
-        const QString path = FolderPath(Dir) + name;
+        const QString path = folderPath(Dir) + name;
         XmlPatcher file(path);
         const QDomElement root = file.doc().documentElement();
         for (QDomNode bean = root.firstChild(); !bean.isNull(); bean = bean.nextSibling()) {
             const QDomElement element = bean.toElement();
             if (!element.isNull() && element.hasAttribute(QStringLiteral("parent"))
                 && element.attribute(QStringLiteral("parent")) == QLatin1String("baseTxService"))
-                return NeededAttribute(element, QStringLiteral("id"), path);
+                return neededAttribute(element, QStringLiteral("id"), path);
         }
     }
     return {};

@@ -10,24 +10,24 @@
 // ---- Keyed collections ----------------------------------------------------
 // Keys compared in full by the keyed collections so far: what their look-ups
 // cost, for the tests that bound it.
-inline qint64 KeyComparisons = 0;
+inline qint64 keyComparisons = 0;
 
 // A key as the collections match it: each code point case-folded, as a
 // case-insensitive QString comparison folds it.
-inline QString FoldedKey(const QString &Key)
+inline QString foldedKey(const QString &key)
 {
     QString r;
-    const qsizetype n = Key.size();
+    const qsizetype n = key.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = Key.at(i).unicode();
+        char32_t c = key.at(i).unicode();
         qsizetype units = 1;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && Key.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(Key.at(i), Key.at(i + 1));
+        if (QChar::isHighSurrogate(c) && i + 1 < n && key.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(key.at(i), key.at(i + 1));
             units = 2;
         }
         const char32_t f = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c) : QChar::toCaseFolded(c);
         if (f != c && r.isNull())
-            r = Key.left(i);
+            r = key.left(i);
         if (!r.isNull()) {
             if (QChar::requiresSurrogates(f)) {
                 r.append(QChar(QChar::highSurrogate(f)));
@@ -38,14 +38,14 @@ inline QString FoldedKey(const QString &Key)
         }
         i += units - 1;
     }
-    return r.isNull() ? Key : r; // a key that folds to itself is shared, not copied
+    return r.isNull() ? key : r; // a key that folds to itself is shared, not copied
 }
 
 // An ordered map from a text key to an item: keys in insertion order, matched
 // without regard to letter case, items in a parallel list. Items are shared:
 // a collection never owns them alone.
 template <typename Item>
-class TKeyedList
+class KeyedList
 {
 public:
     QStringList Keys;
@@ -63,13 +63,13 @@ public:
     // or appends a new key.
     void Put(const QString &Key, const Item &Value)
     {
-        const QString Folded = FoldedKey(Key);
-        const int i = Find(Key, Folded);
+        const QString folded = foldedKey(Key);
+        const int i = find(Key, folded);
         if (i < 0) {
             m_indexed = QStringList(); // so that the append below copies nothing
             Keys.append(Key);
             Values.append(Value);
-            m_index.insert(Folded, int(Keys.size()) - 1);
+            m_index.insert(folded, int(Keys.size()) - 1);
             m_indexed = Keys;
         } else {
             Values[i] = Value;
@@ -78,14 +78,14 @@ public:
 
     int Count() const { return Keys.size(); }
 
-    int IndexOf(const QString &Key) const { return Find(Key, FoldedKey(Key)); }
+    int indexOf(const QString &Key) const { return find(Key, foldedKey(Key)); }
 
-    bool Contains(const QString &Key) const { return IndexOf(Key) >= 0; }
+    bool contains(const QString &Key) const { return indexOf(Key) >= 0; }
 
     // The item of Key, or an empty item (nothing for shared items).
     Item Get(const QString &Key) const
     {
-        const int i = IndexOf(Key);
+        const int i = indexOf(Key);
         return i < 0 ? Item() : Values.at(i);
     }
 
@@ -96,36 +96,36 @@ private:
     mutable QHash<QString, int> m_index;
     mutable QStringList m_indexed;
 
-    int Find(const QString &Key, const QString &Folded) const
+    int find(const QString &key, const QString &folded) const
     {
-        Sync();
-        const auto found = m_index.constFind(Folded);
+        sync();
+        const auto found = m_index.constFind(folded);
         if (found == m_index.cend())
             return -1;
-        ++KeyComparisons;
-        return Keys.at(found.value()).compare(Key, Qt::CaseInsensitive) == 0 ? found.value() : -1;
+        ++keyComparisons;
+        return Keys.at(found.value()).compare(key, Qt::CaseInsensitive) == 0 ? found.value() : -1;
     }
 
-    void Sync() const
+    void sync() const
     {
         if (Keys.constData() == m_indexed.constData() && Keys.size() == m_indexed.size())
             return;
         m_index.clear();
         m_index.reserve(Keys.size());
         for (qsizetype i = Keys.size() - 1; i >= 0; --i)
-            m_index.insert(FoldedKey(Keys.at(i)), int(i));
+            m_index.insert(foldedKey(Keys.at(i)), int(i));
         m_indexed = Keys;
     }
 };
 
-class TStringArr : public TKeyedList<QString>
+class TStringArr : public KeyedList<QString>
 {
 public:
-    using TKeyedList<QString>::Get;
-    void Get(const QString &Key, QString &Value) const { Value = TKeyedList<QString>::Get(Key); }
+    using KeyedList<QString>::Get;
+    void Get(const QString &Key, QString &Value) const { Value = KeyedList<QString>::Get(Key); }
     void Delete(const QString &Key)
     {
-        const int i = IndexOf(Key);
+        const int i = indexOf(Key);
         if (i >= 0) {
             Keys.removeAt(i);
             Values.removeAt(i);
@@ -150,7 +150,7 @@ public:
     bool Generated = false;
     bool Own = true;
 };
-using TPrototypePtr = std::shared_ptr<TPrototype>;
+using PrototypePtr = std::shared_ptr<TPrototype>;
 
 // One dynamic fetching definition.
 class TService
@@ -161,8 +161,8 @@ public:
     QString ValueField;
     QString ParentIdField;
 };
-using TServicePtr = std::shared_ptr<TService>;
-using TStringArrPtr = std::shared_ptr<TStringArr>;
+using ServicePtr = std::shared_ptr<TService>;
+using StringArrPtr = std::shared_ptr<TStringArr>;
 
 // How a row's displayed values are obtained.
 enum FetchModes { FetchStatic = 0, FetchDynamic = 1, FetchDictionary = 2, FetchNone = 3 };
@@ -184,7 +184,7 @@ public:
         Events.clear();
     }
 };
-using TCheckRulePtr = std::shared_ptr<TCheckRule>;
+using CheckRulePtr = std::shared_ptr<TCheckRule>;
 
 // The common base of one row of the list, condition, form and view grids.
 class TPrototypeUse
@@ -193,9 +193,9 @@ public:
     virtual ~TPrototypeUse() = default;
     QString Field;
     QString Description;
-    TPrototypePtr Prototype;
-    TStringArrPtr StaticData = std::make_shared<TStringArr>();
-    TServicePtr Service = std::make_shared<TService>();
+    PrototypePtr Prototype;
+    StringArrPtr StaticData = std::make_shared<TStringArr>();
+    ServicePtr Service = std::make_shared<TService>();
     QString DicCode;
     int FetchMode = FetchNone;
     QString ShowType;
@@ -220,17 +220,17 @@ public:
 class TFormType : public TPrototypeUse
 {
 public:
-    TCheckRulePtr Rule = std::make_shared<TCheckRule>();
+    CheckRulePtr Rule = std::make_shared<TCheckRule>();
 };
 
 class TViewType : public TPrototypeUse
 {
 };
 
-using TListTypePtr = std::shared_ptr<TListType>;
-using TConditionTypePtr = std::shared_ptr<TConditionType>;
-using TFormTypePtr = std::shared_ptr<TFormType>;
-using TViewTypePtr = std::shared_ptr<TViewType>;
+using ListTypePtr = std::shared_ptr<TListType>;
+using ConditionTypePtr = std::shared_ptr<TConditionType>;
+using FormTypePtr = std::shared_ptr<TFormType>;
+using ViewTypePtr = std::shared_ptr<TViewType>;
 
 // One attachment of the form and view pages.
 class TFj
@@ -246,12 +246,12 @@ public:
 };
 using TFJS = QList<TFj>;
 
-class TPrototypes : public TKeyedList<TPrototypePtr> {};
-class TListTypes : public TKeyedList<TListTypePtr> {};
-class TConditionTypes : public TKeyedList<TConditionTypePtr> {};
-class TFormTypes : public TKeyedList<TFormTypePtr> {};
-class TViewTypes : public TKeyedList<TViewTypePtr> {};
-class TServiceAdvance : public TKeyedList<TServicePtr> {};
+class TPrototypes : public KeyedList<PrototypePtr> {};
+class TListTypes : public KeyedList<ListTypePtr> {};
+class TConditionTypes : public KeyedList<ConditionTypePtr> {};
+class TFormTypes : public KeyedList<FormTypePtr> {};
+class TViewTypes : public KeyedList<ViewTypePtr> {};
+class TServiceAdvance : public KeyedList<ServicePtr> {};
 
 // One entity of the project.
 class TModel
@@ -264,9 +264,9 @@ public:
     QString ClassName;     // full class name
     TPrototypes Prototypes;
 };
-using TModelPtr = std::shared_ptr<TModel>;
+using ModelPtr = std::shared_ptr<TModel>;
 
-class TModels : public TKeyedList<TModelPtr> {};
+class TModels : public KeyedList<ModelPtr> {};
 
 // ---- The module description -----------------------------------------------
 class TModelCode
@@ -303,7 +303,7 @@ public:
     QString SpringPath; // ends in "/"
     TCheckRule FormRule;
     TViewTypes ViewTypes;
-    TPrototypePtr IdPrototype;
+    PrototypePtr IdPrototype;
     bool ShowAsTree = false;
     bool ShowExport = false;
     QString TreeParentField;

@@ -25,24 +25,24 @@ struct TagAttribute {
     qsizetype valueEnd;   // just after the closing quote
 };
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
 // Scans the start tag at text[at] ("<name ...>"); returns false when it is no well-formed tag.
-bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes, qsizetype &nameEnd)
+bool scanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes, qsizetype &nameEnd)
 {
     const qsizetype n = text.size();
     if (at >= n || text.at(at) != QLatin1Char('<'))
         return false;
     qsizetype i = at + 1;
-    while (i < n && !IsBlank(text.at(i)) && text.at(i) != QLatin1Char('/') && text.at(i) != QLatin1Char('>'))
+    while (i < n && !isBlank(text.at(i)) && text.at(i) != QLatin1Char('/') && text.at(i) != QLatin1Char('>'))
         ++i;
     nameEnd = i;
     for (;;) {
         const qsizetype space = i;
-        while (i < n && IsBlank(text.at(i)))
+        while (i < n && isBlank(text.at(i)))
             ++i;
         if (i >= n)
             return false;
@@ -51,15 +51,15 @@ bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes,
         TagAttribute a;
         a.spaceStart = space;
         a.nameStart = i;
-        while (i < n && !IsBlank(text.at(i)) && text.at(i) != QLatin1Char('='))
+        while (i < n && !isBlank(text.at(i)) && text.at(i) != QLatin1Char('='))
             ++i;
         a.name = text.mid(a.nameStart, i - a.nameStart);
-        while (i < n && IsBlank(text.at(i)))
+        while (i < n && isBlank(text.at(i)))
             ++i;
         if (i >= n || text.at(i) != QLatin1Char('='))
             return false;
         ++i;
-        while (i < n && IsBlank(text.at(i)))
+        while (i < n && isBlank(text.at(i)))
             ++i;
         if (i >= n || (text.at(i) != QLatin1Char('"') && text.at(i) != QLatin1Char('\'')))
             return false;
@@ -77,7 +77,7 @@ bool ScanTag(const QString &text, qsizetype at, QList<TagAttribute> &attributes,
 // with its text, and neither the references nor the defaults may expand to more
 // than a few times the file's size. So nothing outside the file is read, and no
 // file can blow up memory.
-void CheckEntities(const QString &text, const QString &path)
+void checkEntities(const QString &text, const QString &path)
 {
     struct Declared {
         bool external = false;
@@ -153,7 +153,7 @@ void CheckEntities(const QString &text, const QString &path)
     for (qsizetype i = 0; i < n;) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('<')) {
-            const qsizetype end = SkipNonElement(text, i);
+            const qsizetype end = skipNonElement(text, i);
             i = end < 0 ? i + 1 : end;
         } else if (c == QLatin1Char('&')) {
             const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
@@ -185,7 +185,7 @@ void CheckEntities(const QString &text, const QString &path)
 }
 
 // The tag found in the text carries the same attribute names as the element read.
-bool SameNames(const QList<TagAttribute> &attributes, const QDomElement &element)
+bool sameNames(const QList<TagAttribute> &attributes, const QDomElement &element)
 {
     const QDomNamedNodeMap map = element.attributes();
     if (map.count() != attributes.size())
@@ -196,7 +196,7 @@ bool SameNames(const QList<TagAttribute> &attributes, const QDomElement &element
     return true;
 }
 
-QString EscapeAttribute(const QString &value)
+QString escapeAttribute(const QString &value)
 {
     QString out;
     for (const QChar c : value) {
@@ -247,7 +247,7 @@ public:
         if (decoder.hasError() || encode(m_text) != body)
             throw CoderError(QStringLiteral("文件含有无效的字符：") + path);
 
-        CheckEntities(m_text, path);
+        checkEntities(m_text, path);
         QString message;
         int line = 0;
         int column = 0;
@@ -289,7 +289,7 @@ public:
         QList<TagAttribute> attributes;
         qsizetype nameEnd = 0;
         locateForEdit(element, name, attributes, nameEnd);
-        const QString written = name + QStringLiteral("=\"") + EscapeAttribute(value) + QLatin1Char('"');
+        const QString written = name + QStringLiteral("=\"") + escapeAttribute(value) + QLatin1Char('"');
         bool replaced = false;
         for (const TagAttribute &a : attributes) {
             if (a.name == name) {
@@ -383,7 +383,7 @@ private:
     }
 
     // The element after `node` in document order.
-    static QDomNode NextInOrder(QDomNode node)
+    static QDomNode nextInOrder(QDomNode node)
     {
         if (node.hasChildNodes())
             return node.firstChild();
@@ -405,7 +405,7 @@ private:
                 m_walkNumber = -1;
             }
             int number = m_walkNumber;
-            for (QDomNode n = NextInOrder(m_walkNode); !n.isNull(); n = NextInOrder(n)) {
+            for (QDomNode n = nextInOrder(m_walkNode); !n.isNull(); n = nextInOrder(n)) {
                 if (!n.isElement())
                     continue;
                 ++number;
@@ -427,7 +427,7 @@ private:
     {
         if (!m_lastElement.isNull() && element == m_lastElement) {
             attributes.clear();
-            ScanTag(m_text, m_lastAt, attributes, nameEnd);
+            scanTag(m_text, m_lastAt, attributes, nameEnd);
             return m_lastAt;
         }
         const int wanted = elementNumber(element);
@@ -442,7 +442,7 @@ private:
         }
         const qsizetype n = m_text.size();
         while ((i = m_text.indexOf(QLatin1Char('<'), i)) >= 0) {
-            qsizetype end = SkipNonElement(m_text, i);
+            qsizetype end = skipNonElement(m_text, i);
             if (end >= 0) {
                 // nothing to count
             } else if (QStringView(m_text).mid(i).startsWith(QLatin1String("</"))) {
@@ -450,10 +450,10 @@ private:
                 end = end < 0 ? n : end + 1;
             } else {
                 attributes.clear();
-                if (!ScanTag(m_text, i, attributes, nameEnd))
+                if (!scanTag(m_text, i, attributes, nameEnd))
                     break;
                 if (seen == wanted) {
-                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName() && SameNames(attributes, element)) {
+                    if (m_text.mid(i + 1, nameEnd - i - 1) == element.tagName() && sameNames(attributes, element)) {
                         m_scanAt = i;
                         m_scanSeen = seen;
                         m_lastElement = element;

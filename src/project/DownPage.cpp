@@ -24,41 +24,41 @@
 
 // ---- gauge ----
 
-TbsSkinGauge::TbsSkinGauge(QWidget *parent)
+SkinGauge::SkinGauge(QWidget *parent)
     : QProgressBar(parent)
 {
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
-    Show();
+    applyValue();
 }
 
-void TbsSkinGauge::SetMaxValue(int max)
+void SkinGauge::setMaxValue(int max)
 {
     m_max = max;
-    Show();
+    applyValue();
 }
 
-void TbsSkinGauge::SetValue(int value)
+void SkinGauge::setProgress(int value)
 {
     m_value = value;
-    Show();
+    applyValue();
 }
 
-void TbsSkinGauge::Fill()
+void SkinGauge::fill()
 {
     if (m_max <= 0)
         m_max = 1;
     m_value = m_max;
-    Show();
+    applyValue();
 }
 
-void TbsSkinGauge::SetProgressText(const QString &text)
+void SkinGauge::setProgressText(const QString &text)
 {
     m_text = text;
     update();
 }
 
-int TbsSkinGauge::Percent() const
+int SkinGauge::percent() const
 {
     if (m_max <= 0)
         return 0;
@@ -66,12 +66,12 @@ int TbsSkinGauge::Percent() const
     return int(shown * 100 / m_max);
 }
 
-QString TbsSkinGauge::text() const
+QString SkinGauge::text() const
 {
-    return m_text + QString::number(Percent()) + QLatin1Char('%');
+    return m_text + QString::number(percent()) + QLatin1Char('%');
 }
 
-void TbsSkinGauge::Show()
+void SkinGauge::applyValue()
 {
     // QProgressBar ignores values outside its range and animates an empty one.
     const int max = m_max > 0 ? m_max : 1;
@@ -82,7 +82,7 @@ void TbsSkinGauge::Show()
 
 // ---- folder field ----
 
-TDirectoryEdit::TDirectoryEdit(QWidget *parent)
+DirectoryEdit::DirectoryEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     QAction *browse = addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
@@ -104,12 +104,12 @@ FolderOpener &folderOpener()
 
 } // namespace
 
-void SetFolderOpener(FolderOpener opener)
+void setFolderOpener(FolderOpener opener)
 {
     folderOpener() = std::move(opener);
 }
 
-void OpenFolder(const QString &folder)
+void openFolder(const QString &folder)
 {
     if (folderOpener()) {
         folderOpener()(folder);
@@ -120,7 +120,7 @@ void OpenFolder(const QString &folder)
 
 // ---- page parts ----
 
-void TDownPageParts::Build(QWidget *page, const QString &groupCaption, const QString &panelCaption,
+void DownPageParts::build(QWidget *page, const QString &groupCaption, const QString &panelCaption,
                            const QString &buttonTitle, const QString &buttonHint)
 {
     auto *layout = new QVBoxLayout(page);
@@ -147,10 +147,10 @@ void TDownPageParts::Build(QWidget *page, const QString &groupCaption, const QSt
     logLayout->addWidget(TbsSkinMemo2);
     group->addWidget(bsSkinExPanel4, 1);
 
-    bsSkinGauge1 = new TbsSkinGauge(bsSkinGroupBox1);
+    bsSkinGauge1 = new SkinGauge(bsSkinGroupBox1);
     bsSkinGauge1->setObjectName(QStringLiteral("bsSkinGauge1"));
     bsSkinGauge1->setFixedHeight(20);
-    bsSkinGauge1->SetProgressText(QStringLiteral("进度..."));
+    bsSkinGauge1->setProgressText(QStringLiteral("进度..."));
     group->addWidget(bsSkinGauge1);
 
     layout->addWidget(bsSkinGroupBox1, 1);
@@ -162,27 +162,27 @@ void TDownPageParts::Build(QWidget *page, const QString &groupCaption, const QSt
     layout->addWidget(updatePro);
 }
 
-void TDownPageParts::AppendLog(const QString &msg)
+void DownPageParts::appendLog(const QString &msg)
 {
     TbsSkinMemo2->appendPlainText(msg);
 }
 
 // ---- fields and history ----
 
-void NewFieldLabel(const QString &text, QWidget *panel, const QRect &field)
+void newFieldLabel(const QString &text, QWidget *panel, const QRect &field)
 {
     auto *label = new QLabel(text, panel);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(field.x() - 114, field.y(), 110, qMax(field.height(), 21));
 }
 
-void SetTabChain(std::initializer_list<QWidget *> fields)
+void setTabChain(std::initializer_list<QWidget *> fields)
 {
     for (auto it = fields.begin(); it != fields.end() && it + 1 != fields.end(); ++it)
         QWidget::setTabOrder(*it, *(it + 1));
 }
 
-QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geometry)
+QComboBox *newHistoryBox(const QString &name, QWidget *panel, const QRect &geometry)
 {
     auto *box = new QComboBox(panel);
     box->setObjectName(name);
@@ -195,7 +195,7 @@ QComboBox *NewHistoryBox(const QString &name, QWidget *panel, const QRect &geome
     return box;
 }
 
-bool ConfirmOverwriteProject(const QString &folder, QWidget *parent)
+bool confirmOverwriteProject(const QString &folder, QWidget *parent)
 {
     return Dialogs::message(QStringLiteral("提示"),
                             QStringLiteral("目录") + folder + QStringLiteral("中已有项目，要覆盖该项目的文件吗？"),
@@ -203,15 +203,15 @@ bool ConfirmOverwriteProject(const QString &folder, QWidget *parent)
            == Dialogs::Ok;
 }
 
-void MakeFolder(const QString &path)
+void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
         throw CoderError(QStringLiteral("无法创建目录：") + path);
 }
 
-void RememberText(QComboBox *box, const QString &text)
+void rememberText(QComboBox *box, const QString &text)
 {
-    if (text.isEmpty() || BoxItems(box).contains(text, Qt::CaseInsensitive))
+    if (text.isEmpty() || boxItems(box).contains(text, Qt::CaseInsensitive))
         return;
     // Adding to an editable box's list must not change what it shows.
     const QString shown = box->currentText();
@@ -223,7 +223,7 @@ void RememberText(QComboBox *box, const QString &text)
 
 namespace {
 
-bool IdentifierStart(uint c)
+bool identifierStart(uint c)
 {
     switch (QChar::category(c)) {
     case QChar::Letter_Uppercase:
@@ -240,7 +240,7 @@ bool IdentifierStart(uint c)
     }
 }
 
-bool IdentifierPart(uint c)
+bool identifierPart(uint c)
 {
     switch (QChar::category(c)) {
     case QChar::Number_DecimalDigit:
@@ -248,13 +248,13 @@ bool IdentifierPart(uint c)
     case QChar::Mark_SpacingCombining:
         return true;
     default:
-        return IdentifierStart(c);
+        return identifierStart(c);
     }
 }
 
 } // namespace
 
-bool CheckProjectName(const QString &name, QString &Msg)
+bool checkProjectName(const QString &name, QString &msg)
 {
     static const QStringList keywords = QStringLiteral(
         "abstract assert boolean break byte case catch char class const "
@@ -264,23 +264,23 @@ bool CheckProjectName(const QString &name, QString &Msg)
         "switch synchronized this throw throws transient try void volatile while "
         "true false null _").split(QLatin1Char(' '));
     const QList<uint> chars = name.toUcs4();
-    bool valid = !chars.isEmpty() && IdentifierStart(chars.first());
+    bool valid = !chars.isEmpty() && identifierStart(chars.first());
     for (qsizetype i = 1; valid && i < chars.size(); ++i)
-        valid = IdentifierPart(chars.at(i));
+        valid = identifierPart(chars.at(i));
     if (!valid) {
-        Msg = QStringLiteral("项目名称须能用作Java包名：以字母、下划线或$开头，其后只有字母、数字、下划线或$！");
+        msg = QStringLiteral("项目名称须能用作Java包名：以字母、下划线或$开头，其后只有字母、数字、下划线或$！");
         return false;
     }
     if (keywords.contains(name)) {
-        Msg = QStringLiteral("项目名称不能是Java关键字：") + name;
+        msg = QStringLiteral("项目名称不能是Java关键字：") + name;
         return false;
     }
     return true;
 }
 
-bool CheckClickFields(std::initializer_list<TRequiredField> fields, const QString &projectName, QWidget *parent)
+bool checkClickFields(std::initializer_list<RequiredField> fields, const QString &projectName, QWidget *parent)
 {
-    for (const TRequiredField &f : fields) {
+    for (const RequiredField &f : fields) {
         if (f.text.isEmpty()) {
             Dialogs::error(QString::fromUtf8(f.message), parent);
             return false;
@@ -288,33 +288,33 @@ bool CheckClickFields(std::initializer_list<TRequiredField> fields, const QStrin
     }
     // The name becomes a package and a folder below the project.
     QString Msg;
-    if (!CheckProjectName(projectName, Msg)) {
+    if (!checkProjectName(projectName, Msg)) {
         Dialogs::error(Msg, parent);
         return false;
     }
     return true;
 }
 
-QString XmlText(const QString &text)
+QString xmlText(const QString &text)
 {
     QString escaped = text.toHtmlEscaped(); // & < > "
     escaped.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     return escaped;
 }
 
-QString TemplateFailedText(const QString &consequence)
+QString templateFailedText(const QString &consequence)
 {
     return QStringLiteral("项目模板未能应用，") + consequence + QStringLiteral("，详见logs目录中当天的日志！");
 }
 
 // ---- the page and its job ----
 
-TDownPage::TDownPage(QWidget *parent)
+DownPage::DownPage(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-void TDownPage::StartJob(const QString &pakName, const QString &projectPath, bool isUpdate,
+void DownPage::startJob(const QString &pakName, const QString &projectPath, bool isUpdate,
                          std::function<void(bool ok)> finish)
 {
     auto *tool = new TDownTool;
@@ -322,18 +322,18 @@ void TDownPage::StartJob(const QString &pakName, const QString &projectPath, boo
     tool->projectPath = projectPath;
     tool->serverUrl = CoderPath;
     tool->isUpdate = isUpdate;
-    connect(tool, &TDownTool::OnDownBegin, this, &TDownPage::DownBegin);
-    connect(tool, &TDownTool::OnDownWork, this, &TDownPage::DownWork);
-    connect(tool, &TDownTool::OnUnzipBegin, this, &TDownPage::UnzipBegin);
-    connect(tool, &TDownTool::OnFileWork, this, &TDownPage::FileWork);
-    connect(tool, &TDownTool::OnLog, this, &TDownPage::AddLog);
+    connect(tool, &TDownTool::OnDownBegin, this, &DownPage::DownBegin);
+    connect(tool, &TDownTool::OnDownWork, this, &DownPage::DownWork);
+    connect(tool, &TDownTool::OnUnzipBegin, this, &DownPage::UnzipBegin);
+    connect(tool, &TDownTool::OnFileWork, this, &DownPage::FileWork);
+    connect(tool, &TDownTool::OnLog, this, &DownPage::AddLog);
     connect(tool, &TDownTool::OnFinish, this, [this, finish = std::move(finish)](bool ok) {
         m_running = false;
         // Entries passed over leave the last position short of the count.
         if (ok)
-            parts.bsSkinGauge1->Fill();
+            parts.bsSkinGauge1->fill();
         // A failed step is shown; the page is ready for another try.
-        if (!RunGuarded([&] { finish(ok); }))
+        if (!runGuarded([&] { finish(ok); }))
             parts.updatePro->setEnabled(true);
     });
     m_running = true;
@@ -343,31 +343,31 @@ void TDownPage::StartJob(const QString &pakName, const QString &projectPath, boo
 
 // The text first, then the value and the range: the gauge never shows the
 // new phase's text with the old phase's share, nor the reverse.
-void TDownPage::DownBegin()
+void DownPage::DownBegin()
 {
-    parts.bsSkinGauge1->SetProgressText(QStringLiteral("下载中..."));
-    parts.bsSkinGauge1->SetValue(0);
-    parts.bsSkinGauge1->SetMaxValue(100);
+    parts.bsSkinGauge1->setProgressText(QStringLiteral("下载中..."));
+    parts.bsSkinGauge1->setProgress(0);
+    parts.bsSkinGauge1->setMaxValue(100);
 }
 
-void TDownPage::DownWork(int count)
+void DownPage::DownWork(int count)
 {
-    parts.bsSkinGauge1->SetValue(count); // per cent of the archive
+    parts.bsSkinGauge1->setProgress(count); // per cent of the archive
 }
 
-void TDownPage::UnzipBegin(int count)
+void DownPage::UnzipBegin(int count)
 {
-    parts.bsSkinGauge1->SetProgressText(QStringLiteral("解压中..."));
-    parts.bsSkinGauge1->SetValue(0);
-    parts.bsSkinGauge1->SetMaxValue(count);
+    parts.bsSkinGauge1->setProgressText(QStringLiteral("解压中..."));
+    parts.bsSkinGauge1->setProgress(0);
+    parts.bsSkinGauge1->setMaxValue(count);
 }
 
-void TDownPage::FileWork(int index)
+void DownPage::FileWork(int index)
 {
-    parts.bsSkinGauge1->SetValue(index);
+    parts.bsSkinGauge1->setProgress(index);
 }
 
-void TDownPage::AddLog(const QString &msg)
+void DownPage::AddLog(const QString &msg)
 {
-    parts.AppendLog(msg);
+    parts.appendLog(msg);
 }

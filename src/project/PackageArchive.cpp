@@ -11,7 +11,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
-bool EscapesFolder(const QString &slashPath)
+bool escapesFolder(const QString &slashPath)
 {
     if (slashPath.startsWith(QLatin1Char('/')))
         return true;
@@ -29,12 +29,12 @@ constexpr quint32 kDirectory = 0040000;
 
 // Refuses an archive entry that could write outside the update folder or is
 // anything but a plain file or folder.
-void CheckEntry(const QuaZipFileInfo64 &info)
+void checkEntry(const QuaZipFileInfo64 &info)
 {
-    const QString name = StripSeparators(info.name);
+    const QString name = stripSeparators(info.name);
     if (name.isEmpty() || name.contains(QChar(0)))
         throw CoderError(QStringLiteral("压缩包中有无效的文件名"));
-    if (EscapesFolder(name))
+    if (escapesFolder(name))
         throw CoderError(QStringLiteral("压缩包中的文件名越出目录：") + info.name);
     const quint32 type = (info.externalAttr >> 16) & kTypeMask;
     if (info.isSymbolicLink() || (type != 0 && type != kRegular && type != kDirectory))
@@ -45,7 +45,7 @@ constexpr qint64 kChunk = 256 * 1024;
 
 // Copies one archive entry into target piece by piece; total counts what the
 // archive has unpacked so far and may not pass maxTotal.
-void WriteExtracted(QuaZipFile &entry, const QString &target, const QuaZipFileInfo64 &info, qint64 &total,
+void writeExtracted(QuaZipFile &entry, const QString &target, const QuaZipFileInfo64 &info, qint64 &total,
                     qint64 maxTotal)
 {
     const QFileInfo fi(target);
@@ -84,7 +84,7 @@ void WriteExtracted(QuaZipFile &entry, const QString &target, const QuaZipFileIn
 
 } // namespace
 
-void ExtractPackage(const QString &archive, const QString &folder, qint64 maxTotal)
+void extractPackage(const QString &archive, const QString &folder, qint64 maxTotal)
 {
     QuaZip zip(archive);
     zip.setFileNameCodec("GBK");
@@ -98,8 +98,8 @@ void ExtractPackage(const QString &archive, const QString &folder, qint64 maxTot
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             throw CoderError(QStringLiteral("压缩包已损坏"));
-        CheckEntry(info);
-        if (StripSeparators(info.name) == own) // would be written over while it is read
+        checkEntry(info);
+        if (stripSeparators(info.name) == own) // would be written over while it is read
             throw CoderError(QStringLiteral("压缩包中有与压缩包同名的文件：") + info.name);
     }
     if (zip.getZipError() != UNZ_OK)
@@ -110,7 +110,7 @@ void ExtractPackage(const QString &archive, const QString &folder, qint64 maxTot
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             throw CoderError(QStringLiteral("压缩包已损坏"));
-        const QString name = StripSeparators(info.name);
+        const QString name = stripSeparators(info.name);
         const QString target = folder + QLatin1Char('/') + name;
         if (name.endsWith(QLatin1Char('/'))) {
             if (!QDir().mkpath(target))
@@ -120,7 +120,7 @@ void ExtractPackage(const QString &archive, const QString &folder, qint64 maxTot
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             throw CoderError(QStringLiteral("无法解压：") + info.name);
-        WriteExtracted(file, target, info, total, maxTotal);
+        writeExtracted(file, target, info, total, maxTotal);
         file.close();
         if (file.getZipError() != UNZ_OK)
             throw CoderError(QStringLiteral("压缩包已损坏：") + info.name);

@@ -27,7 +27,7 @@ State &state()
     return s;
 }
 
-void ForgetKey()
+void forgetKey()
 {
     State &s = state();
     if (!s.key.isEmpty())
@@ -38,7 +38,7 @@ void ForgetKey()
 }
 
 // Runs a keychain job to its end; the jobs report through the event loop.
-void RunJob(QKeychain::Job &job)
+void runJob(QKeychain::Job &job)
 {
     bool done = false;
     QEventLoop loop;
@@ -53,7 +53,7 @@ void RunJob(QKeychain::Job &job)
         loop.exec();
 }
 
-void MarkUnavailable(const QString &why)
+void markUnavailable(const QString &why)
 {
     State &s = state();
     s.unavailable = true;
@@ -61,7 +61,7 @@ void MarkUnavailable(const QString &why)
 }
 
 // The per-user key; made and stored when create is set and none exists yet.
-bool LoadKey(bool create)
+bool loadKey(bool create)
 {
     State &s = state();
     if (!s.key.isEmpty())
@@ -69,25 +69,25 @@ bool LoadKey(bool create)
     if (s.unavailable)
         return false;
     if (sodium_init() < 0) {
-        MarkUnavailable(QStringLiteral("libsodium"));
+        markUnavailable(QStringLiteral("libsodium"));
         return false;
     }
 
     QKeychain::ReadPasswordJob read(s.service);
     read.setKey(kKeyName);
-    RunJob(read);
+    runJob(read);
     if (read.error() == QKeychain::NoError) {
         const QByteArray key = read.binaryData();
         if (key.size() != int(crypto_secretbox_KEYBYTES)) {
             // Someone else's entry under our name: leave it alone.
-            MarkUnavailable(QStringLiteral("stored key has the wrong size"));
+            markUnavailable(QStringLiteral("stored key has the wrong size"));
             return false;
         }
         s.key = key;
         return true;
     }
     if (read.error() != QKeychain::EntryNotFound) {
-        MarkUnavailable(read.errorString());
+        markUnavailable(read.errorString());
         return false;
     }
     if (!create)
@@ -98,10 +98,10 @@ bool LoadKey(bool create)
     QKeychain::WritePasswordJob write(s.service);
     write.setKey(kKeyName);
     write.setBinaryData(key);
-    RunJob(write);
+    runJob(write);
     if (write.error() != QKeychain::NoError) {
         sodium_memzero(key.data(), size_t(key.size()));
-        MarkUnavailable(write.errorString());
+        markUnavailable(write.errorString());
         return false;
     }
     s.key = key;
@@ -110,14 +110,14 @@ bool LoadKey(bool create)
 
 } // namespace
 
-bool IsSealed(const QString &line)
+bool isSealed(const QString &line)
 {
     return line.startsWith(kPrefix);
 }
 
-bool Seal(const QString &plain, QString &sealed)
+bool seal(const QString &plain, QString &sealed)
 {
-    if (!LoadKey(true))
+    if (!loadKey(true))
         return false;
     const QByteArray message = plain.toUtf8();
     QByteArray box(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(), Qt::Uninitialized);
@@ -132,12 +132,12 @@ bool Seal(const QString &plain, QString &sealed)
 
 bool Open(const QString &sealed, QString &plain)
 {
-    if (!IsSealed(sealed))
+    if (!isSealed(sealed))
         return false;
     const QByteArray box = QByteArray::fromBase64(sealed.mid(kPrefix.size()).toLatin1(),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     const int overhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
-    if (box.size() < overhead || !LoadKey(false))
+    if (box.size() < overhead || !loadKey(false))
         return false;
     QByteArray message(box.size() - overhead, Qt::Uninitialized);
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
@@ -151,28 +151,28 @@ bool Open(const QString &sealed, QString &plain)
     return true;
 }
 
-bool Unavailable()
+bool unavailable()
 {
     return state().unavailable;
 }
 
-QString Reason()
+QString reason()
 {
     return state().reason;
 }
 
-void SetServiceName(const QString &name)
+void setServiceName(const QString &name)
 {
-    ForgetKey();
+    forgetKey();
     state().service = name;
 }
 
-bool DeleteKey()
+bool deleteKey()
 {
-    ForgetKey();
+    forgetKey();
     QKeychain::DeletePasswordJob job(state().service);
     job.setKey(kKeyName);
-    RunJob(job);
+    runJob(job);
     return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
 }
 

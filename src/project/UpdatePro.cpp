@@ -12,14 +12,14 @@
 #include <QPushButton>
 
 TUpdateProForm::TUpdateProForm(QWidget *parent)
-    : TDownPage(parent)
+    : DownPage(parent)
 {
     setObjectName(QStringLiteral("UpdateProForm"));
     resize(898, 551);
-    parts.Build(this, QStringLiteral("更新或检查项目资源"), QStringLiteral("项目所在目录"),
+    parts.build(this, QStringLiteral("更新或检查项目资源"), QStringLiteral("项目所在目录"),
                 QStringLiteral("开始更新"), QStringLiteral("检查项目的资源是否有更新"));
 
-    firepath = new TDirectoryEdit(parts.bsSkinExPanel1);
+    firepath = new DirectoryEdit(parts.bsSkinExPanel1);
     firepath->setObjectName(QStringLiteral("firepath"));
     firepath->setGeometry(57, 73, 736, 18);
     firepath->setMinimumHeight(18);
@@ -40,7 +40,7 @@ void TUpdateProForm::updateProClick()
                          Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok, this)
         == Dialogs::Ok) {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddHHmmss"));
-        const QString backup = ProgramFile(QStringLiteral("bak/") + stamp + QStringLiteral("更新项目备份"));
+        const QString backup = programFile(QStringLiteral("bak/") + stamp + QStringLiteral("更新项目备份"));
         // The copy holds the project's database password: the folder is its
         // user's alone from the start. Updating without the backup the user
         // asked for could lose their files.
@@ -54,19 +54,19 @@ void TUpdateProForm::updateProClick()
     }
 
     // Throws while another download job is alive; the click ends there.
-    StartJob(QStringLiteral("baseweb"), project, true, [this, project](bool ok) { UpdateFinish(ok, project); });
+    startJob(QStringLiteral("baseweb"), project, true, [this, project](bool ok) { UpdateFinish(ok, project); });
 }
 
 void TUpdateProForm::UpdateFinish(bool ok, const QString &project)
 {
     if (!ok) {
         parts.updatePro->setEnabled(true);
-        Dialogs::error(TemplateFailedText(QStringLiteral("更新未完成")), this);
+        Dialogs::error(templateFailedText(QStringLiteral("更新未完成")), this);
         return;
     }
     Dialogs::message(QStringLiteral("提示"), QStringLiteral("更新完毕！"), Dialogs::Icon::Information,
                      Dialogs::Ok, Dialogs::Ok, this);
     parts.updatePro->setEnabled(true);
-    OpenFolder(project);
+    openFolder(project);
 }
 

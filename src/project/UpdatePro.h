@@ -4,14 +4,14 @@
 
 // The project update page: brings an existing web project's framework
 // resources up to date from the "baseweb" package, after an optional backup.
-class TUpdateProForm : public TDownPage
+class TUpdateProForm : public DownPage
 {
     Q_OBJECT
 
 public:
     explicit TUpdateProForm(QWidget *parent = nullptr);
 
-    TDirectoryEdit *firepath = nullptr;
+    DirectoryEdit *firepath = nullptr;
 
     void updateProClick();
     // The job's finish; project is the folder of the click.

@@ -24,7 +24,7 @@ std::function<void()> &endHook()
     return hook;
 }
 
-void EndProgram()
+void endProgram()
 {
     if (endHook()) {
         endHook()();
@@ -34,7 +34,7 @@ void EndProgram()
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
 }
 
-QString UpdaterMissingText()
+QString updaterMissingText()
 {
     return QStringList{
         QStringLiteral("发现更新，但更新程序无法启动，原因可能是："),
@@ -49,12 +49,12 @@ QString UpdaterMissingText()
 
 } // namespace
 
-void SetProgramEndHook(std::function<void()> hook)
+void setProgramEndHook(std::function<void()> hook)
 {
     endHook() = std::move(hook);
 }
 
-bool CheckUpdate(const QString &BasePath, const QString &Version, const QString &IniName,
+bool CheckUpdate(const QString &basePath, const QString &Version, const QString &iniName,
                  const QString &Section)
 {
     // The check is a download job: it shares "update_temp" with the worker.
@@ -66,13 +66,13 @@ bool CheckUpdate(const QString &BasePath, const QString &Version, const QString 
     }
 
     const QString version = Version.trimmed().isEmpty() ? QStringLiteral("0.0") : Version;
-    const QString updateDir = ProgramFile(QStringLiteral("update_temp"));
+    const QString updateDir = programFile(QStringLiteral("update_temp"));
     DeleteFolder(updateDir, false);
     QDir().mkpath(updateDir);
 
     QList<QByteArray> newer;
     try {
-        const QByteArray body = Http::get(BasePath + QStringLiteral("/WilkUpdate/updateList.txt"));
+        const QByteArray body = Http::get(basePath + QStringLiteral("/WilkUpdate/updateList.txt"));
         const QString listFile = updateDir + QStringLiteral("/updateList.txt");
         Gbk::writeFileAtomically(listFile, body);
         const QList<QByteArray> lines = Gbk::splitRawLines(Gbk::readText(listFile));
@@ -85,7 +85,7 @@ bool CheckUpdate(const QString &BasePath, const QString &Version, const QString 
         if (!newer.isEmpty()) {
             Gbk::writeFileAtomically(updateDir + QStringLiteral("/list.txt"), newer.join("\r\n") + "\r\n");
             Gbk::writeLines(updateDir + QStringLiteral("/tempIni.ini"),
-                            {version, BasePath, IniName, Section,
+                            {version, basePath, iniName, Section,
                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
         }
     } catch (const std::exception &) {
@@ -97,14 +97,14 @@ bool CheckUpdate(const QString &BasePath, const QString &Version, const QString 
         return false;
     }
 
-    const QString updater = ProgramFile(QStringLiteral("Update.exe"));
+    const QString updater = programFile(QStringLiteral("Update.exe"));
     const bool started = QFileInfo(updater).isFile()
-                         && QProcess::startDetached(updater, {}, ProgramDir());
+                         && QProcess::startDetached(updater, {}, programDir());
     if (!started) {
-        Dialogs::message(QStringLiteral("提示"), UpdaterMissingText(), Dialogs::Icon::Warning, Dialogs::Ok);
+        Dialogs::message(QStringLiteral("提示"), updaterMissingText(), Dialogs::Icon::Warning, Dialogs::Ok);
         DeleteFolder(updateDir, false);
     }
     slot.reset();
-    EndProgram();
+    endProgram();
     return true;
 }

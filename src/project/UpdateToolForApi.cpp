@@ -45,7 +45,7 @@ struct Aborted
 constexpr qint64 kDefaultDownloadLimitMb = 1024;
 constexpr qint64 kDefaultUnpackLimitMb = 4096;
 
-qint64 LimitSetting(const QString &key, qint64 defaultMb)
+qint64 limitSetting(const QString &key, qint64 defaultMb)
 {
     bool ok = false;
     const qint64 mb = ReadIniValue(QStringLiteral("server"), key).toLongLong(&ok);
@@ -67,7 +67,7 @@ enum class LockOwner { Unreadable, ThisHost, OtherHost };
 
 // Whose the lock is, judged as QLockFile judges it: the host name, overridden
 // by the machine id when both sides know one.
-LockOwner OwnerOf(const QLockFile &lock, const QString &path)
+LockOwner ownerOf(const QLockFile &lock, const QString &path)
 {
     qint64 pid = 0;
     QString host;
@@ -87,13 +87,13 @@ LockOwner OwnerOf(const QLockFile &lock, const QString &path)
     return sameHost ? LockOwner::ThisHost : LockOwner::OtherHost;
 }
 
-bool Abandoned(const QLockFile &lock, const QString &path)
+bool abandoned(const QLockFile &lock, const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
         return true; // released meanwhile
     const qint64 age = qAbs(fi.lastModified().msecsTo(QDateTime::currentDateTimeUtc()));
-    switch (OwnerOf(lock, path)) {
+    switch (ownerOf(lock, path)) {
     case LockOwner::Unreadable:
         return age > kUnreadableLockGraceMs;
     case LockOwner::OtherHost:
@@ -107,12 +107,12 @@ bool Abandoned(const QLockFile &lock, const QString &path)
 // Takes over a lock that tryLock() left because no process of this host can
 // be asked about it. As QLockFile does, the removal is serialised by a second
 // lock; a holder's own file lock keeps its file from being removed.
-bool TakeOverAbandonedLock(QLockFile &lock, const QString &path)
+bool takeOverAbandonedLock(QLockFile &lock, const QString &path)
 {
-    if (!Abandoned(lock, path))
+    if (!abandoned(lock, path))
         return false;
     QLockFile removal(path + QStringLiteral(".rmlock"));
-    if (!removal.tryLock(0) || !Abandoned(lock, path))
+    if (!removal.tryLock(0) || !abandoned(lock, path))
         return false;
     if (QFileInfo::exists(path) && !lock.removeStaleLockFile())
         return false;
@@ -124,7 +124,7 @@ bool TakeOverAbandonedLock(QLockFile &lock, const QString &path)
 int g_openedGrace = 30000;
 QStringList g_pendingDeletes;
 
-void DeleteOpenedFile(const QString &path)
+void deleteOpenedFile(const QString &path)
 {
     if (!g_pendingDeletes.removeOne(path))
         return;
@@ -134,10 +134,10 @@ void DeleteOpenedFile(const QString &path)
     }
 }
 
-void ScheduleOpenedFileDelete(const QString &path)
+void scheduleOpenedFileDelete(const QString &path)
 {
     g_pendingDeletes << path;
-    QTimer::singleShot(g_openedGrace, QCoreApplication::instance(), [path] { DeleteOpenedFile(path); });
+    QTimer::singleShot(g_openedGrace, QCoreApplication::instance(), [path] { deleteOpenedFile(path); });
 }
 
 FileOpener &opener()
@@ -146,22 +146,22 @@ FileOpener &opener()
     return o;
 }
 
-bool OpenWithDesktop(const QString &path)
+bool openWithDesktop(const QString &path)
 {
     if (opener())
         return opener()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void InstallShutdownHooks()
+void installShutdownHooks()
 {
     static bool installed = false;
     if (installed || !QCoreApplication::instance())
         return;
     installed = true;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     QCoreApplication::instance(), [] { AbortDownloadJobs(); });
-    qAddPostRoutine([] { AbortDownloadJobs(); });
+                     QCoreApplication::instance(), [] { abortDownloadJobs(); });
+    qAddPostRoutine([] { abortDownloadJobs(); });
 }
 
 // ---- helpers of the job ----
@@ -172,7 +172,7 @@ const char *const kUpdateExclusions[] = {
     "WebRoot/WEB-INF/dwr.xml", ".myumldata", ".mymetadata",
 };
 
-void RemoveExclusions(const QString &folder)
+void removeExclusions(const QString &folder)
 {
     for (const char *name : kUpdateExclusions) {
         const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
@@ -191,31 +191,31 @@ void RemoveExclusions(const QString &folder)
 
 // ---------------------------------------------------------------------------
 
-QString DownloadBusyText()
+QString downloadBusyText()
 {
     return QStringLiteral("另一个下载任务正在进行，请等它结束后再试。");
 }
 
-QString DownloadLockedText(const QString &lockFile)
+QString downloadLockedText(const QString &lockFile)
 {
-    return DownloadBusyText() + QStringLiteral("\n若确无别的下载任务，可删除锁文件：") + lockFile;
+    return downloadBusyText() + QStringLiteral("\n若确无别的下载任务，可删除锁文件：") + lockFile;
 }
 
 DownloadJobSlot::DownloadJobSlot()
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
     if (g_slotBusy)
-        throw CoderError(DownloadBusyText());
+        throw CoderError(downloadBusyText());
     // Another running copy of the tool on this program folder holds the same
     // "update_temp": the folder is locked for the job's lifetime.
-    const QString path = ProgramFile(QStringLiteral("update_temp.lock"));
+    const QString path = programFile(QStringLiteral("update_temp.lock"));
     auto folderLock = std::make_unique<QLockFile>(path);
     folderLock->setStaleLockTime(0); // a job may run long; only a dead owner frees it
     if (!folderLock->tryLock(0)) {
         if (folderLock->error() != QLockFile::LockFailedError)
             throw CoderError(QStringLiteral("无法锁定程序目录：") + path);
-        if (!TakeOverAbandonedLock(*folderLock, path))
-            throw CoderError(DownloadLockedText(path));
+        if (!takeOverAbandonedLock(*folderLock, path))
+            throw CoderError(downloadLockedText(path));
     }
     m_folderLock = std::move(folderLock);
     // The refresh runs on the creating thread's events, so it stops when this
@@ -244,22 +244,22 @@ bool DownloadJobSlot::busy()
     return g_slotBusy;
 }
 
-void SetLockRefreshInterval(int ms)
+void setLockRefreshInterval(int ms)
 {
     g_lockRefreshMs = ms;
 }
 
-void SetFileOpener(FileOpener o)
+void setFileOpener(FileOpener o)
 {
     opener() = std::move(o);
 }
 
-void SetOpenedFileGrace(int ms)
+void setOpenedFileGrace(int ms)
 {
     g_openedGrace = ms;
 }
 
-void AbortDownloadJobs()
+void abortDownloadJobs()
 {
     if (TDownTool *tool = g_live) {
         tool->m_abort = true;
@@ -270,7 +270,7 @@ void AbortDownloadJobs()
     }
     const QStringList pending = g_pendingDeletes;
     for (const QString &path : pending)
-        DeleteOpenedFile(path);
+        deleteOpenedFile(path);
 }
 
 bool DeleteFolder(const QString &folder, bool toRecycleBin)
@@ -305,10 +305,10 @@ TDownTool::TDownTool(QObject *parent)
 {
     // Claim the one job before anything else; a refusal leaves no trace.
     auto slot = std::make_unique<DownloadJobSlot>();
-    InstallShutdownHooks();
+    installShutdownHooks();
     m_signKey = ReadIniValue(QStringLiteral("server"), QStringLiteral("signkey"));
-    m_downloadLimit = LimitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb);
-    m_unpackLimit = LimitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
+    m_downloadLimit = limitSetting(QStringLiteral("downloadlimit"), kDefaultDownloadLimitMb);
+    m_unpackLimit = limitSetting(QStringLiteral("unpacklimit"), kDefaultUnpackLimitMb);
     // The worker releases itself when its body has ended.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     m_slot = std::move(slot);
@@ -338,7 +338,7 @@ void TDownTool::run()
     }
 }
 
-void TDownTool::Post(std::function<void()> emitter)
+void TDownTool::post(std::function<void()> emitter)
 {
     if (m_abort)
         return;
@@ -347,7 +347,7 @@ void TDownTool::Post(std::function<void()> emitter)
 
 // Runs call on the user-interface thread and waits for it, unless the program
 // ends meanwhile (then nobody will run it and the job must not wait).
-bool TDownTool::CallOnUi(std::function<void()> call)
+bool TDownTool::callOnUi(std::function<void()> call)
 {
     if (m_abort)
         return false;
@@ -363,12 +363,12 @@ bool TDownTool::CallOnUi(std::function<void()> call)
     return true;
 }
 
-void TDownTool::Log(const QString &msg)
+void TDownTool::log(const QString &msg)
 {
-    Post([this, msg] { emit OnLog(msg); });
+    post([this, msg] { emit OnLog(msg); });
 }
 
-void TDownTool::CheckAbort() const
+void TDownTool::checkAbort() const
 {
     if (m_abort)
         throw Aborted();
@@ -384,7 +384,7 @@ void TDownTool::HttpWork(qint64 count, qint64 total)
     if (percent <= m_downPercent)
         return;
     m_downPercent = percent;
-    Post([this, percent] { emit OnDownWork(percent); });
+    post([this, percent] { emit OnDownWork(percent); });
 }
 
 bool TDownTool::CopyToProject(const QString &source, const QString &target)
@@ -394,7 +394,7 @@ bool TDownTool::CopyToProject(const QString &source, const QString &target)
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             return false;
-        Log(QStringLiteral("创建目录") + folder);
+        log(QStringLiteral("创建目录") + folder);
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -410,44 +410,44 @@ bool TDownTool::CopyToProject(const QString &source, const QString &target)
     return true;
 }
 
-bool TDownTool::ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir)
+bool TDownTool::applyEntry(int index, const QString &path, const QString &action, const QString &updateDir)
 {
     const QString projectFile = projectPath + QLatin1Char('/') + path;
     const QString packageFile = updateDir + QLatin1Char('/') + path;
-    Post([this, index] { emit OnFileWork(index); });
+    post([this, index] { emit OnFileWork(index); });
 
     if (action == QLatin1String("d")) {
         const QFileInfo fi(projectFile);
         const bool gone = !(fi.exists() || fi.isSymLink()) || QFile::remove(projectFile);
-        Log(QStringLiteral("删除") + path + (gone ? QString() : QStringLiteral("失败")));
+        log(QStringLiteral("删除") + path + (gone ? QString() : QStringLiteral("失败")));
         return gone;
     }
     if (action == QLatin1String("u")) {
         const bool copied = CopyToProject(packageFile, projectFile);
-        Log(path + (copied ? QStringLiteral("更新成功") : QStringLiteral("更新失败")));
+        log(path + (copied ? QStringLiteral("更新成功") : QStringLiteral("更新失败")));
         return copied;
     }
     if (action == QLatin1String("ed") || action == QLatin1String("es")) {
         if (!CopyToProject(packageFile, projectFile)) {
-            Log(path + QStringLiteral("更新失败"));
+            log(path + QStringLiteral("更新失败"));
             return false;
         }
         const bool remove = action == QLatin1String("ed");
         // The opener belongs to the user-interface thread; an "ed" file is
         // removed only once the opened program has had time to read it.
-        CallOnUi([projectFile, remove] {
-            OpenWithDesktop(projectFile);
+        callOnUi([projectFile, remove] {
+            openWithDesktop(projectFile);
             if (remove)
-                ScheduleOpenedFileDelete(projectFile);
+                scheduleOpenedFileDelete(projectFile);
         });
-        Log((remove ? QStringLiteral("执行并删除") : QStringLiteral("执行并保留")) + path);
+        log((remove ? QStringLiteral("执行并删除") : QStringLiteral("执行并保留")) + path);
     }
     return true;
 }
 
 void TDownTool::Execute()
 {
-    const QString updateDir = ProgramFile(QStringLiteral("update_temp"));
+    const QString updateDir = programFile(QStringLiteral("update_temp"));
     bool ok = false;
     try {
         stream.clear();
@@ -456,32 +456,32 @@ void TDownTool::Execute()
         if (!QDir().mkpath(updateDir))
             throw CoderError(QStringLiteral("无法创建目录：") + updateDir);
 
-        Log(QStringLiteral("下载文件列表..."));
-        Post([this] { emit OnDownBegin(); });
-        const QString base = StripSeparators(serverUrl) + QLatin1Char('/') + pakName;
+        log(QStringLiteral("下载文件列表..."));
+        post([this] { emit OnDownBegin(); });
+        const QString base = stripSeparators(serverUrl) + QLatin1Char('/') + pakName;
         // The gauge follows the archive; the list is small.
         stream = Http::get(base + QStringLiteral(".xml"));
-        CheckAbort();
+        checkAbort();
         // Nothing unverified is read or shown.
-        const QByteArray listComment = VerifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
-        CheckSignedFor(pakName, listComment, listComment);
+        const QByteArray listComment = verifyMinisign(stream, Http::get(base + QStringLiteral(".xml.minisig")), m_signKey);
+        checkSignedFor(pakName, listComment, listComment);
         // A package signed before the newest one applied is a replay.
-        const QString stamp = SigningStamp(pakName, listComment);
+        const QString stamp = signingStamp(pakName, listComment);
         QString applied, unrecordable;
-        CallOnUi([this, &applied, &unrecordable, &stamp] {
-            applied = ReadIniValue(QStringLiteral("server"), AppliedSigningKey(pakName));
+        callOnUi([this, &applied, &unrecordable, &stamp] {
+            applied = ReadIniValue(QStringLiteral("server"), appliedSigningKey(pakName));
             // A newer stamp that cannot be remembered would let older packages in after it.
-            if (CompareSigningStamps(stamp, applied) > 0)
-                unrecordable = IniFile::whyValueCannotBeWritten(ProgramFile(QStringLiteral("config.ini")), stamp);
+            if (compareSigningStamps(stamp, applied) > 0)
+                unrecordable = IniFile::whyValueCannotBeWritten(programFile(QStringLiteral("config.ini")), stamp);
         });
-        if (!applied.isEmpty() && CompareSigningStamps(stamp, applied) < 0)
+        if (!applied.isEmpty() && compareSigningStamps(stamp, applied) < 0)
             throw CoderError(QStringLiteral("包") + pakName + QStringLiteral("的签名（") + stamp
                              + QStringLiteral("）早于已应用过的签名（") + applied + QStringLiteral("）"));
         if (!unrecordable.isEmpty())
             throw CoderError(QStringLiteral("包") + pakName + QStringLiteral("的签名（") + stamp
-                             + QStringLiteral("）无法记录到") + ProgramFile(QStringLiteral("config.ini"))
+                             + QStringLiteral("）无法记录到") + programFile(QStringLiteral("config.ini"))
                              + QStringLiteral("：") + unrecordable);
-        CheckAbort();
+        checkAbort();
 
         QDomDocument doc;
         if (!doc.setContent(stream))
@@ -490,74 +490,74 @@ void TDownTool::Execute()
         if (root.isNull())
             throw CoderError(QStringLiteral("文件列表不是XML文档"));
 
-        Log(QStringLiteral("更新时间：") + root.firstChildElement(QStringLiteral("time")).text());
-        Log(QStringLiteral("更新内容："));
+        log(QStringLiteral("更新时间：") + root.firstChildElement(QStringLiteral("time")).text());
+        log(QStringLiteral("更新内容："));
         const QDomElement explains = root.firstChildElement(QStringLiteral("explains"));
         for (QDomElement e = explains.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            Log(e.text());
+            log(e.text());
         QList<QDomElement> files;
         const QDomElement filesElement = root.firstChildElement(QStringLiteral("files"));
         for (QDomElement e = filesElement.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
             files << e;
 
         stream.clear();
-        Log(QStringLiteral("下载文件..."));
+        log(QStringLiteral("下载文件..."));
         // The archive goes straight to its file; it is never held in memory.
         const QString archive = updateDir + QLatin1Char('/') + pakName + QStringLiteral(".pak");
         m_downPercent = 0;
         Http::download(base + QStringLiteral(".pak"), archive,
                        [this](qint64 got, qint64 total) { HttpWork(got, total); }, m_downloadLimit);
-        CheckAbort();
+        checkAbort();
         HttpWork(1, 1); // all of it, announced or not
         const QByteArray archiveComment =
-            VerifyMinisignFile(archive, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
-        CheckSignedFor(pakName, listComment, archiveComment);
-        CheckAbort();
+            verifyMinisignFile(archive, Http::get(base + QStringLiteral(".pak.minisig")), m_signKey);
+        checkSignedFor(pakName, listComment, archiveComment);
+        checkAbort();
 
-        Log(QStringLiteral("解压文件..."));
-        ExtractPackage(archive, updateDir, m_unpackLimit);
-        CheckAbort();
+        log(QStringLiteral("解压文件..."));
+        extractPackage(archive, updateDir, m_unpackLimit);
+        checkAbort();
         const int count = int(files.size());
-        Post([this, count] { emit OnUnzipBegin(count); });
+        post([this, count] { emit OnUnzipBegin(count); });
 
         if (isUpdate)
-            RemoveExclusions(updateDir);
+            removeExclusions(updateDir);
 
         QStringList notApplied;
         for (int i = 0; i < files.size(); ++i) {
-            CheckAbort();
-            const QString path = StripSeparators(files.at(i).text());
-            if (path.isEmpty() || EscapesFolder(path))
+            checkAbort();
+            const QString path = stripSeparators(files.at(i).text());
+            if (path.isEmpty() || escapesFolder(path))
                 continue;
             const QFileInfo packageFile(updateDir + QLatin1Char('/') + path);
             if (!packageFile.isFile() || packageFile.isSymLink())
                 continue;
             // A missing attribute reads as empty, which matches no action.
-            if (!ApplyEntry(i + 1, path, files.at(i).attribute(QStringLiteral("action")), updateDir))
+            if (!applyEntry(i + 1, path, files.at(i).attribute(QStringLiteral("action")), updateDir))
                 notApplied << path;
         }
         // A partly applied package is no success.
         if (!notApplied.isEmpty())
             throw CoderError(QStringLiteral("以下文件未能更新或删除：") + notApplied.join(QStringLiteral("，")));
         ok = true;
-        if (CompareSigningStamps(stamp, applied) > 0) {
+        if (compareSigningStamps(stamp, applied) > 0) {
             QString failure;
-            CallOnUi([this, &stamp, &failure] {
+            callOnUi([this, &stamp, &failure] {
                 try {
-                    WriteIniValue(QStringLiteral("server"), AppliedSigningKey(pakName), stamp);
+                    WriteIniValue(QStringLiteral("server"), appliedSigningKey(pakName), stamp);
                 } catch (const std::exception &e) {
-                    failure = ErrorText(e);
+                    failure = errorText(e);
                 }
             });
             // The template is in place; only the guard against replays is weaker.
             if (!failure.isEmpty()) {
-                Log(QStringLiteral("无法记录已应用的签名：") + failure);
-                Post([failure] { tryWriteLog(QStringLiteral("无法记录已应用的签名：") + failure); });
+                log(QStringLiteral("无法记录已应用的签名：") + failure);
+                post([failure] { tryWriteLog(QStringLiteral("无法记录已应用的签名：") + failure); });
             }
         }
     } catch (const Aborted &) {
     } catch (const std::exception &e) {
-        Failed(ErrorText(e));
+        Failed(errorText(e));
     } catch (...) {
         Failed(QString());
     }
@@ -567,7 +567,7 @@ void TDownTool::Execute()
     } catch (...) {
     }
     m_ok = ok;
-    CallOnUi([this, ok] {
+    callOnUi([this, ok] {
         g_liveInFinish = true;
         emit OnFinish(ok);
         g_liveInFinish = false;
@@ -579,9 +579,9 @@ void TDownTool::Failed(const QString &reason)
 {
     try {
         if (!reason.isEmpty()) {
-            Post([reason] { tryWriteLog(QStringLiteral("下载任务失败：") + reason); });
+            post([reason] { tryWriteLog(QStringLiteral("下载任务失败：") + reason); });
         }
-        Log(QStringLiteral("发生错误..."));
+        log(QStringLiteral("发生错误..."));
     } catch (...) {
     }
 }

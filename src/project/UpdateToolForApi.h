@@ -63,12 +63,12 @@ protected:
 private:
     void Execute();
     void HttpWork(qint64 count, qint64 total);
-    void Post(std::function<void()> emitter);
-    bool CallOnUi(std::function<void()> call);
-    void Log(const QString &msg);
-    void CheckAbort() const;
+    void post(std::function<void()> emitter);
+    bool callOnUi(std::function<void()> call);
+    void log(const QString &msg);
+    void checkAbort() const;
     // False when the entry's file could not be copied or deleted.
-    bool ApplyEntry(int index, const QString &path, const QString &action, const QString &updateDir);
+    bool applyEntry(int index, const QString &path, const QString &action, const QString &updateDir);
     void Failed(const QString &reason);
 
     std::unique_ptr<DownloadJobSlot> m_slot;
@@ -80,7 +80,7 @@ private:
     std::atomic<bool> m_abort{false};
     bool m_ok = false;
 
-    friend void AbortDownloadJobs();
+    friend void abortDownloadJobs();
 };
 
 // Removes a folder tree; to the freedesktop trash when toRecycleBin. False when
@@ -110,13 +110,13 @@ private:
 };
 
 // The text of the error when a second job is refused.
-QString DownloadBusyText();
+QString downloadBusyText();
 // The same when another copy's job holds the program folder's lock, naming it.
-QString DownloadLockedText(const QString &lockFile);
+QString downloadLockedText(const QString &lockFile);
 
 // Ends a running worker without its notifications and waits for it; runs at
 // the program's end on its own, so closing during a job neither crashes nor hangs.
-void AbortDownloadJobs();
+void abortDownloadJobs();
 
 // ---- seams ----
 
@@ -124,13 +124,13 @@ void AbortDownloadJobs();
 // request. Runs on the user-interface thread.
 using FileOpener = std::function<bool(const QString &path)>;
 // nullptr brings back the desktop's opener (QDesktopServices).
-void SetFileOpener(FileOpener opener);
+void setFileOpener(FileOpener opener);
 
 // How often a held job lock's time is refreshed (default 60 s); another host's
 // lock left unrefreshed for ten of these is taken over.
-void SetLockRefreshInterval(int ms);
+void setLockRefreshInterval(int ms);
 
 // How long an "ed" file stays after it was handed to the opener, so the
 // program it was opened with can read it (default 30 s; at the latest it goes
 // when the tool ends).
-void SetOpenedFileGrace(int ms);
+void setOpenedFileGrace(int ms);

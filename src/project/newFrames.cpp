@@ -33,7 +33,7 @@ public:
 // The unusable secret service is told once per run.
 bool g_toldNoSecrets = false;
 
-void TellNoSecrets(QWidget *parent)
+void tellNoSecrets(QWidget *parent)
 {
     if (g_toldNoSecrets)
         return;
@@ -45,18 +45,18 @@ void TellNoSecrets(QWidget *parent)
 
 } // namespace
 
-QString JdbcEncryptValue()
+QString jdbcEncryptValue()
 {
     // The framework's key for its connection settings: a setting of our own,
     // "jdbcencrypt" in section "server", with the framework's value as default.
-    const QString config = ProgramFile(QStringLiteral("config.ini"));
+    const QString config = programFile(QStringLiteral("config.ini"));
     QString value;
     if (QFileInfo::exists(config))
         value = IniFile::read(config, QStringLiteral("server"), QStringLiteral("jdbcencrypt"));
     return value.isEmpty() ? QStringLiteral("bHVuYQ\\=\\=") : value;
 }
 
-QStringList ProjectConfigLines(const QString &dialect, const QString &url, const QString &username,
+QStringList projectConfigLines(const QString &dialect, const QString &url, const QString &username,
                                const QString &password, const QString &driver, const QString &webservice)
 {
     const bool oracle = url.indexOf(QLatin1String("oracle"), 0, Qt::CaseSensitive) >= 1;
@@ -64,7 +64,7 @@ QStringList ProjectConfigLines(const QString &dialect, const QString &url, const
         QStringLiteral("hibernate.dialect=") + dialect,
         oracle ? QStringLiteral("lobHandler=oracleLobHandler") : QStringLiteral("lobHandler=defaultLobHandler"),
         QStringLiteral("jdbc.url=") + url,
-        QStringLiteral("jdbc.encrypt=") + JdbcEncryptValue(),
+        QStringLiteral("jdbc.encrypt=") + jdbcEncryptValue(),
         QStringLiteral("jdbc.username=") + username,
         QStringLiteral("jdbc.password=") + password,
         QStringLiteral("jdbc.driverClassName=") + driver,
@@ -72,30 +72,30 @@ QStringList ProjectConfigLines(const QString &dialect, const QString &url, const
     };
 }
 
-bool HoldsWebProject(const QString &folder)
+bool holdsWebProject(const QString &folder)
 {
     return QFileInfo::exists(folder + QStringLiteral("/WebRoot"))
            || QFileInfo::exists(folder + QStringLiteral("/src/config.properties"));
 }
 
 TNewProForm::TNewProForm(QWidget *parent)
-    : TDownPage(parent)
+    : DownPage(parent)
 {
     setObjectName(QStringLiteral("NewProForm"));
     resize(812, 553);
-    parts.Build(this, QStringLiteral("新建项目"), QStringLiteral("配置"), QStringLiteral("开始"),
+    parts.build(this, QStringLiteral("新建项目"), QStringLiteral("配置"), QStringLiteral("开始"),
                 QStringLiteral("创建新的项目"));
     QWidget *panel = parts.bsSkinExPanel1;
 
-    propath = new TDirectoryEdit(panel);
+    propath = new DirectoryEdit(panel);
     propath->setObjectName(QStringLiteral("propath"));
     propath->setGeometry(118, 33, 263, 18);
-    NewFieldLabel(QStringLiteral("项目目录："), panel, propath->geometry());
+    newFieldLabel(QStringLiteral("项目目录："), panel, propath->geometry());
 
     proname = new QLineEdit(panel);
     proname->setObjectName(QStringLiteral("proname"));
     proname->setGeometry(535, 33, 242, 21);
-    NewFieldLabel(QStringLiteral("项目名称："), panel, proname->geometry());
+    newFieldLabel(QStringLiteral("项目名称："), panel, proname->geometry());
 
     const struct
     {
@@ -112,27 +112,27 @@ TNewProForm::TNewProForm(QWidget *parent)
         {webservice, "webservice", {119, 118, 263, 21}, "webservice："},
     };
     for (const auto &b : boxes) {
-        b.box = NewHistoryBox(QLatin1String(b.name), panel, b.geometry);
-        NewFieldLabel(QString::fromUtf8(b.label), panel, b.geometry);
+        b.box = newHistoryBox(QLatin1String(b.name), panel, b.geometry);
+        newFieldLabel(QString::fromUtf8(b.label), panel, b.geometry);
     }
     password->lineEdit()->setEchoMode(QLineEdit::Password);
     password->setItemDelegate(new MaskedDelegate(password));
 
     // The page's own start button follows the last field, before the status bar's.
-    SetTabChain({propath, proname, drivers, url, username, password, dialect, webservice, parts.updatePro});
+    setTabChain({propath, proname, drivers, url, username, password, dialect, webservice, parts.updatePro});
 
     connectGuarded(parts.updatePro, &QPushButton::clicked, this, &TNewProForm::updateProClick);
 }
 
 void TNewProForm::LoadHistory()
 {
-    if (JobRunning())
+    if (jobRunning())
         return;
-    ReloadComboItems(drivers, HistoryFile(QStringLiteral("driver.txt")));
-    ReloadComboItems(url, HistoryFile(QStringLiteral("url.txt")));
-    ReloadComboItems(username, HistoryFile(QStringLiteral("username.txt")));
+    reloadComboItems(drivers, historyFile(QStringLiteral("driver.txt")));
+    reloadComboItems(url, historyFile(QStringLiteral("url.txt")));
+    reloadComboItems(username, historyFile(QStringLiteral("username.txt")));
 
-    const QString passwords = HistoryFile(QStringLiteral("password.txt"));
+    const QString passwords = historyFile(QStringLiteral("password.txt"));
     m_unopened.clear();
     {
         KeepTypedText keep(password);
@@ -141,7 +141,7 @@ void TNewProForm::LoadHistory()
             bool unopened = false;
             for (int i = password->count() - 1; i >= 0; --i) {
                 const QString line = password->itemText(i);
-                if (!SecretBox::IsSealed(line))
+                if (!SecretBox::isSealed(line))
                     continue; // an old plain entry; sealed at the next save
                 QString plain;
                 if (SecretBox::Open(line, plain)) {
@@ -154,16 +154,16 @@ void TNewProForm::LoadHistory()
             }
             if (password->count() > 0)
                 password->setCurrentIndex(0);
-            if (unopened && SecretBox::Unavailable())
-                TellNoSecrets(this);
+            if (unopened && SecretBox::unavailable())
+                tellNoSecrets(this);
         }
     }
 
-    ReloadComboItems(webservice, HistoryFile(QStringLiteral("webservice.txt")));
-    ReloadComboItems(dialect, HistoryFile(QStringLiteral("dialect.txt")));
+    reloadComboItems(webservice, historyFile(QStringLiteral("webservice.txt")));
+    reloadComboItems(dialect, historyFile(QStringLiteral("dialect.txt")));
 }
 
-NewProSettings TNewProForm::ReadSettings() const
+NewProSettings TNewProForm::readSettings() const
 {
     return {propath->text(),           proname->text(),       drivers->currentText(),
             url->currentText(),        username->currentText(), password->currentText(),
@@ -172,8 +172,8 @@ NewProSettings TNewProForm::ReadSettings() const
 
 void TNewProForm::updateProClick()
 {
-    const NewProSettings s = ReadSettings();
-    if (!CheckClickFields({{s.propath, "请输入项目目录！"},
+    const NewProSettings s = readSettings();
+    if (!checkClickFields({{s.propath, "请输入项目目录！"},
                            {s.proname, "请输入项目名称！"},
                            {s.drivers, "请选择数据库驱动！"},
                            {s.url, "请输入数据库连接语句！"},
@@ -184,14 +184,14 @@ void TNewProForm::updateProClick()
         return;
 
     // The package would replace the project's own web.xml, settings and the rest.
-    if (HoldsWebProject(s.propath) && !ConfirmOverwriteProject(s.propath, this))
+    if (holdsWebProject(s.propath) && !confirmOverwriteProject(s.propath, this))
         return;
 
     if (!QFileInfo(s.propath).isDir()
         && Dialogs::message(QStringLiteral("提示"), QStringLiteral("项目目录不存在，要创建吗？"),
                             Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Ok, this)
                == Dialogs::Ok)
-        MakeFolder(s.propath);
+        makeFolder(s.propath);
 
     if (s.password.isEmpty()
         && Dialogs::message(QStringLiteral("提示"), QStringLiteral("数据库密码未输入，继续吗？"),
@@ -200,45 +200,45 @@ void TNewProForm::updateProClick()
         return;
 
     // Throws while another download job is alive; the click ends there.
-    StartJob(QStringLiteral("baseweb"), s.propath, false, [this, s](bool ok) { ConfigProject(ok, s); });
+    startJob(QStringLiteral("baseweb"), s.propath, false, [this, s](bool ok) { ConfigProject(ok, s); });
 }
 
-void TNewProForm::SavePasswords()
+void TNewProForm::savePasswords()
 {
     QStringList lines;
-    const QStringList items = BoxItems(password);
+    const QStringList items = boxItems(password);
     for (const QString &item : items) {
         QString sealed;
-        if (!SecretBox::Seal(item, sealed)) {
+        if (!SecretBox::seal(item, sealed)) {
             // Never in the clear: without the secret service the file stays as it was.
-            TellNoSecrets(this);
+            tellNoSecrets(this);
             return;
         }
         lines << sealed;
     }
-    Gbk::writeLines(HistoryFile(QStringLiteral("password.txt")), lines + m_unopened);
+    Gbk::writeLines(historyFile(QStringLiteral("password.txt")), lines + m_unopened);
 }
 
 void TNewProForm::ConfigProject(bool ok, const NewProSettings &s)
 {
-    RememberText(drivers, s.drivers);
-    RememberText(url, s.url);
-    RememberText(username, s.username);
-    RememberText(password, s.password);
-    RememberText(webservice, s.webservice);
-    RememberText(dialect, s.dialect);
-    Gbk::writeLines(HistoryFile(QStringLiteral("driver.txt")), BoxItems(drivers));
-    Gbk::writeLines(HistoryFile(QStringLiteral("url.txt")), BoxItems(url));
-    Gbk::writeLines(HistoryFile(QStringLiteral("username.txt")), BoxItems(username));
-    SavePasswords();
-    Gbk::writeLines(HistoryFile(QStringLiteral("webservice.txt")), BoxItems(webservice));
-    Gbk::writeLines(HistoryFile(QStringLiteral("dialect.txt")), BoxItems(dialect));
+    rememberText(drivers, s.drivers);
+    rememberText(url, s.url);
+    rememberText(username, s.username);
+    rememberText(password, s.password);
+    rememberText(webservice, s.webservice);
+    rememberText(dialect, s.dialect);
+    Gbk::writeLines(historyFile(QStringLiteral("driver.txt")), boxItems(drivers));
+    Gbk::writeLines(historyFile(QStringLiteral("url.txt")), boxItems(url));
+    Gbk::writeLines(historyFile(QStringLiteral("username.txt")), boxItems(username));
+    savePasswords();
+    Gbk::writeLines(historyFile(QStringLiteral("webservice.txt")), boxItems(webservice));
+    Gbk::writeLines(historyFile(QStringLiteral("dialect.txt")), boxItems(dialect));
 
     if (!ok) {
         // The template never arrived whole: the folder, perhaps a real
         // project, stays as it is.
         parts.updatePro->setEnabled(true);
-        Dialogs::error(TemplateFailedText(QStringLiteral("项目未配置")), this);
+        Dialogs::error(templateFailedText(QStringLiteral("项目未配置")), this);
         return;
     }
 
@@ -248,31 +248,31 @@ void TNewProForm::ConfigProject(bool ok, const NewProSettings &s)
     if (!QFileInfo::exists(config))
         AddLog(QStringLiteral("config.properties文件不存在..创建"));
     // The error names the key only: the value may be a password.
-    Gbk::writeStrictLines(config, ProjectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice),
+    Gbk::writeStrictLines(config, projectConfigLines(s.dialect, s.url, s.username, s.password, s.drivers, s.webservice),
                           [](const QString &line) {
                               return QStringLiteral("文本无法以GBK保存：") + line.section(QLatin1Char('='), 0, 0);
                           });
     AddLog(QStringLiteral("config.properties修改完毕"));
 
-    ReplaceInFile(project + QStringLiteral("/.mymetadata"), QStringLiteral("base"), XmlText(s.proname));
+    ReplaceInFile(project + QStringLiteral("/.mymetadata"), QStringLiteral("base"), xmlText(s.proname));
     AddLog(QStringLiteral(".mymetadata修改完毕"));
-    ReplaceInFile(project + QStringLiteral("/.project"), QStringLiteral("base"), XmlText(s.proname));
+    ReplaceInFile(project + QStringLiteral("/.project"), QStringLiteral("base"), xmlText(s.proname));
     AddLog(QStringLiteral(".project修改完毕"));
 
     parts.updatePro->setEnabled(true);
 
     const QString package = project + QStringLiteral("/src/com/tavrin/") + s.proname;
     if (!QFileInfo(package).isDir()) {
-        MakeFolder(package);
+        makeFolder(package);
         AddLog(QStringLiteral("创建目录") + package);
     }
     const QString pages = project + QStringLiteral("/WebRoot/pages");
     if (!QFileInfo(pages).isDir()) {
-        MakeFolder(pages);
+        makeFolder(pages);
         AddLog(QStringLiteral("创建目录") + pages);
     }
 
     Dialogs::message(QStringLiteral("提示"), QStringLiteral("创建完成！"), Dialogs::Icon::Information,
                      Dialogs::Ok, Dialogs::Ok, this);
-    OpenFolder(project);
+    openFolder(project);
 }

@@ -11,13 +11,13 @@ class QLineEdit;
 // The eight lines of a new project's "src/config.properties".
 // The value of "jdbc.encrypt": config.ini's "jdbcencrypt" (section "server"),
 // else the framework's own.
-QString JdbcEncryptValue();
+QString jdbcEncryptValue();
 
-QStringList ProjectConfigLines(const QString &dialect, const QString &url, const QString &username,
+QStringList projectConfigLines(const QString &dialect, const QString &url, const QString &username,
                                const QString &password, const QString &driver, const QString &webservice);
 
 // A web project is already there: its "WebRoot" or its "src/config.properties".
-bool HoldsWebProject(const QString &folder);
+bool holdsWebProject(const QString &folder);
 
 // What the page's fields held at the click: the job finishes with these.
 struct NewProSettings
@@ -27,14 +27,14 @@ struct NewProSettings
 
 // The new web project page: fills a folder with the "baseweb" package, then
 // writes the project's settings and remembers what was typed.
-class TNewProForm : public TDownPage
+class TNewProForm : public DownPage
 {
     Q_OBJECT
 
 public:
     explicit TNewProForm(QWidget *parent = nullptr);
 
-    TDirectoryEdit *propath = nullptr;
+    DirectoryEdit *propath = nullptr;
     QLineEdit *proname = nullptr;
     QComboBox *drivers = nullptr;
     QComboBox *url = nullptr;
@@ -47,7 +47,7 @@ public:
     // opened first. While the page's job runs the boxes keep what was typed.
     void LoadHistory();
 
-    NewProSettings ReadSettings() const;
+    NewProSettings readSettings() const;
 
     void updateProClick();
     // The job's finish: remembers the values, and configures the project only
@@ -55,7 +55,7 @@ public:
     void ConfigProject(bool ok, const NewProSettings &s);
 
 private:
-    void SavePasswords();
+    void savePasswords();
     // Sealed lines this user's key cannot open; written back unchanged.
     QStringList m_unopened;
 };

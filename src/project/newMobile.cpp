@@ -31,7 +31,7 @@ QString Package(const QString &name)
 
 // Text inside a double-quoted script string of the start page: it stays one
 // string whatever was typed, and cannot end the page's script element.
-QString ScriptText(QString text)
+QString scriptText(QString text)
 {
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     text.replace(dq, QStringLiteral("\\\""));
@@ -40,7 +40,7 @@ QString ScriptText(QString text)
 }
 
 // Text of an Android string resource: the application shows what was typed.
-QString ResourceText(QString text)
+QString resourceText(QString text)
 {
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     text.replace(dq, QStringLiteral("\\\""));
@@ -53,19 +53,19 @@ QString ResourceText(QString text)
     return text;
 }
 
-QString NotGbkText(const QString &text)
+QString notGbkText(const QString &text)
 {
     return QStringLiteral("文本无法以GBK保存：") + text;
 }
 
 } // namespace
 
-bool HoldsAndroidProject(const QString &folder)
+bool holdsAndroidProject(const QString &folder)
 {
     return QFileInfo::exists(folder + QStringLiteral("/AndroidManifest.xml"));
 }
 
-QString ActivityName(const QString &name)
+QString activityName(const QString &name)
 {
     QString activity = name;
     if (!activity.isEmpty()) {
@@ -76,7 +76,7 @@ QString ActivityName(const QString &name)
     return activity + QStringLiteral("Activity");
 }
 
-QStringList ActivityLines(const QString &name)
+QStringList activityLines(const QString &name)
 {
     return {
         QStringLiteral("package ") + Package(name) + QStringLiteral(";"),
@@ -84,7 +84,7 @@ QStringList ActivityLines(const QString &name)
         QStringLiteral("import org.apache.cordova.DroidGap;"),
         QStringLiteral("import android.os.Bundle;"),
         QString(),
-        QStringLiteral("public class ") + ActivityName(name) + QStringLiteral(" extends DroidGap {"),
+        QStringLiteral("public class ") + activityName(name) + QStringLiteral(" extends DroidGap {"),
         QString(),
         QStringLiteral("@Override"),
         QStringLiteral("    public void onCreate(Bundle savedInstanceState) {"),
@@ -96,7 +96,7 @@ QStringList ActivityLines(const QString &name)
     };
 }
 
-QStringList BuildConfigLines(const QString &name)
+QStringList buildConfigLines(const QString &name)
 {
     return {
         QStringLiteral("package ") + Package(name) + QStringLiteral(";"),
@@ -107,7 +107,7 @@ QStringList BuildConfigLines(const QString &name)
     };
 }
 
-QStringList RLines(const QString &name)
+QStringList rLines(const QString &name)
 {
     return {
         QStringLiteral("package ") + Package(name) + QStringLiteral(";"),
@@ -133,31 +133,31 @@ QStringList RLines(const QString &name)
     };
 }
 
-QStringList IndexLines(const Settings &s)
+QStringList indexLines(const Settings &s)
 {
-    QString codes = QStringLiteral("$.appcode = ") + dq + ScriptText(s.AppCode) + dq + QStringLiteral(";");
+    QString codes = QStringLiteral("$.appcode = ") + dq + scriptText(s.appCode) + dq + QStringLiteral(";");
     if (!s.ModelCode.isEmpty())
-        codes += QStringLiteral("$.modelcode=") + dq + ScriptText(s.ModelCode) + dq + QStringLiteral(";");
-    const QString logins = QStringLiteral("$.loginUrlN = ") + dq + ScriptText(s.LoginUrlN) + QStringLiteral("&mobile=1")
-                           + dq + QStringLiteral(",$.loginUrlW = ") + dq + ScriptText(s.LoginUrlW)
+        codes += QStringLiteral("$.modelcode=") + dq + scriptText(s.ModelCode) + dq + QStringLiteral(";");
+    const QString logins = QStringLiteral("$.loginUrlN = ") + dq + scriptText(s.loginUrlN) + QStringLiteral("&mobile=1")
+                           + dq + QStringLiteral(",$.loginUrlW = ") + dq + scriptText(s.loginUrlW)
                            + QStringLiteral("&mobile=1") + dq + QStringLiteral(";");
     const QString title = QStringLiteral("$(") + dq + QStringLiteral(".apptitle") + dq + QStringLiteral(").html(") + dq
-                          + ScriptText(s.ChName) + dq + QStringLiteral(");");
+                          + scriptText(s.chName) + dq + QStringLiteral(");");
     return {codes, logins, title};
 }
 
-QString StringsLine(const Settings &s)
+QString stringsLine(const Settings &s)
 {
     return QStringLiteral("<string name=") + dq + QStringLiteral("app_name") + dq + QStringLiteral(">")
-           + ResourceText(s.ChName) + QStringLiteral("</string>");
+           + resourceText(s.chName) + QStringLiteral("</string>");
 }
 
-void WriteGbkLines(const QString &path, const QStringList &lines)
+void writeGbkLines(const QString &path, const QStringList &lines)
 {
-    Gbk::writeStrictLines(path, lines, NotGbkText);
+    Gbk::writeStrictLines(path, lines, notGbkText);
 }
 
-void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml)
+void replaceLines(const QString &path, const QList<QPair<int, QString>> &lines, bool asDeclaredXml)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -175,51 +175,51 @@ void ReplaceLines(const QString &path, const QList<QPair<int, QString>> &lines, 
     // An XML file keeps the encoding it declares (an Android resource file is UTF-8).
     const QString codec = asDeclaredXml && !raw.isEmpty() ? XmlEncoding::codecOf(raw.first()) : QString();
     for (const auto &line : lines)
-        raw[line.first - 1] = codec.isEmpty() ? Gbk::encodeStrict(line.second, NotGbkText)
+        raw[line.first - 1] = codec.isEmpty() ? Gbk::encodeStrict(line.second, notGbkText)
                                               : XmlEncoding::encode(line.second, codec, line.second);
     Gbk::writeFileAtomically(path, Gbk::joinLines(raw));
 }
 
-void Configure(const Settings &s, const std::function<void(const QString &)> &log)
+void configure(const Settings &s, const std::function<void(const QString &)> &log)
 {
     if (s.ProjectPath.isEmpty())
         throw CoderError(QStringLiteral("请输入项目目录！"));
     QString Msg;
-    if (!CheckProjectName(s.Name, Msg))
+    if (!checkProjectName(s.Name, Msg))
         throw CoderError(Msg);
     const QString root = s.ProjectPath + QLatin1Char('/');
-    const QString activity = ActivityName(s.Name);
+    const QString activity = activityName(s.Name);
 
     log(QStringLiteral("更新完毕，开始配置文件..."));
 
-    ReplaceInFile(root + QStringLiteral(".project"), QStringLiteral("basemobile"), XmlText(s.Name));
+    ReplaceInFile(root + QStringLiteral(".project"), QStringLiteral("basemobile"), xmlText(s.Name));
     log(QStringLiteral(".project修改完毕"));
 
     const QString manifest = root + QStringLiteral("AndroidManifest.xml");
-    ReplaceInFile(manifest, QStringLiteral(".basemobile") + dq, QStringLiteral(".") + XmlText(s.Name) + dq);
+    ReplaceInFile(manifest, QStringLiteral(".basemobile") + dq, QStringLiteral(".") + xmlText(s.Name) + dq);
     ReplaceInFile(manifest, dq + QStringLiteral(".BasemobileActivity") + dq,
-                  dq + QStringLiteral(".") + XmlText(activity) + dq);
+                  dq + QStringLiteral(".") + xmlText(activity) + dq);
     log(QStringLiteral("AndroidManifest.xml修改完毕"));
 
     const QString source = root + QStringLiteral("src/com/tavrin/mobile/") + s.Name;
-    MakeFolder(source);
-    WriteGbkLines(source + QLatin1Char('/') + activity + QStringLiteral(".java"), ActivityLines(s.Name));
+    makeFolder(source);
+    writeGbkLines(source + QLatin1Char('/') + activity + QStringLiteral(".java"), activityLines(s.Name));
     log(Package(s.Name) + QStringLiteral("ClassName生成完毕"));
 
     const QString gen = root + QStringLiteral("gen/com/tavrin/mobile/") + s.Name;
-    MakeFolder(gen);
-    WriteGbkLines(gen + QStringLiteral("/BuildConfig.java"), BuildConfigLines(s.Name));
+    makeFolder(gen);
+    writeGbkLines(gen + QStringLiteral("/BuildConfig.java"), buildConfigLines(s.Name));
     log(QStringLiteral("com.tavrin.mobile.BuildConfig生成完毕"));
 
-    WriteGbkLines(gen + QStringLiteral("/R.java"), RLines(s.Name));
+    writeGbkLines(gen + QStringLiteral("/R.java"), rLines(s.Name));
     log(QStringLiteral("com.tavrin.mobile.R生成完毕"));
 
-    const QStringList index = IndexLines(s);
-    ReplaceLines(root + QStringLiteral("assets/www/index.html"),
+    const QStringList index = indexLines(s);
+    replaceLines(root + QStringLiteral("assets/www/index.html"),
                  {{72, index.at(0)}, {73, index.at(1)}, {74, index.at(2)}});
     log(s.ProjectPath + QStringLiteral("/assets/www/index.html修改完毕"));
 
-    ReplaceLines(root + QStringLiteral("res/values/strings.xml"), {{6, StringsLine(s)}}, true);
+    replaceLines(root + QStringLiteral("res/values/strings.xml"), {{6, stringsLine(s)}}, true);
 }
 
 } // namespace MobileProject
@@ -227,11 +227,11 @@ void Configure(const Settings &s, const std::function<void(const QString &)> &lo
 // ---------------------------------------------------------------------------
 
 TMobileFream::TMobileFream(QWidget *parent)
-    : TDownPage(parent)
+    : DownPage(parent)
 {
     setObjectName(QStringLiteral("MobileFream"));
     resize(898, 535);
-    parts.Build(this, QStringLiteral("新建项目"), QStringLiteral("配置"), QStringLiteral("开始"),
+    parts.build(this, QStringLiteral("新建项目"), QStringLiteral("配置"), QStringLiteral("开始"),
                 QStringLiteral("创建新的项目"));
     QWidget *panel = parts.bsSkinExPanel1;
 
@@ -239,88 +239,88 @@ TMobileFream::TMobileFream(QWidget *parent)
         auto *e = new QLineEdit(panel);
         e->setObjectName(QLatin1String(name));
         e->setGeometry(geometry);
-        NewFieldLabel(QString::fromUtf8(label), panel, geometry);
+        newFieldLabel(QString::fromUtf8(label), panel, geometry);
         return e;
     };
-    propath = new TDirectoryEdit(panel);
+    propath = new DirectoryEdit(panel);
     propath->setObjectName(QStringLiteral("propath"));
     propath->setGeometry(118, 33, 263, 18);
-    NewFieldLabel(QStringLiteral("项目目录："), panel, propath->geometry());
+    newFieldLabel(QStringLiteral("项目目录："), panel, propath->geometry());
     proname = edit("proname", {535, 33, 242, 21}, "项目名称：");
     auto *note = new QLabel(QStringLiteral("(小写)"), panel);
     note->setGeometry(proname->geometry().right() + 5, 33, 50, 21);
-    loginUrlN = NewHistoryBox(QStringLiteral("loginUrlN"), panel, {535, 61, 244, 21});
-    NewFieldLabel(QStringLiteral("登录地址(内)："), panel, loginUrlN->geometry());
+    loginUrlN = newHistoryBox(QStringLiteral("loginUrlN"), panel, {535, 61, 244, 21});
+    newFieldLabel(QStringLiteral("登录地址(内)："), panel, loginUrlN->geometry());
     proChName = edit("proChName", {118, 59, 263, 21}, "项目中文名：");
     appCode = edit("appCode", {118, 92, 263, 21}, "对应系统编码：");
     modelCode = edit("modelCode", {118, 119, 263, 21}, "对应模块编码：");
-    loginUrlW = NewHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
-    NewFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
+    loginUrlW = newHistoryBox(QStringLiteral("loginUrlW"), panel, {535, 95, 244, 21});
+    newFieldLabel(QStringLiteral("登录地址(外)："), panel, loginUrlW->geometry());
 
     // The page's own start button follows the last field, before the status bar's.
-    SetTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW, parts.updatePro});
+    setTabChain({propath, proname, loginUrlN, proChName, appCode, modelCode, loginUrlW, parts.updatePro});
 
     connectGuarded(parts.updatePro, &QPushButton::clicked, this, &TMobileFream::updateProClick);
 }
 
 void TMobileFream::LoadHistory()
 {
-    if (JobRunning())
+    if (jobRunning())
         return;
-    ReloadComboItems(loginUrlN, HistoryFile(QStringLiteral("loginUrlN.txt")));
-    ReloadComboItems(loginUrlW, HistoryFile(QStringLiteral("loginUrlW.txt")));
+    reloadComboItems(loginUrlN, historyFile(QStringLiteral("loginUrlN.txt")));
+    reloadComboItems(loginUrlW, historyFile(QStringLiteral("loginUrlW.txt")));
 }
 
-MobileProject::Settings TMobileFream::ReadSettings() const
+MobileProject::Settings TMobileFream::readSettings() const
 {
     MobileProject::Settings s;
     s.ProjectPath = propath->text();
     s.Name = proname->text();
-    s.ChName = proChName->text();
-    s.AppCode = appCode->text();
+    s.chName = proChName->text();
+    s.appCode = appCode->text();
     s.ModelCode = modelCode->text();
-    s.LoginUrlN = loginUrlN->currentText();
-    s.LoginUrlW = loginUrlW->currentText();
+    s.loginUrlN = loginUrlN->currentText();
+    s.loginUrlW = loginUrlW->currentText();
     return s;
 }
 
 void TMobileFream::updateProClick()
 {
-    const MobileProject::Settings s = ReadSettings();
-    if (!CheckClickFields({{s.ProjectPath, "请输入项目目录！"},
+    const MobileProject::Settings s = readSettings();
+    if (!checkClickFields({{s.ProjectPath, "请输入项目目录！"},
                            {s.Name, "请输入项目名称！"},
-                           {s.ChName, "请输入项目中文名称！"},
-                           {s.LoginUrlN, "请输入登录地址(内)！"},
-                           {s.LoginUrlW, "请输入登录地址(外)！"},
-                           {s.AppCode, "请输入对应系统编码！"}},
+                           {s.chName, "请输入项目中文名称！"},
+                           {s.loginUrlN, "请输入登录地址(内)！"},
+                           {s.loginUrlW, "请输入登录地址(外)！"},
+                           {s.appCode, "请输入对应系统编码！"}},
                           s.Name, this))
         return;
 
-    if (MobileProject::HoldsAndroidProject(s.ProjectPath) && !ConfirmOverwriteProject(s.ProjectPath, this))
+    if (MobileProject::holdsAndroidProject(s.ProjectPath) && !confirmOverwriteProject(s.ProjectPath, this))
         return;
 
     // Throws while another download job is alive; the click ends there.
-    StartJob(QStringLiteral("baseMobile"), s.ProjectPath, false, [this, s](bool ok) { ConfigProject(ok, s); });
+    startJob(QStringLiteral("baseMobile"), s.ProjectPath, false, [this, s](bool ok) { ConfigProject(ok, s); });
 }
 
-void TMobileFream::RememberAddresses(const MobileProject::Settings &s)
+void TMobileFream::rememberAddresses(const MobileProject::Settings &s)
 {
-    QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
-    RememberText(loginUrlN, s.LoginUrlN);
-    RememberText(loginUrlW, s.LoginUrlW);
-    Gbk::writeLines(HistoryFile(QStringLiteral("loginUrlN.txt")), BoxItems(loginUrlN));
-    Gbk::writeLines(HistoryFile(QStringLiteral("loginUrlW.txt")), BoxItems(loginUrlW));
+    QDir().mkpath(programFile(QStringLiteral("res/box")));
+    rememberText(loginUrlN, s.loginUrlN);
+    rememberText(loginUrlW, s.loginUrlW);
+    Gbk::writeLines(historyFile(QStringLiteral("loginUrlN.txt")), boxItems(loginUrlN));
+    Gbk::writeLines(historyFile(QStringLiteral("loginUrlW.txt")), boxItems(loginUrlW));
 }
 
 void TMobileFream::ConfigProject(bool ok, const MobileProject::Settings &s)
 {
     QString failure;
     try {
-        RememberAddresses(s);
+        rememberAddresses(s);
         if (ok)
-            MobileProject::Configure(s, [this](const QString &msg) { AddLog(msg); });
+            MobileProject::configure(s, [this](const QString &msg) { AddLog(msg); });
     } catch (const std::exception &e) {
-        failure = ErrorText(e);
+        failure = errorText(e);
     } catch (...) {
         failure = QStringLiteral("未知错误");
     }
@@ -334,9 +334,9 @@ void TMobileFream::ConfigProject(bool ok, const MobileProject::Settings &s)
     if (!ok) {
         // The template never arrived whole: configuring the folder would
         // only leave a half project behind, reported as made.
-        Dialogs::error(TemplateFailedText(QStringLiteral("项目未配置")), this);
+        Dialogs::error(templateFailedText(QStringLiteral("项目未配置")), this);
         return;
     }
     Dialogs::info(QStringLiteral("创建完成！"), this);
-    OpenFolder(s.ProjectPath);
+    openFolder(s.ProjectPath);
 }

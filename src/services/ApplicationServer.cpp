@@ -9,25 +9,25 @@ class Port : public ApplicationServerPortType
 public:
     explicit Port(Soap::THTTPRIO *rio, bool useWsdl, const QString &addr)
         : m_binding(rio, useWsdl, addr, QStringLiteral("ApplicationServer"),
-                    QStringLiteral("ApplicationServerHttpPort"), Registration()) {}
+                    QStringLiteral("ApplicationServerHttpPort"), registration()) {}
 
     std::shared_ptr<Application_> findObjectBykey(const QString &in0) override
     {
         auto r = m_binding.call(QStringLiteral("findObjectBykey"),
                                 [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
-        return Soap::ReadRecord<Application_>(r.result, Registration());
+        return Soap::readRecord<Application_>(r.result, registration());
     }
     ArrayOfApplication getAll() override
     {
         auto r = m_binding.call(QStringLiteral("getAll"));
-        return Soap::ReadArray<Application_>(r.result, Registration());
+        return Soap::readArray<Application_>(r.result, registration());
     }
     ArrayOfApplication findObjectsByCondition(const std::shared_ptr<ConditionBlock> &in0,
                                               const anyType2booleanMap &in1) override
     {
         auto r = m_binding.call(QStringLiteral("findObjectsByCondition"),
-                                [&](Soap::RequestWriter &w) { WriteCondition(w, in0, in1); });
-        return Soap::ReadArray<Application_>(r.result, Registration());
+                                [&](Soap::RequestWriter &w) { writeCondition(w, in0, in1); });
+        return Soap::readArray<Application_>(r.result, registration());
     }
 
 private:
@@ -36,10 +36,10 @@ private:
 
 } // namespace
 
-const Soap::Registry &Registration()
+const Soap::Registry &registration()
 {
     static const Soap::Registry reg =
-        ServiceRegistry(ApplicationServerPortType::IID, QStringLiteral("application.server.brudel"), true);
+        serviceRegistry(ApplicationServerPortType::IID, QStringLiteral("application.server.brudel"), true);
     return reg;
 }
 

@@ -29,6 +29,6 @@ std::shared_ptr<ApplicationServerPortType> GetApplicationServerPortType(bool Use
                                                                         Soap::THTTPRIO *HTTPRIO = nullptr);
 
 // The service's registrations, made once.
-const Soap::Registry &Registration();
+const Soap::Registry &registration();
 
 } // namespace ApplicationServer

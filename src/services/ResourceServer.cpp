@@ -9,19 +9,19 @@ class Port : public ResourceServerPortType
 public:
     explicit Port(Soap::THTTPRIO *rio, bool useWsdl, const QString &addr)
         : m_binding(rio, useWsdl, addr, QStringLiteral("ResourceServer"), QStringLiteral("ResourceServerHttpPort"),
-                    Registration()) {}
+                    registration()) {}
 
     ArrayOfResources queryHql(const QString &in0) override
     {
         auto r = m_binding.call(QStringLiteral("queryHql"),
                                 [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
-        return Soap::ReadArray<Resources>(r.result, Registration());
+        return Soap::readArray<Resources>(r.result, registration());
     }
     std::shared_ptr<Resources> findObjectBykey(const QString &in0) override
     {
         auto r = m_binding.call(QStringLiteral("findObjectBykey"),
                                 [&](Soap::RequestWriter &w) { w.string(QStringLiteral("in0"), in0); });
-        return Soap::ReadRecord<Resources>(r.result, Registration());
+        return Soap::readRecord<Resources>(r.result, registration());
     }
     void delete_(const QString &in0) override
     {
@@ -31,14 +31,14 @@ public:
     ArrayOfResources getAll() override
     {
         auto r = m_binding.call(QStringLiteral("getAll"));
-        return Soap::ReadArray<Resources>(r.result, Registration());
+        return Soap::readArray<Resources>(r.result, registration());
     }
     ArrayOfResources findObjectsByCondition(const std::shared_ptr<ConditionBlock> &in0,
                                             const anyType2booleanMap &in1) override
     {
         auto r = m_binding.call(QStringLiteral("findObjectsByCondition"),
-                                [&](Soap::RequestWriter &w) { WriteCondition(w, in0, in1); });
-        return Soap::ReadArray<Resources>(r.result, Registration());
+                                [&](Soap::RequestWriter &w) { writeCondition(w, in0, in1); });
+        return Soap::readArray<Resources>(r.result, registration());
     }
     void add(const std::shared_ptr<Resources> &in0) override
     {
@@ -65,10 +65,10 @@ private:
 
 } // namespace
 
-const Soap::Registry &Registration()
+const Soap::Registry &registration()
 {
     static const Soap::Registry reg =
-        ServiceRegistry(ResourceServerPortType::IID, QStringLiteral("resource.server.brudel"), false);
+        serviceRegistry(ResourceServerPortType::IID, QStringLiteral("resource.server.brudel"), false);
     return reg;
 }
 

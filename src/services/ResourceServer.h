@@ -35,6 +35,6 @@ std::shared_ptr<ResourceServerPortType> GetResourceServerPortType(bool UseWSDL, 
                                                                   Soap::THTTPRIO *HTTPRIO = nullptr);
 
 // The service's registrations, made once.
-const Soap::Registry &Registration();
+const Soap::Registry &registration();
 
 } // namespace ResourceServer

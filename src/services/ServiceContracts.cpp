@@ -2,13 +2,13 @@
 
 namespace Contracts {
 
-void entry::Properties(Soap::PropertyVisitor &v)
+void entry::properties(Soap::PropertyVisitor &v)
 {
     v.visit("key", key, Soap::NotNillable);
     v.visit("value", value, Soap::NotNillable);
 }
 
-void entry2::Properties(Soap::PropertyVisitor &v)
+void entry2::properties(Soap::PropertyVisitor &v)
 {
     v.visit("key", key, Soap::NotNillable);
     v.visit("value", value, Soap::NotNillable);
@@ -16,10 +16,10 @@ void entry2::Properties(Soap::PropertyVisitor &v)
 
 ConditionBlock::~ConditionBlock()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void ConditionBlock::Properties(Soap::PropertyVisitor &v)
+void ConditionBlock::properties(Soap::PropertyVisitor &v)
 {
     v.visit("HQL", HQL);
     v.visit("map", map);
@@ -28,10 +28,10 @@ void ConditionBlock::Properties(Soap::PropertyVisitor &v)
 
 Resources::~Resources()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Resources::Properties(Soap::PropertyVisitor &v)
+void Resources::properties(Soap::PropertyVisitor &v)
 {
     v.visit("application_", application_);
     v.visit("bigico", bigico);
@@ -63,10 +63,10 @@ void Resources::Properties(Soap::PropertyVisitor &v)
 
 Rolesresources::~Rolesresources()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Rolesresources::Properties(Soap::PropertyVisitor &v)
+void Rolesresources::properties(Soap::PropertyVisitor &v)
 {
     v.visit("resourceroleid", resourceroleid);
     v.visit("resources", resources);
@@ -75,10 +75,10 @@ void Rolesresources::Properties(Soap::PropertyVisitor &v)
 
 Ssoroles::~Ssoroles()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Ssoroles::Properties(Soap::PropertyVisitor &v)
+void Ssoroles::properties(Soap::PropertyVisitor &v)
 {
     v.visit("isvalidation", isvalidation);
     v.visit("remark", remark);
@@ -92,10 +92,10 @@ void Ssoroles::Properties(Soap::PropertyVisitor &v)
 
 Usersroles::~Usersroles()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Usersroles::Properties(Soap::PropertyVisitor &v)
+void Usersroles::properties(Soap::PropertyVisitor &v)
 {
     v.visit("ssoroles", ssoroles);
     v.visit("ssousers", ssousers);
@@ -104,10 +104,10 @@ void Usersroles::Properties(Soap::PropertyVisitor &v)
 
 Ssousers::~Ssousers()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Ssousers::Properties(Soap::PropertyVisitor &v)
+void Ssousers::properties(Soap::PropertyVisitor &v)
 {
     v.visit("android", android);
     v.visit("apple", apple);
@@ -128,10 +128,10 @@ void Ssousers::Properties(Soap::PropertyVisitor &v)
 
 Boxmenus::~Boxmenus()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Boxmenus::Properties(Soap::PropertyVisitor &v)
+void Boxmenus::properties(Soap::PropertyVisitor &v)
 {
     v.visit("bid", bid);
     v.visit("menuname", menuname);
@@ -141,20 +141,20 @@ void Boxmenus::Properties(Soap::PropertyVisitor &v)
 
 Blob::~Blob()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Blob::Properties(Soap::PropertyVisitor &v)
+void Blob::properties(Soap::PropertyVisitor &v)
 {
     v.visit("binaryStream", binaryStream);
 }
 
 Application_::~Application_()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Application_::Properties(Soap::PropertyVisitor &v)
+void Application_::properties(Soap::PropertyVisitor &v)
 {
     v.visit("androidkey", androidkey);
     v.visit("androidkf", androidkf);
@@ -184,10 +184,10 @@ void Application_::Properties(Soap::PropertyVisitor &v)
 
 Employee::~Employee()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Employee::Properties(Soap::PropertyVisitor &v)
+void Employee::properties(Soap::PropertyVisitor &v)
 {
     v.visit("account", account);
     v.visit("accounttype", accounttype);
@@ -245,10 +245,10 @@ void Employee::Properties(Soap::PropertyVisitor &v)
 
 Deptment::~Deptment()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Deptment::Properties(Soap::PropertyVisitor &v)
+void Deptment::properties(Soap::PropertyVisitor &v)
 {
     v.visit("areaid", areaid);
     v.visit("deptcode", deptcode);
@@ -267,10 +267,10 @@ void Deptment::Properties(Soap::PropertyVisitor &v)
 
 Posts::~Posts()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Posts::Properties(Soap::PropertyVisitor &v)
+void Posts::properties(Soap::PropertyVisitor &v)
 {
     v.visit("deptment", deptment);
     v.visit("employees", employees);
@@ -286,10 +286,10 @@ void Posts::Properties(Soap::PropertyVisitor &v)
 
 Organ::~Organ()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Organ::Properties(Soap::PropertyVisitor &v)
+void Organ::properties(Soap::PropertyVisitor &v)
 {
     v.visit("address", address);
     v.visit("areaid", areaid);
@@ -311,10 +311,10 @@ void Organ::Properties(Soap::PropertyVisitor &v)
 
 Workhistory::~Workhistory()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Workhistory::Properties(Soap::PropertyVisitor &v)
+void Workhistory::properties(Soap::PropertyVisitor &v)
 {
     v.visit("begintime", begintime);
     v.visit("dept", dept);
@@ -331,10 +331,10 @@ void Workhistory::Properties(Soap::PropertyVisitor &v)
 
 Unmobile::~Unmobile()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Unmobile::Properties(Soap::PropertyVisitor &v)
+void Unmobile::properties(Soap::PropertyVisitor &v)
 {
     v.visit("application_", application_);
     v.visit("employee", employee);
@@ -344,10 +344,10 @@ void Unmobile::Properties(Soap::PropertyVisitor &v)
 
 Rolesapp::~Rolesapp()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Rolesapp::Properties(Soap::PropertyVisitor &v)
+void Rolesapp::properties(Soap::PropertyVisitor &v)
 {
     v.visit("application_", application_);
     v.visit("rolesappid", rolesappid);
@@ -356,10 +356,10 @@ void Rolesapp::Properties(Soap::PropertyVisitor &v)
 
 Tokens::~Tokens()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Tokens::Properties(Soap::PropertyVisitor &v)
+void Tokens::properties(Soap::PropertyVisitor &v)
 {
     v.visit("application_", application_);
     v.visit("ssousers", ssousers);
@@ -370,10 +370,10 @@ void Tokens::Properties(Soap::PropertyVisitor &v)
 
 Educationhistory::~Educationhistory()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Educationhistory::Properties(Soap::PropertyVisitor &v)
+void Educationhistory::properties(Soap::PropertyVisitor &v)
 {
     v.visit("certificate", certificate);
     v.visit("education", education);
@@ -387,21 +387,21 @@ void Educationhistory::Properties(Soap::PropertyVisitor &v)
 
 Commonmenus::~Commonmenus()
 {
-    ReleaseOwned();
+    releaseOwned();
 }
 
-void Commonmenus::Properties(Soap::PropertyVisitor &v)
+void Commonmenus::properties(Soap::PropertyVisitor &v)
 {
     v.visit("cid", cid);
     v.visit("resources", resources);
     v.visit("ssousers", ssousers);
 }
 
-void InputStream::Properties(Soap::PropertyVisitor &)
+void InputStream::properties(Soap::PropertyVisitor &)
 {
 }
 
-void RegisterTypes(Soap::Registry &reg, const QString &serviceSuffix, bool withApplicationArray)
+void registerTypes(Soap::Registry &reg, const QString &serviceSuffix, bool withApplicationArray)
 {
     struct Type
     {
@@ -452,27 +452,27 @@ void RegisterTypes(Soap::Registry &reg, const QString &serviceSuffix, bool withA
         {"InputStream", "InputStream", "http://io.java", true},
     };
     for (const Type &t : types)
-        reg.RegisterXSClass(QString::fromLatin1(t.name), QString::fromLatin1(t.xmlName),
+        reg.registerXsClass(QString::fromLatin1(t.name), QString::fromLatin1(t.xmlName),
                             t.ns ? QString::fromLatin1(t.ns) : serviceSuffix, t.whole);
     if (withApplicationArray)
-        reg.RegisterXSClass(QStringLiteral("ArrayOfApplication"), QStringLiteral("ArrayOfApplication"),
+        reg.registerXsClass(QStringLiteral("ArrayOfApplication"), QStringLiteral("ArrayOfApplication"),
                             QStringLiteral("domain.application.brudel"));
     for (const char *type : {"Resources", "Unmobile", "Rolesapp", "Tokens"})
-        reg.RegisterExternalPropName(QString::fromLatin1(type), QStringLiteral("application_"),
+        reg.registerExternalPropName(QString::fromLatin1(type), QStringLiteral("application_"),
                                      QStringLiteral("application"));
 }
 
-Soap::Registry ServiceRegistry(const char *iid, const QString &namespaceSuffix, bool withApplicationArray)
+Soap::Registry serviceRegistry(const char *iid, const QString &namespaceSuffix, bool withApplicationArray)
 {
     Soap::Registry r;
     Soap::Registry::Contract c;
     c.namespaceSuffix = namespaceSuffix;
-    r.RegisterInterface(QString::fromLatin1(iid), c);
-    RegisterTypes(r, c.namespaceSuffix, withApplicationArray);
+    r.registerInterface(QString::fromLatin1(iid), c);
+    registerTypes(r, c.namespaceSuffix, withApplicationArray);
     return r;
 }
 
-void WriteCondition(Soap::RequestWriter &w, const std::shared_ptr<ConditionBlock> &in0, const anyType2booleanMap &in1)
+void writeCondition(Soap::RequestWriter &w, const std::shared_ptr<ConditionBlock> &in0, const anyType2booleanMap &in1)
 {
     w.record(QStringLiteral("in0"), in0.get(), QStringLiteral("ConditionBlock"));
     QList<Soap::TRemotable *> items;

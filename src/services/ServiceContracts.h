@@ -62,7 +62,7 @@ public:
     static constexpr const char *TypeName = "entry";
     static constexpr const char *ArrayName = "anyType2anyTypeMap";
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QVariant> key;
     Soap::Prop<QVariant> value;
@@ -74,7 +74,7 @@ public:
     static constexpr const char *TypeName = "entry2";
     static constexpr const char *ArrayName = "anyType2booleanMap";
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QVariant> key;
     Soap::Prop<bool> value;
@@ -86,7 +86,7 @@ public:
     static constexpr const char *TypeName = "ConditionBlock";
     ~ConditionBlock() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> HQL;
     Soap::ArrayProp<entry> map;
@@ -100,7 +100,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfResources";
     ~Resources() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<Application_> application_;
     Soap::Prop<QString> bigico;
@@ -137,7 +137,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfRolesresources";
     ~Rolesresources() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> resourceroleid;
     Soap::RecordProp<Resources> resources;
@@ -150,7 +150,7 @@ public:
     static constexpr const char *TypeName = "Ssoroles";
     ~Ssoroles() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<int> isvalidation;
     Soap::Prop<QString> remark;
@@ -169,7 +169,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfUsersroles";
     ~Usersroles() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<Ssoroles> ssoroles;
     Soap::RecordProp<Ssousers> ssousers;
@@ -183,7 +183,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfSsousers";
     ~Ssousers() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> android;
     Soap::Prop<QString> apple;
@@ -209,7 +209,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfBoxmenus";
     ~Boxmenus() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> bid;
     Soap::Prop<QString> menuname;
@@ -223,7 +223,7 @@ public:
     static constexpr const char *TypeName = "Blob";
     ~Blob() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<InputStream> binaryStream;
 };
@@ -235,7 +235,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfApplication";
     ~Application_() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> androidkey;
     Soap::Prop<QString> androidkf;
@@ -269,7 +269,7 @@ public:
     static constexpr const char *TypeName = "Employee";
     ~Employee() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> account;
     Soap::Prop<QString> accounttype;
@@ -332,7 +332,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfDeptment";
     ~Deptment() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> areaid;
     Soap::Prop<QString> deptcode;
@@ -356,7 +356,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfPosts";
     ~Posts() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<Deptment> deptment;
     Soap::ArrayProp<Deptment> employees;
@@ -377,7 +377,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfOrgan";
     ~Organ() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> address;
     Soap::Prop<QString> areaid;
@@ -404,7 +404,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfWorkhistory";
     ~Workhistory() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> begintime;
     Soap::Prop<QString> dept;
@@ -426,7 +426,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfUnmobile";
     ~Unmobile() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<Application_> application_;
     Soap::RecordProp<Employee> employee;
@@ -441,7 +441,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfRolesapp";
     ~Rolesapp() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<Application_> application_;
     Soap::Prop<QString> rolesappid;
@@ -455,7 +455,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfTokens";
     ~Tokens() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::RecordProp<Application_> application_;
     Soap::RecordProp<Ssousers> ssousers;
@@ -471,7 +471,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfEducationhistory";
     ~Educationhistory() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> certificate;
     Soap::Prop<QString> education;
@@ -490,7 +490,7 @@ public:
     static constexpr const char *ArrayName = "ArrayOfCommonmenus";
     ~Commonmenus() override;
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 
     Soap::Prop<QString> cid;
     Soap::RecordProp<Resources> resources;
@@ -502,19 +502,19 @@ class InputStream : public Soap::TRemotable
 public:
     static constexpr const char *TypeName = "InputStream";
     const char *typeName() const override { return TypeName; }
-    void Properties(Soap::PropertyVisitor &v) override;
+    void properties(Soap::PropertyVisitor &v) override;
 };
 
 // Registers every type above with its XML name and namespace, and the
 // property names that travel under another name. serviceSuffix is the
 // namespace of the service the five map and string-array types travel with.
-void RegisterTypes(Soap::Registry &reg, const QString &serviceSuffix, bool withApplicationArray);
+void registerTypes(Soap::Registry &reg, const QString &serviceSuffix, bool withApplicationArray);
 
 // The registrations of one service: its contract (identity iid, namespace
 // namespaceSuffix) and every type above.
-Soap::Registry ServiceRegistry(const char *iid, const QString &namespaceSuffix, bool withApplicationArray);
+Soap::Registry serviceRegistry(const char *iid, const QString &namespaceSuffix, bool withApplicationArray);
 
 // The two parameters of findObjectsByCondition, the same in both services.
-void WriteCondition(Soap::RequestWriter &w, const std::shared_ptr<ConditionBlock> &in0, const anyType2booleanMap &in1);
+void writeCondition(Soap::RequestWriter &w, const std::shared_ptr<ConditionBlock> &in0, const anyType2booleanMap &in1);
 
 } // namespace Contracts

@@ -23,7 +23,7 @@ struct Exchange
 
 // Sends one request (a POST when body is given, else a GET) and waits for the
 // answer within limits(). A time-out or a transport failure throws.
-Exchange Send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
+Exchange send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *body)
 {
     QNetworkReply *reply = body ? manager.post(request, *body) : manager.get(request);
     Transfer::Wait wait(reply, g_limits);
@@ -38,9 +38,9 @@ Exchange Send(QNetworkAccessManager &manager, const QNetworkRequest &request, co
     result.body = reply->readAll();
     reply->deleteLater();
     if (timedOut)
-        throw CoderError(QStringLiteral("连接超时：") + Shown(request.url()));
+        throw CoderError(QStringLiteral("连接超时：") + shown(request.url()));
     if (transportFailed)
-        throw CoderError(QStringLiteral("连接失败：") + Shown(request.url()) + QStringLiteral(" (") + reason
+        throw CoderError(QStringLiteral("连接失败：") + shown(request.url()) + QStringLiteral(" (") + reason
                          + QLatin1Char(')'));
     return result;
 }
@@ -52,25 +52,25 @@ Transfer::Limits &limits()
     return g_limits;
 }
 
-void THTTPRIO::SetWSDLLocation(const QString &url)
+void THTTPRIO::setWsdlLocation(const QString &url)
 {
     m_wsdlLocation = url;
     m_wsdl.reset();
 }
 
-void THTTPRIO::SetService(const QString &name)
+void THTTPRIO::setService(const QString &name)
 {
     m_service = name;
     m_wsdl.reset();
 }
 
-void THTTPRIO::SetPort(const QString &name)
+void THTTPRIO::setPort(const QString &name)
 {
     m_port = name;
     m_wsdl.reset();
 }
 
-void THTTPRIO::SetURL(const QString &url)
+void THTTPRIO::setUrl(const QString &url)
 {
     m_url = url;
     m_wsdlLocation.clear();
@@ -89,14 +89,14 @@ const Wsdl &THTTPRIO::wsdl()
             const QUrl address = QUrl::fromUserInput(location);
             if (!address.isValid()
                 || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
-                throw CoderError(QStringLiteral("无效的地址：") + Shown(address));
+                throw CoderError(QStringLiteral("无效的地址：") + shown(address));
             QNetworkAccessManager manager;
             manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
             QNetworkRequest request(address);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-            const Exchange answer = Send(manager, request, nullptr);
+            const Exchange answer = send(manager, request, nullptr);
             if (answer.status < 200 || answer.status >= 300)
-                throw CoderError(QStringLiteral("WSDL无法读取：") + Shown(address) + QStringLiteral(" (")
+                throw CoderError(QStringLiteral("WSDL无法读取：") + shown(address) + QStringLiteral(" (")
                                  + QString::number(answer.status) + QLatin1Char(')'));
             m_wsdl = std::make_unique<Wsdl>(Wsdl::parse(answer.body, m_wsdlLocation, m_service, m_port));
         }
@@ -109,16 +109,16 @@ QString THTTPRIO::endpoint()
     return wsdl().endpoint;
 }
 
-Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
+Response invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
                 const std::function<void(RequestWriter &)> &writeParams)
 {
-    const QString domain = Domain();
+    const QString domain = serviceDomain();
     const Wsdl &wsdl = rio.wsdl();
     const QUrl address(wsdl.endpoint);
     if (!address.isValid()
         || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
-        throw CoderError(QStringLiteral("无效的地址：") + Shown(address));
-    const QByteArray body = BuildRequest(reg, wsdl, domain, operation, writeParams);
+        throw CoderError(QStringLiteral("无效的地址：") + shown(address));
+    const QByteArray body = buildRequest(reg, wsdl, domain, operation, writeParams);
     const QString action = wsdl.soapActions.value(operation, reg.contract().soapAction);
 
     QNetworkAccessManager manager;
@@ -127,20 +127,20 @@ Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/xml; charset=\"utf-8\""));
     request.setRawHeader("SOAPAction", '"' + action.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const Exchange reply = Send(manager, request, &body);
+    const Exchange reply = send(manager, request, &body);
     const int status = reply.status;
     const QByteArray &answer = reply.body;
     if (status == 500 && !answer.isEmpty()) {
         // A fault comes with status 500; anything else there is an HTTP error.
-        ReadResponse(answer, reg);
+        readResponse(answer, reg);
     }
     if (status < 200 || status >= 300)
-        throw CoderError(QStringLiteral("服务调用失败：") + Shown(address) + QStringLiteral(" (")
+        throw CoderError(QStringLiteral("服务调用失败：") + shown(address) + QStringLiteral(" (")
                          + QString::number(status) + QLatin1Char(')'));
-    return ReadResponse(answer, reg);
+    return readResponse(answer, reg);
 }
 
-std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
+std::unique_ptr<THTTPRIO> bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
                                const QString &port)
 {
     std::unique_ptr<THTTPRIO> own;
@@ -149,24 +149,24 @@ std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr
         rio = own.get();
     }
     if (useWsdl) {
-        rio->SetWSDLLocation(addr);
-        rio->SetService(service);
-        rio->SetPort(port);
+        rio->setWsdlLocation(addr);
+        rio->setService(service);
+        rio->setPort(port);
     } else {
-        rio->SetURL(addr);
+        rio->setUrl(addr);
     }
     return own;
 }
 
 Binding::Binding(THTTPRIO *rio, bool useWsdl, const QString &addr, const QString &service, const QString &port,
                  const Registry &reg)
-    : m_own(Bind(rio, useWsdl, addr, service, port)), m_rio(rio), m_reg(reg)
+    : m_own(bind(rio, useWsdl, addr, service, port)), m_rio(rio), m_reg(reg)
 {
 }
 
 Response Binding::call(const QString &operation, const std::function<void(RequestWriter &)> &writeParams) const
 {
-    return Invoke(*m_rio, m_reg, operation, writeParams);
+    return invoke(*m_rio, m_reg, operation, writeParams);
 }
 
 } // namespace Soap

@@ -192,13 +192,13 @@ class TRemotable
 public:
     virtual ~TRemotable() = default;
     virtual const char *typeName() const = 0;
-    virtual void Properties(PropertyVisitor &v) = 0;
+    virtual void properties(PropertyVisitor &v) = 0;
 
 protected:
     // Destroyers of owning records call this: arrays first, then records, each
     // in declaration order. Nested parts are freed one after another, not by
     // recursion, so that a long chain of records cannot exhaust the stack.
-    void ReleaseOwned();
+    void releaseOwned();
 };
 
 // What one service has registered: its contract and the types that travel
@@ -217,11 +217,11 @@ public:
     };
 
     // Contract registration, by the contract's identity.
-    void RegisterInterface(const QString &guid, const Contract &contract);
+    void registerInterface(const QString &guid, const Contract &contract);
     // A type under its XML name; wholeNamespace for a namespace without the domain.
-    void RegisterXSClass(const QString &typeName, const QString &xmlName, const QString &nsSuffix,
+    void registerXsClass(const QString &typeName, const QString &xmlName, const QString &nsSuffix,
                          bool wholeNamespace = false);
-    void RegisterExternalPropName(const QString &typeName, const QString &propName,
+    void registerExternalPropName(const QString &typeName, const QString &propName,
                                   const QString &xmlName);
 
     QString guid() const { return m_guid; }
@@ -235,7 +235,7 @@ public:
     // The type name registered under an XML name (empty when none).
     QString typeOfXmlName(const QString &xmlName) const;
 
-    static QString Namespace(const QString &suffix, const QString &domain);
+    static QString namespaceOf(const QString &suffix, const QString &domain);
 
 private:
     struct TypeEntry
@@ -252,7 +252,7 @@ private:
 
 // The organisation's domain that ends the services' namespaces: config.ini,
 // [server] domain. Throws when it is not set.
-QString Domain();
+QString serviceDomain();
 
 // What the client takes from a service's WSDL.
 struct Wsdl
@@ -281,11 +281,11 @@ struct Wsdl
 class THTTPRIO
 {
 public:
-    void SetWSDLLocation(const QString &url);
-    void SetService(const QString &name);
-    void SetPort(const QString &name);
-    void SetURL(const QString &url);
-    QString WSDLLocation() const { return m_wsdlLocation; }
+    void setWsdlLocation(const QString &url);
+    void setService(const QString &name);
+    void setPort(const QString &name);
+    void setUrl(const QString &url);
+    QString wsdlLocation() const { return m_wsdlLocation; }
     QString Service() const { return m_service; }
     QString Port() const { return m_port; }
     QString URL() const { return m_url; }
@@ -302,7 +302,7 @@ private:
 // Binds rio to a WSDL address with its service and port, or (useWsdl false)
 // to a plain endpoint. Without an rio a new one is made: rio then points to it
 // and the caller keeps the returned owner.
-std::unique_ptr<THTTPRIO> Bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
+std::unique_ptr<THTTPRIO> bind(THTTPRIO *&rio, bool useWsdl, const QString &addr, const QString &service,
                                const QString &port);
 
 // The time limits of a WSDL read or a call: given up after 30000 ms without
@@ -351,17 +351,17 @@ struct Node
 };
 
 // Elements nested deeper than this make an answer unreadable.
-constexpr int MaxDepth = 256;
+constexpr int maxDepth = 256;
 
 // Reads XML text into a tree; throws CoderError for text that is not
-// well-formed, a document type declaration or nesting beyond MaxDepth.
-std::unique_ptr<Node> ParseXml(const QByteArray &text);
+// well-formed, a document type declaration or nesting beyond maxDepth.
+std::unique_ptr<Node> parseXml(const QByteArray &text);
 
 // Reads a record's properties from an element; unknown children are skipped.
-void ReadProperties(const Node &element, TRemotable &value, const Registry &reg);
+void readProperties(const Node &element, TRemotable &value, const Registry &reg);
 
 template <typename T>
-QList<std::shared_ptr<T>> ReadArray(const Node *element, const Registry &reg)
+QList<std::shared_ptr<T>> readArray(const Node *element, const Registry &reg)
 {
     QList<std::shared_ptr<T>> result;
     if (!element)
@@ -372,19 +372,19 @@ QList<std::shared_ptr<T>> ReadArray(const Node *element, const Registry &reg)
             continue;
         }
         auto item = std::make_shared<T>();
-        ReadProperties(*e, *item, reg);
+        readProperties(*e, *item, reg);
         result.append(item);
     }
     return result;
 }
 
 template <typename T>
-std::shared_ptr<T> ReadRecord(const Node *element, const Registry &reg)
+std::shared_ptr<T> readRecord(const Node *element, const Registry &reg)
 {
     if (!element || element->isNil())
         return nullptr;
     auto item = std::make_shared<T>();
-    ReadProperties(*element, *item, reg);
+    readProperties(*element, *item, reg);
     return item;
 }
 
@@ -398,7 +398,7 @@ struct Response
 // One call: posts the operation element with the parameters written by
 // writeParams and returns the result element. HTTP errors, transport
 // failures, time-outs, faults and unreadable answers throw CoderError.
-Response Invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
+Response invoke(THTTPRIO &rio, const Registry &reg, const QString &operation,
                 const std::function<void(RequestWriter &)> &writeParams);
 
 // A contract's invocation object, bound as Bind binds it, with the
@@ -417,10 +417,10 @@ private:
 };
 
 // The envelope of a call, without sending it.
-QByteArray BuildRequest(const Registry &reg, const Wsdl &wsdl, const QString &domain,
+QByteArray buildRequest(const Registry &reg, const Wsdl &wsdl, const QString &domain,
                         const QString &operation,
                         const std::function<void(RequestWriter &)> &writeParams);
 // Reads an answer; throws on a fault or unreadable text.
-Response ReadResponse(const QByteArray &body, const Registry &reg);
+Response readResponse(const QByteArray &body, const Registry &reg);
 
 } // namespace Soap

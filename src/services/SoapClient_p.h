@@ -6,17 +6,17 @@
 // What the SOAP client's sources share; not for use outside them.
 namespace Soap {
 
-inline const QString EnvNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-inline const QString XsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-inline const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+inline const QString envNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+inline const QString xsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+inline const QString xsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 
 // An address as it may appear in an error: without user name or password.
-inline QString Shown(const QUrl &url)
+inline QString shown(const QUrl &url)
 {
     return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
 }
 
-inline QString LocalPart(const QString &qname)
+inline QString localPart(const QString &qname)
 {
     const int colon = qname.indexOf(QLatin1Char(':'));
     return colon < 0 ? qname : qname.mid(colon + 1);

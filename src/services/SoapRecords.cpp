@@ -36,13 +36,13 @@ thread_local std::vector<std::shared_ptr<TRemotable>> *t_pending = nullptr;
 
 } // namespace
 
-void TRemotable::ReleaseOwned()
+void TRemotable::releaseOwned()
 {
     std::vector<std::shared_ptr<TRemotable>> parts;
     TakeVisitor v(parts);
-    Properties(v);
+    properties(v);
     v.arrays = false;
-    Properties(v);
+    properties(v);
     if (t_pending) {
         // A part being freed: its own parts go next, before the parts queued earlier.
         t_pending->insert(t_pending->end(), std::make_move_iterator(parts.rbegin()),

@@ -5,19 +5,19 @@
 
 namespace Soap {
 
-void Registry::RegisterInterface(const QString &guid, const Contract &contract)
+void Registry::registerInterface(const QString &guid, const Contract &contract)
 {
     m_guid = guid;
     m_contract = contract;
 }
 
-void Registry::RegisterXSClass(const QString &typeName, const QString &xmlName, const QString &nsSuffix,
+void Registry::registerXsClass(const QString &typeName, const QString &xmlName, const QString &nsSuffix,
                                bool wholeNamespace)
 {
     m_types.insert(typeName, TypeEntry{xmlName, nsSuffix, wholeNamespace});
 }
 
-void Registry::RegisterExternalPropName(const QString &typeName, const QString &propName,
+void Registry::registerExternalPropName(const QString &typeName, const QString &propName,
                                         const QString &xmlName)
 {
     m_propNames.insert(typeName + QLatin1Char('.') + propName, xmlName);
@@ -31,7 +31,7 @@ QString Registry::xmlName(const QString &typeName) const
     return it->xmlName;
 }
 
-QString Registry::Namespace(const QString &suffix, const QString &domain)
+QString Registry::namespaceOf(const QString &suffix, const QString &domain)
 {
     return QStringLiteral("http://") + suffix + QLatin1Char('.') + domain;
 }
@@ -41,12 +41,12 @@ QString Registry::typeNamespace(const QString &typeName, const QString &domain) 
     auto it = m_types.constFind(typeName);
     if (it == m_types.constEnd())
         throw CoderError(QStringLiteral("未注册的类型：") + typeName);
-    return it->whole ? it->ns : Namespace(it->ns, domain);
+    return it->whole ? it->ns : namespaceOf(it->ns, domain);
 }
 
 QString Registry::contractNamespace(const QString &domain) const
 {
-    return Namespace(m_contract.namespaceSuffix, domain);
+    return namespaceOf(m_contract.namespaceSuffix, domain);
 }
 
 QString Registry::propXmlName(const QString &typeName, const QString &propName) const
@@ -62,7 +62,7 @@ QString Registry::typeOfXmlName(const QString &xmlName) const
     return QString();
 }
 
-QString Domain()
+QString serviceDomain()
 {
     const QString domain = ReadIniValue(QStringLiteral("server"), QStringLiteral("domain"));
     if (domain.isEmpty())

@@ -10,7 +10,7 @@ namespace {
 
 // Writes a text so that a carriage return arrives as one: a raw one would be
 // read as a line end.
-void WriteText(QXmlStreamWriter &w, const QString &text)
+void writeText(QXmlStreamWriter &w, const QString &text)
 {
     qsizetype from = 0;
     for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
@@ -34,7 +34,7 @@ public:
         if (!p.assigned())
             return;
         start(name);
-        WriteText(m_w.m_w, p.get());
+        writeText(m_w.m_w, p.get());
         m_w.m_w.writeEndElement();
     }
     void visit(const char *name, Prop<int> &p, int) override
@@ -61,7 +61,7 @@ public:
         const QVariant &v = p.get();
         if (!v.isValid() || v.isNull()) {
             if (!(flags & NotNillable))
-                m_w.m_w.writeAttribute(XsiNs, QStringLiteral("nil"), QStringLiteral("true"));
+                m_w.m_w.writeAttribute(xsiNs, QStringLiteral("nil"), QStringLiteral("true"));
         } else {
             QString type = QStringLiteral("string");
             QString text = v.toString();
@@ -91,8 +91,8 @@ public:
             default:
                 break;
             }
-            m_w.m_w.writeAttribute(XsiNs, QStringLiteral("type"), QStringLiteral("xsd:") + type);
-            WriteText(m_w.m_w, text);
+            m_w.m_w.writeAttribute(xsiNs, QStringLiteral("type"), QStringLiteral("xsd:") + type);
+            writeText(m_w.m_w, text);
         }
         m_w.m_w.writeEndElement();
     }
@@ -106,7 +106,7 @@ public:
         const QString item = m_w.m_wsdl.itemName(ns, QStringLiteral("ArrayOfString"), QStringLiteral("string"));
         for (const QString &s : p.get()) {
             m_w.startElement(m_w.m_wsdl.qualified(ns) ? ns : QString(), item);
-            WriteText(m_w.m_w, s);
+            writeText(m_w.m_w, s);
             m_w.m_w.writeEndElement();
         }
         m_w.m_w.writeEndElement();
@@ -119,7 +119,7 @@ public:
             if (flags & NotNillable)
                 return;
             start(name);
-            m_w.m_w.writeAttribute(XsiNs, QStringLiteral("nil"), QStringLiteral("true"));
+            m_w.m_w.writeAttribute(xsiNs, QStringLiteral("nil"), QStringLiteral("true"));
             m_w.m_w.writeEndElement();
             return;
         }
@@ -174,7 +174,7 @@ QString RequestWriter::childNamespace(const QString &typeName) const
 void RequestWriter::string(const QString &name, const QString &value)
 {
     startElement(m_paramNs, name);
-    WriteText(m_w, value);
+    writeText(m_w, value);
     m_w.writeEndElement();
 }
 
@@ -185,7 +185,7 @@ void RequestWriter::record(const QString &name, TRemotable *value, const QString
     if (value)
         properties(*value);
     else
-        m_w.writeAttribute(XsiNs, QStringLiteral("nil"), QStringLiteral("true"));
+        m_w.writeAttribute(xsiNs, QStringLiteral("nil"), QStringLiteral("true"));
     m_w.writeEndElement();
 }
 
@@ -208,7 +208,7 @@ void RequestWriter::arrayItems(const QList<TRemotable *> &items, const QString &
         if (item)
             properties(*item);
         else
-            m_w.writeAttribute(XsiNs, QStringLiteral("nil"), QStringLiteral("true"));
+            m_w.writeAttribute(xsiNs, QStringLiteral("nil"), QStringLiteral("true"));
         m_w.writeEndElement();
     }
 }
@@ -216,21 +216,21 @@ void RequestWriter::arrayItems(const QList<TRemotable *> &items, const QString &
 void RequestWriter::properties(TRemotable &value)
 {
     WriteVisitor v(*this, QString::fromLatin1(value.typeName()));
-    value.Properties(v);
+    value.properties(v);
 }
 
-QByteArray BuildRequest(const Registry &reg, const Wsdl &wsdl, const QString &domain,
+QByteArray buildRequest(const Registry &reg, const Wsdl &wsdl, const QString &domain,
                         const QString &operation,
                         const std::function<void(RequestWriter &)> &writeParams)
 {
     QByteArray body;
     QXmlStreamWriter w(&body);
     w.writeStartDocument();
-    w.writeNamespace(EnvNs, QStringLiteral("soap"));
-    w.writeNamespace(XsdNs, QStringLiteral("xsd"));
-    w.writeNamespace(XsiNs, QStringLiteral("xsi"));
-    w.writeStartElement(EnvNs, QStringLiteral("Envelope"));
-    w.writeStartElement(EnvNs, QStringLiteral("Body"));
+    w.writeNamespace(envNs, QStringLiteral("soap"));
+    w.writeNamespace(xsdNs, QStringLiteral("xsd"));
+    w.writeNamespace(xsiNs, QStringLiteral("xsi"));
+    w.writeStartElement(envNs, QStringLiteral("Envelope"));
+    w.writeStartElement(envNs, QStringLiteral("Body"));
     w.writeStartElement(reg.contractNamespace(domain), operation);
     RequestWriter writer(w, reg, wsdl, domain);
     if (writeParams)

@@ -13,7 +13,7 @@ bool Node::isNil() const
     return value == QLatin1String("true") || value == QLatin1String("1");
 }
 
-std::unique_ptr<Node> ParseXml(const QByteArray &text)
+std::unique_ptr<Node> parseXml(const QByteArray &text)
 {
     const auto unreadable = [] { return CoderError(QStringLiteral("无法读取服务的应答")); };
     QXmlStreamReader reader(text);
@@ -25,14 +25,14 @@ std::unique_ptr<Node> ParseXml(const QByteArray &text)
             // SOAP messages carry no document type; its entities are not wanted.
             throw unreadable();
         case QXmlStreamReader::StartElement: {
-            if (int(open.size()) >= MaxDepth)
+            if (int(open.size()) >= maxDepth)
                 throw unreadable();
             auto node = std::make_unique<Node>();
             node->ns = reader.namespaceUri().toString();
             node->name = reader.name().toString();
             const QXmlStreamAttributes attributes = reader.attributes();
-            node->nil = attributes.value(XsiNs, QStringLiteral("nil")).toString();
-            node->type = attributes.value(XsiNs, QStringLiteral("type")).toString();
+            node->nil = attributes.value(xsiNs, QStringLiteral("nil")).toString();
+            node->type = attributes.value(xsiNs, QStringLiteral("type")).toString();
             Node *raw = node.get();
             if (open.empty())
                 root = std::move(node);
@@ -92,7 +92,7 @@ public:
     void visit(const char *name, Prop<bool> &p, int) override
     {
         if (const Node *e = find(name))
-            p = Boolean(e->text.trimmed(), name);
+            p = parseBoolean(e->text.trimmed(), name);
     }
     void visit(const char *name, Prop<QVariant> &p, int) override
     {
@@ -103,7 +103,7 @@ public:
             p = QVariant();
             return;
         }
-        const QString type = LocalPart(e->type);
+        const QString type = localPart(e->type);
         const QString &text = e->text;
         bool ok = true;
         QVariant v;
@@ -112,7 +112,7 @@ public:
         else if (type == QLatin1String("long") || type == QLatin1String("integer"))
             v = text.trimmed().toLongLong(&ok);
         else if (type == QLatin1String("boolean"))
-            v = Boolean(text.trimmed(), name);
+            v = parseBoolean(text.trimmed(), name);
         else if (type == QLatin1String("double") || type == QLatin1String("float") || type == QLatin1String("decimal"))
             v = text.trimmed().toDouble(&ok);
         else
@@ -140,7 +140,7 @@ public:
             p.setNull();
             return;
         }
-        ReadProperties(*e, *p.make(), m_reg);
+        readProperties(*e, *p.make(), m_reg);
     }
     void visit(const char *name, ArraySlot &p, int) override
     {
@@ -154,7 +154,7 @@ public:
             const bool nil = c->isNil();
             TRemotable *item = p.append(nil);
             if (!nil)
-                ReadProperties(*c, *item, m_reg);
+                readProperties(*c, *item, m_reg);
         }
     }
 
@@ -163,7 +163,7 @@ private:
     {
         return m_children.value(m_reg.propXmlName(m_type, QString::fromLatin1(name)));
     }
-    static bool Boolean(const QString &text, const char *name)
+    static bool parseBoolean(const QString &text, const char *name)
     {
         if (text == QLatin1String("true") || text == QLatin1String("1"))
             return true;
@@ -177,7 +177,7 @@ private:
     QHash<QString, const Node *> m_children; // the first child of each name
 };
 
-const Node *FirstChild(const Node &parent, const QString &ns, const QString &name)
+const Node *firstChild(const Node &parent, const QString &ns, const QString &name)
 {
     for (const auto &c : parent.children)
         if (c->name == name && (ns.isNull() || c->ns == ns))
@@ -187,30 +187,30 @@ const Node *FirstChild(const Node &parent, const QString &ns, const QString &nam
 
 } // namespace
 
-void ReadProperties(const Node &element, TRemotable &value, const Registry &reg)
+void readProperties(const Node &element, TRemotable &value, const Registry &reg)
 {
     // The children of each name are read once; a repeated one keeps its first.
     ReadVisitor v(element, QString::fromLatin1(value.typeName()), reg);
-    value.Properties(v);
+    value.properties(v);
 }
 
-Response ReadResponse(const QByteArray &body, const Registry &reg)
+Response readResponse(const QByteArray &body, const Registry &reg)
 {
     const auto unreadable = [] { return CoderError(QStringLiteral("无法读取服务的应答")); };
     Response r;
-    r.document = ParseXml(body);
+    r.document = parseXml(body);
     const Node &env = *r.document;
-    if (env.ns != EnvNs || env.name != QLatin1String("Envelope"))
+    if (env.ns != envNs || env.name != QLatin1String("Envelope"))
         throw unreadable();
-    const Node *bodyEl = FirstChild(env, EnvNs, QStringLiteral("Body"));
+    const Node *bodyEl = firstChild(env, envNs, QStringLiteral("Body"));
     if (!bodyEl || bodyEl->children.empty())
         throw unreadable();
     const Node &first = *bodyEl->children.front();
-    if (first.ns == EnvNs && first.name == QLatin1String("Fault")) {
-        const Node *text = FirstChild(first, QString(), QStringLiteral("faultstring"));
+    if (first.ns == envNs && first.name == QLatin1String("Fault")) {
+        const Node *text = firstChild(first, QString(), QStringLiteral("faultstring"));
         throw CoderError(QStringLiteral("服务返回错误：") + (text ? text->text : QString()));
     }
-    r.result = FirstChild(first, QString(), reg.contract().returnName);
+    r.result = firstChild(first, QString(), reg.contract().returnName);
     return r;
 }
 

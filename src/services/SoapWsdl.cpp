@@ -10,8 +10,8 @@ namespace Soap {
 
 namespace {
 
-const QString WsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
-const QString WsdlSoapNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
+const QString wsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
+const QString wsdlSoapNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 
 } // namespace
 
@@ -20,16 +20,16 @@ Wsdl Wsdl::parse(const QByteArray &text, const QString &baseUrl, const QString &
 {
     QDomDocument doc;
     if (!doc.setContent(text, true))
-        throw CoderError(QStringLiteral("WSDL无法读取：") + Shown(QUrl(baseUrl)));
+        throw CoderError(QStringLiteral("WSDL无法读取：") + shown(QUrl(baseUrl)));
     const QDomElement root = doc.documentElement();
-    if (root.namespaceURI() != WsdlNs || root.localName() != QLatin1String("definitions"))
-        throw CoderError(QStringLiteral("WSDL无法读取：") + Shown(QUrl(baseUrl)));
+    if (root.namespaceURI() != wsdlNs || root.localName() != QLatin1String("definitions"))
+        throw CoderError(QStringLiteral("WSDL无法读取：") + shown(QUrl(baseUrl)));
 
     Wsdl result;
     QString bindingName;
     for (QDomElement s = root.firstChildElement(QStringLiteral("service")); !s.isNull();
          s = s.nextSiblingElement(QStringLiteral("service"))) {
-        if (s.namespaceURI() != WsdlNs || s.attribute(QStringLiteral("name")) != service)
+        if (s.namespaceURI() != wsdlNs || s.attribute(QStringLiteral("name")) != service)
             continue;
         for (QDomElement p = s.firstChildElement(QStringLiteral("port")); !p.isNull();
              p = p.nextSiblingElement(QStringLiteral("port"))) {
@@ -37,9 +37,9 @@ Wsdl Wsdl::parse(const QByteArray &text, const QString &baseUrl, const QString &
                 continue;
             for (QDomElement a = p.firstChildElement(QStringLiteral("address")); !a.isNull();
                  a = a.nextSiblingElement(QStringLiteral("address")))
-                if (a.namespaceURI() == WsdlSoapNs && a.hasAttribute(QStringLiteral("location")))
+                if (a.namespaceURI() == wsdlSoapNs && a.hasAttribute(QStringLiteral("location")))
                     result.endpoint = QUrl(baseUrl).resolved(QUrl(a.attribute(QStringLiteral("location")))).toString();
-            bindingName = LocalPart(p.attribute(QStringLiteral("binding")));
+            bindingName = localPart(p.attribute(QStringLiteral("binding")));
         }
     }
     if (result.endpoint.isEmpty())
@@ -52,7 +52,7 @@ Wsdl Wsdl::parse(const QByteArray &text, const QString &baseUrl, const QString &
         for (QDomElement op = b.firstChildElement(QStringLiteral("operation")); !op.isNull();
              op = op.nextSiblingElement(QStringLiteral("operation"))) {
             const QDomElement so = op.firstChildElement(QStringLiteral("operation"));
-            if (!so.isNull() && so.namespaceURI() == WsdlSoapNs)
+            if (!so.isNull() && so.namespaceURI() == wsdlSoapNs)
                 result.soapActions.insert(op.attribute(QStringLiteral("name")),
                                           so.attribute(QStringLiteral("soapAction")));
         }
@@ -61,7 +61,7 @@ Wsdl Wsdl::parse(const QByteArray &text, const QString &baseUrl, const QString &
     const QDomElement types = root.firstChildElement(QStringLiteral("types"));
     for (QDomElement sc = types.firstChildElement(QStringLiteral("schema")); !sc.isNull();
          sc = sc.nextSiblingElement(QStringLiteral("schema"))) {
-        if (sc.namespaceURI() != XsdNs)
+        if (sc.namespaceURI() != xsdNs)
             continue;
         Schema schema;
         schema.qualified = sc.attribute(QStringLiteral("elementFormDefault")) == QLatin1String("qualified");

@@ -27,15 +27,15 @@ namespace {
 std::function<void(const QUrl &)> g_opener;
 std::function<void(TWebServiceForm &)> g_shower;
 
-const char *const NoService = "连接不到webservice！";
+const char *const noService = "连接不到webservice！";
 
 // A log line that cannot be written must not turn the outcome around.
-void Log(const QString &line)
+void log(const QString &line)
 {
     tryWriteLog(line);
 }
 
-void DeleteWebServiceForm()
+void deleteWebServiceForm()
 {
     delete WebServiceForm;
     AppList.clear();
@@ -44,10 +44,10 @@ void DeleteWebServiceForm()
 
 // The services' namespaces end in the organisation's domain: without it
 // nothing can be sent, and the user is told what is missing.
-bool DomainSet(QWidget *parent)
+bool domainSet(QWidget *parent)
 {
     try {
-        Soap::Domain();
+        Soap::serviceDomain();
         return true;
     } catch (const CoderError &e) {
         Dialogs::error(e.message(), parent);
@@ -55,17 +55,17 @@ bool DomainSet(QWidget *parent)
     }
 }
 
-QString ApplicationWsdl()
+QString applicationWsdl()
 {
     return BrudelAddress + QStringLiteral("/services/ApplicationServer?wsdl");
 }
 
-QString ResourceWsdl()
+QString resourceWsdl()
 {
     return BrudelAddress + QStringLiteral("/services/ResourceServer?wsdl");
 }
 
-QLabel *Caption(const QString &text, int left, int top, QWidget *parent)
+QLabel *caption(const QString &text, int left, int top, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->move(left, top);
@@ -73,7 +73,7 @@ QLabel *Caption(const QString &text, int left, int top, QWidget *parent)
     return label;
 }
 
-QComboBox *DropDown(const QString &name, int top, QWidget *parent)
+QComboBox *dropDown(const QString &name, int top, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
@@ -94,15 +94,15 @@ TWebServiceForm::TWebServiceForm(QWidget *parent)
     setWindowTitle(QStringLiteral("生成完毕，保存菜单到数据库？"));
     setFixedSize(519, 259);
 
-    Caption(QStringLiteral("菜单名："), 60, 35, this);
+    caption(QStringLiteral("菜单名："), 60, 35, this);
     menuName = new QLineEdit(this);
     menuName->setObjectName(QStringLiteral("menuName"));
     menuName->setGeometry(114, 32, 367, 21);
 
-    Caption(QStringLiteral("所属系统："), 48, 71, this);
-    apps = DropDown(QStringLiteral("apps"), 67, this);
-    Caption(QStringLiteral("所属模块："), 48, 111, this);
-    models = DropDown(QStringLiteral("models"), 106, this);
+    caption(QStringLiteral("所属系统："), 48, 71, this);
+    apps = dropDown(QStringLiteral("apps"), 67, this);
+    caption(QStringLiteral("所属模块："), 48, 111, this);
+    models = dropDown(QStringLiteral("models"), 106, this);
 
     note = new QLabel(QStringLiteral("说明：\n1：保存成功后需要手动分配资源给角色，才能访问。\n"
                                      "2：添加菜单时不会对已经存在的菜单进行验证，因此当已经存在此菜单，请点取消。"),
@@ -137,7 +137,7 @@ TWebServiceForm::~TWebServiceForm()
         WebServiceForm = nullptr;
 }
 
-void TWebServiceForm::SetModel(TModelCode *model)
+void TWebServiceForm::setModel(TModelCode *model)
 {
     m_model = model;
 }
@@ -147,19 +147,19 @@ TModelCode *TWebServiceForm::Model() const
     return m_model;
 }
 
-void TWebServiceForm::SetOpener(std::function<void(const QUrl &)> opener)
+void TWebServiceForm::setOpener(std::function<void(const QUrl &)> opener)
 {
     g_opener = std::move(opener);
 }
 
-QString TWebServiceForm::ModuleQuery(const QString &appid)
+QString TWebServiceForm::moduleQuery(const QString &appid)
 {
     QString literal = appid;
     literal.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral("from Resources  t where t.application.appid = '") + literal + QLatin1Char('\'');
 }
 
-QString TWebServiceForm::MenuAddress(const QString &modelName)
+QString TWebServiceForm::menuAddress(const QString &modelName)
 {
     return QStringLiteral("/") + modelName + QStringLiteral("LoadAction.do?action=showList");
 }
@@ -178,10 +178,10 @@ void TWebServiceForm::FormShow()
         Dialogs::error(QStringLiteral("config.ini中没有设置brudel地址！"), this);
         return;
     }
-    if (!DomainSet(this))
+    if (!domainSet(this))
         return;
     try {
-        auto port = ApplicationServer::GetApplicationServerPortType(true, ApplicationWsdl(), HTTPRIO.get());
+        auto port = ApplicationServer::GetApplicationServerPortType(true, applicationWsdl(), HTTPRIO.get());
         ApplicationServer::ArrayOfApplication list = port->getAll();
         {
             const QSignalBlocker block(apps);
@@ -195,8 +195,8 @@ void TWebServiceForm::FormShow()
         const TModelCode *M = Model();
         menuName->setText(M ? M->ModelCNName : QString());
     } catch (...) {
-        Log(QStringLiteral("读取系统列表时发生异常！"));
-        Dialogs::error(QString::fromUtf8(NoService), this);
+        log(QStringLiteral("读取系统列表时发生异常！"));
+        Dialogs::error(QString::fromUtf8(noService), this);
     }
 }
 
@@ -211,13 +211,13 @@ void TWebServiceForm::appsChange()
         const QSignalBlocker block(apps);
         apps->setCurrentIndex(m_listedApp);
     };
-    if (!DomainSet(this)) {
+    if (!domainSet(this)) {
         keepListed();
         return;
     }
     try {
-        auto port = ResourceServer::GetResourceServerPortType(true, ResourceWsdl(), HTTPRIO1.get());
-        ResourceServer::ArrayOfResources list = port->queryHql(ModuleQuery(AppList.at(i)->appid));
+        auto port = ResourceServer::GetResourceServerPortType(true, resourceWsdl(), HTTPRIO1.get());
+        ResourceServer::ArrayOfResources list = port->queryHql(moduleQuery(AppList.at(i)->appid));
         models->clear();
         for (const auto &r : list)
             models->addItem(r ? r->resourcename.get() : QString());
@@ -225,8 +225,8 @@ void TWebServiceForm::appsChange()
         ModuleList = list;
         m_listedApp = i;
     } catch (...) {
-        Log(QStringLiteral("读取模块列表时发生异常！"));
-        Dialogs::error(QString::fromUtf8(NoService), this);
+        log(QStringLiteral("读取模块列表时发生异常！"));
+        Dialogs::error(QString::fromUtf8(noService), this);
         keepListed();
     }
 }
@@ -238,7 +238,7 @@ void TWebServiceForm::bsSkinButton3Click()
         Dialogs::error(QStringLiteral("选择所属系统！"), this);
         return;
     }
-    if (!DomainSet(this))
+    if (!domainSet(this))
         return;
     const auto app = AppList.at(a);
     const QString name = menuName->text();
@@ -257,15 +257,15 @@ void TWebServiceForm::bsSkinButton3Click()
     }
     const TModelCode *M = Model();
     try {
-        auto port = ResourceServer::GetResourceServerPortType(true, ResourceWsdl(), HTTPRIO1.get());
-        port->add1(EncodeText(name), QString(), app->appid, parentId, MenuAddress(M ? M->ModelName : QString()));
+        auto port = ResourceServer::GetResourceServerPortType(true, resourceWsdl(), HTTPRIO1.get());
+        port->add1(EncodeText(name), QString(), app->appid, parentId, menuAddress(M ? M->ModelName : QString()));
     } catch (...) {
-        Log(QStringLiteral("添加菜单时发生异常！"));
-        Dialogs::error(QString::fromUtf8(NoService), this);
+        log(QStringLiteral("添加菜单时发生异常！"));
+        Dialogs::error(QString::fromUtf8(noService), this);
         return;
     }
     // The menu is stored from here on: what follows only reports it.
-    Log(QStringLiteral("添加菜单") + name + QStringLiteral("到") + app->apptitle.get() + QStringLiteral("系统的")
+    log(QStringLiteral("添加菜单") + name + QStringLiteral("到") + app->apptitle.get() + QStringLiteral("系统的")
         + moduleName + QStringLiteral("模块下"));
     Dialogs::info(QStringLiteral("保存成功为：\r\n") + summary + QStringLiteral("\r\n请登录系统为角色分配资源！"), this);
     const QUrl address = QUrl::fromUserInput(BrudelAddress);
@@ -281,18 +281,18 @@ void TWebServiceForm::bsSkinButton1Click()
     reject();
 }
 
-void SetWebServiceFormShower(std::function<void(TWebServiceForm &)> shower)
+void setWebServiceFormShower(std::function<void(TWebServiceForm &)> shower)
 {
     g_shower = std::move(shower);
 }
 
-void ShowWebServiceForm(TModelCode *model)
+void showWebServiceForm(TModelCode *model)
 {
     if (!WebServiceForm) {
         WebServiceForm = new TWebServiceForm();
-        qAddPostRoutine(DeleteWebServiceForm);
+        qAddPostRoutine(deleteWebServiceForm);
     }
-    WebServiceForm->SetModel(model);
+    WebServiceForm->setModel(model);
     if (g_shower)
         g_shower(*WebServiceForm);
     else

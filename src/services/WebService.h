@@ -28,7 +28,7 @@ public:
     ~TWebServiceForm() override;
 
     // The module whose menu is registered; without one, the wizard's.
-    void SetModel(TModelCode *model);
+    void setModel(TModelCode *model);
     TModelCode *Model() const;
 
     void FormShow();
@@ -37,13 +37,13 @@ public:
     void bsSkinButton1Click();
 
     // The module query of a system: its appid as a quoted HQL literal.
-    static QString ModuleQuery(const QString &appid);
+    static QString moduleQuery(const QString &appid);
     // "/" + module name + "LoadAction.do?action=showList"
-    static QString MenuAddress(const QString &modelName);
+    static QString menuAddress(const QString &modelName);
 
     // How the framework's web application is opened after a registration
     // (tests replace it); nullptr: the desktop's browser.
-    static void SetOpener(std::function<void(const QUrl &)> opener);
+    static void setOpener(std::function<void(const QUrl &)> opener);
 
     QLineEdit *menuName = nullptr;
     QComboBox *apps = nullptr;
@@ -72,8 +72,8 @@ extern ApplicationServer::ArrayOfApplication AppList;
 extern ResourceServer::ArrayOfResources ModuleList;
 
 // Shows the dialog modally for a module (created on first use).
-void ShowWebServiceForm(TModelCode *model);
+void showWebServiceForm(TModelCode *model);
 
-// How ShowWebServiceForm shows the dialog (tests replace it); nullptr: exec().
-void SetWebServiceFormShower(std::function<void(TWebServiceForm &)> shower);
+// How showWebServiceForm shows the dialog (tests replace it); nullptr: exec().
+void setWebServiceFormShower(std::function<void(TWebServiceForm &)> shower);
 

@@ -24,7 +24,7 @@ QPen glyphPen(qreal width = 3.6)
 }
 
 // A path through the given points, left open or closed back to the first.
-QPainterPath OpenPath(std::initializer_list<QPointF> points)
+QPainterPath openPath(std::initializer_list<QPointF> points)
 {
     QPainterPath path;
     for (const QPointF &point : points) {
@@ -36,9 +36,9 @@ QPainterPath OpenPath(std::initializer_list<QPointF> points)
     return path;
 }
 
-QPainterPath ClosedPath(std::initializer_list<QPointF> points)
+QPainterPath closedPath(std::initializer_list<QPointF> points)
 {
-    QPainterPath path = OpenPath(points);
+    QPainterPath path = openPath(points);
     path.closeSubpath();
     return path;
 }
@@ -66,9 +66,9 @@ void drawHome(QPainter &p)
 {
     p.setPen(glyphPen());
     p.setBrush(Qt::NoBrush);
-    const QPainterPath roof = OpenPath({{16, 32}, {32, 18}, {48, 32}});
+    const QPainterPath roof = openPath({{16, 32}, {32, 18}, {48, 32}});
     p.drawPath(roof);
-    const QPainterPath house = OpenPath({{21, 29}, {21, 46}, {43, 46}, {43, 29}});
+    const QPainterPath house = openPath({{21, 29}, {21, 46}, {43, 46}, {43, 29}});
     p.drawPath(house);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
@@ -100,7 +100,7 @@ void drawUpdate(QPainter &p)
     // A tick in the middle.
     p.setPen(glyphPen(3.2));
     p.setBrush(Qt::NoBrush);
-    const QPainterPath tick = OpenPath({{26, 32}, {30.5, 36.5}, {38.5, 27.5}});
+    const QPainterPath tick = openPath({{26, 32}, {30.5, 36.5}, {38.5, 27.5}});
     p.drawPath(tick);
 }
 
@@ -108,7 +108,7 @@ void drawNewProject(QPainter &p)
 {
     p.setPen(glyphPen(3.2));
     p.setBrush(Qt::NoBrush);
-    const QPainterPath folder = ClosedPath({{15, 22}, {26, 22}, {30, 26}, {49, 26}, {49, 45}, {15, 45}});
+    const QPainterPath folder = closedPath({{15, 22}, {26, 22}, {30, 26}, {49, 26}, {49, 45}, {15, 45}});
     p.drawPath(folder);
     p.setPen(glyphPen(3.4));
     p.drawLine(QPointF(32, 30.5), QPointF(32, 40.5));
@@ -162,7 +162,7 @@ void drawDocument(QPainter &p)
 {
     p.setPen(glyphPen(3.0));
     p.setBrush(Qt::NoBrush);
-    const QPainterPath page = ClosedPath({{21, 14}, {36, 14}, {44, 22}, {44, 50}, {21, 50}});
+    const QPainterPath page = closedPath({{21, 14}, {36, 14}, {44, 22}, {44, 50}, {21, 50}});
     p.drawPath(page);
     p.drawLine(QPointF(26, 30), QPointF(39, 30));
     p.drawLine(QPointF(26, 37), QPointF(39, 37));
@@ -173,8 +173,8 @@ void drawCode(QPainter &p)
 {
     p.setPen(glyphPen(3.6));
     p.setBrush(Qt::NoBrush);
-    const QPainterPath left = OpenPath({{24, 22}, {14, 32}, {24, 42}});
-    const QPainterPath right = OpenPath({{40, 22}, {50, 32}, {40, 42}});
+    const QPainterPath left = openPath({{24, 22}, {14, 32}, {24, 42}});
+    const QPainterPath right = openPath({{40, 22}, {50, 32}, {40, 42}});
     p.drawPath(left);
     p.drawPath(right);
     p.drawLine(QPointF(35, 19), QPointF(29, 45));
@@ -205,9 +205,9 @@ void drawDownload(QPainter &p)
     p.setPen(glyphPen(3.4));
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(32, 15), QPointF(32, 38));
-    const QPainterPath head = OpenPath({{23, 30}, {32, 39}, {41, 30}});
+    const QPainterPath head = openPath({{23, 30}, {32, 39}, {41, 30}});
     p.drawPath(head);
-    const QPainterPath tray = OpenPath({{17, 40}, {17, 47}, {47, 47}, {47, 40}});
+    const QPainterPath tray = openPath({{17, 40}, {17, 47}, {47, 47}, {47, 40}});
     p.drawPath(tray);
 }
 
@@ -237,7 +237,7 @@ const Glyph kGlyphs[12] = {drawDocument, drawNewProject, drawModule, drawCode,
 
 } // namespace
 
-QList<QPixmap> MenuPictures()
+QList<QPixmap> menuPictures()
 {
     QList<QPixmap> pictures;
     for (int i = 0; i < 12; ++i) {
@@ -253,7 +253,7 @@ QList<QPixmap> MenuPictures()
     return pictures;
 }
 
-QPixmap StartPicture(int size)
+QPixmap startPicture(int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -271,7 +271,7 @@ QPixmap StartPicture(int size)
     return pm;
 }
 
-QPixmap BackgroundPicture(const QSize &size)
+QPixmap backgroundPicture(const QSize &size)
 {
     QPixmap pm(size);
     QPainter p(&pm);

@@ -7,10 +7,10 @@
 // The main window's pictures, drawn at run time so no image files are needed.
 
 // Twelve 64 x 64 menu pictures, addressed by index.
-QList<QPixmap> MenuPictures();
+QList<QPixmap> menuPictures();
 
 // The small picture of the start button.
-QPixmap StartPicture(int size);
+QPixmap startPicture(int size);
 
 // The background of the empty client panel.
-QPixmap BackgroundPicture(const QSize &size);
+QPixmap backgroundPicture(const QSize &size);

@@ -11,7 +11,7 @@
 namespace {
 
 // No exception may cross the event loop: a failure is shown and the program goes on.
-class TCoderApplication : public QApplication
+class CoderApplication : public QApplication
 {
 public:
     using QApplication::QApplication;
@@ -21,7 +21,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception &e) {
-            Dialogs::error(ErrorText(e));
+            Dialogs::error(errorText(e));
         } catch (...) {
             Dialogs::error(QStringLiteral("未知错误"));
         }
@@ -34,11 +34,11 @@ public:
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    TCoderApplication app(argc, argv);
-    SetUpApplication();
+    CoderApplication app(argc, argv);
+    setUpApplication();
 
     // Before the window exists, so that its first settings read can log.
-    PrepareProgramFolders();
+    prepareProgramFolders();
 
     int result = 0;
     {

@@ -31,9 +31,9 @@
 
 TMainForm *MainForm = nullptr;
 
-void PrepareProgramFolders()
+void prepareProgramFolders()
 {
-    QDir dir(ProgramDir());
+    QDir dir(programDir());
     if (!dir.exists(QStringLiteral("logs")))
         dir.mkdir(QStringLiteral("logs"));
     if (!dir.exists(QStringLiteral("bak")))
@@ -42,9 +42,9 @@ void PrepareProgramFolders()
         dir.mkpath(QStringLiteral("res/box"));
 }
 
-// ---- TImagesMenu ----
+// ---- ImagesMenu ----
 
-TImagesMenu::TImagesMenu(const QString &header, int columns, QWidget *parent)
+ImagesMenu::ImagesMenu(const QString &header, int columns, QWidget *parent)
     : QMenu(parent), m_columns(columns)
 {
     auto *panel = new QWidget(this);
@@ -65,7 +65,7 @@ TImagesMenu::TImagesMenu(const QString &header, int columns, QWidget *parent)
     addAction(action);
 }
 
-QToolButton *TImagesMenu::addItem(const QString &caption, const QPixmap &picture)
+QToolButton *ImagesMenu::addItem(const QString &caption, const QPixmap &picture)
 {
     auto *button = new QToolButton(m_grid);
     button->setObjectName(QStringLiteral("ImagesMenuItem%1").arg(m_items.size() + 1));
@@ -85,14 +85,14 @@ QToolButton *TImagesMenu::addItem(const QString &caption, const QPixmap &picture
     return button;
 }
 
-// ---- TSkinInputDialog ----
+// ---- SkinInputDialog ----
 
-TSkinInputDialog::TSkinInputDialog(QWidget *owner)
+SkinInputDialog::SkinInputDialog(QWidget *owner)
     : QObject(owner), m_owner(owner)
 {
 }
 
-QString TSkinInputDialog::InputBox(const QString &caption, const QString &prompt, const QString &defaultText)
+QString SkinInputDialog::inputBox(const QString &caption, const QString &prompt, const QString &defaultText)
 {
     return Dialogs::input(caption, prompt, defaultText, m_owner);
 }
@@ -110,7 +110,7 @@ TMainForm::TMainForm(QWidget *parent)
                    | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setStyleSheet(Look::mainWindowStyle());
 
-    bsPngImageList = MenuPictures();
+    bsPngImageList = menuPictures();
 
     bg = new QWidget(this);
     bg->setObjectName(QStringLiteral("bg"));
@@ -121,7 +121,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     Image1 = new QLabel(bg);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(BackgroundPicture(QSize(1005, 674)));
+    Image1->setPixmap(backgroundPicture(QSize(1005, 674)));
     Image1->setMinimumSize(1, 1);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // Redrawn at each size, so a maximised window gets no stretched picture.
@@ -135,14 +135,14 @@ TMainForm::TMainForm(QWidget *parent)
     bsSkinStatusBar1->setContentsMargins(0, 0, 0, 0);
     setStatusBar(bsSkinStatusBar1);
 
-    bsSkinImagesMenu1 = new TImagesMenu(QStringLiteral("请选择功能"), 3, this);
+    bsSkinImagesMenu1 = new ImagesMenu(QStringLiteral("请选择功能"), 3, this);
     bsSkinImagesMenu1->setObjectName(QStringLiteral("bsSkinImagesMenu1"));
 
     bsSkinMenuSpeedButton1 = new QToolButton(bsSkinStatusBar1);
     bsSkinMenuSpeedButton1->setObjectName(QStringLiteral("bsSkinMenuSpeedButton1"));
     bsSkinMenuSpeedButton1->setText(QStringLiteral("开始"));
     bsSkinMenuSpeedButton1->setToolTip(QStringLiteral("单击这里开始"));
-    bsSkinMenuSpeedButton1->setIcon(QIcon(StartPicture(14)));
+    bsSkinMenuSpeedButton1->setIcon(QIcon(startPicture(14)));
     bsSkinMenuSpeedButton1->setIconSize(QSize(14, 14));
     bsSkinMenuSpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The status bar keeps a 3-pixel band above its items.
@@ -175,7 +175,7 @@ TMainForm::TMainForm(QWidget *parent)
             connectGuarded(item, &QToolButton::clicked, this, e.handler);
     }
 
-    diag = new TSkinInputDialog(this);
+    diag = new SkinInputDialog(this);
     diag->setObjectName(QStringLiteral("diag"));
 
     Timer = new QTimer(this);
@@ -190,7 +190,7 @@ TMainForm::TMainForm(QWidget *parent)
         move(frame.topLeft());
     }
 
-    RunGuarded([this] { FormCreate(); });
+    runGuarded([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm()
@@ -205,14 +205,14 @@ void TMainForm::showEvent(QShowEvent *event)
     // Only the first showing starts the start-up sequence.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        RunGuarded([this] { FormShow(); });
+        runGuarded([this] { FormShow(); });
     }
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1 && event->type() == QEvent::Resize && !Image1->size().isEmpty())
-        Image1->setPixmap(BackgroundPicture(Image1->size()));
+        Image1->setPixmap(backgroundPicture(Image1->size()));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -231,8 +231,8 @@ void TMainForm::FormShow()
 void TMainForm::TimerTimer()
 {
     Timer->stop();
-    PrepareProgramFolders();
-    const QString config = ProgramFile(QStringLiteral("config.ini"));
+    prepareProgramFolders();
+    const QString config = programFile(QStringLiteral("config.ini"));
     if (!QFileInfo::exists(config))
         Gbk::writeFileAtomically(config, QByteArrayLiteral("[server]\r\npath=\r\n"));
 
@@ -240,7 +240,7 @@ void TMainForm::TimerTimer()
     BrudelAddress = ReadIniValue(QStringLiteral("server"), QStringLiteral("brudel"));
     CoderPath = ServerPath + QStringLiteral("\\coder");
     if (ServerPath.isEmpty())
-        ServerPath = diag->InputBox(QStringLiteral("请输入服务器路径！"), QStringLiteral("路径："), QString());
+        ServerPath = diag->inputBox(QStringLiteral("请输入服务器路径！"), QStringLiteral("路径："), QString());
     if (ServerPath.isEmpty()) {
         // Ask again on the next tick.
         Timer->start();
@@ -269,7 +269,7 @@ void TMainForm::HideAllFrames()
 }
 
 template <typename Page>
-void TMainForm::ShowPage(Page *&page, const std::function<void(Page *)> &prepare)
+void TMainForm::showPage(Page *&page, const std::function<void(Page *)> &prepare)
 {
     if (!page) {
         page = new Page(bg);
@@ -285,27 +285,27 @@ void TMainForm::ShowPage(Page *&page, const std::function<void(Page *)> &prepare
 
 void TMainForm::goIndexClick()
 {
-    ShowPage<TIndexForm>(IndexFrame, [](TIndexForm *page) {
-        page->WebBrowser->setUrl(ToUrl(CoderPath + QStringLiteral("/doc/index.html")));
+    showPage<TIndexForm>(IndexFrame, [](TIndexForm *page) {
+        page->WebBrowser->setUrl(toUrl(CoderPath + QStringLiteral("/doc/index.html")));
     });
 }
 
 void TMainForm::updateProClick()
 {
-    ShowPage<TUpdateProForm>(UpdateProFrame);
+    showPage<TUpdateProForm>(UpdateProFrame);
 }
 
 void TMainForm::newProClick()
 {
-    ShowPage<TNewProForm>(NewProFrame, [](TNewProForm *page) { page->LoadHistory(); });
+    showPage<TNewProForm>(NewProFrame, [](TNewProForm *page) { page->LoadHistory(); });
 }
 
 void TMainForm::newModelClick()
 {
-    ShowPage<TNewModelForm>(NewModelFrame, [](TNewModelForm *page) { page->ShowWizard(); });
+    showPage<TNewModelForm>(NewModelFrame, [](TNewModelForm *page) { page->ShowWizard(); });
 }
 
 void TMainForm::bsSkinImagesMenu1ImagesItems5Click()
 {
-    ShowPage<TMobileFream>(MobileFrame, [](TMobileFream *page) { page->LoadHistory(); });
+    showPage<TMobileFream>(MobileFrame, [](TMobileFream *page) { page->LoadHistory(); });
 }

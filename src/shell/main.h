@@ -28,15 +28,15 @@ extern TMainForm *MainForm;
 // Creates "logs", "bak" and "res/box" beside the program when missing; a folder
 // that cannot be created goes unnoticed. The program entry runs it before the
 // main window exists, so the window's first settings read can already log.
-void PrepareProgramFolders();
+void prepareProgramFolders();
 
 // A picture menu: a header line over a grid of large pictures with captions.
-class TImagesMenu : public QMenu
+class ImagesMenu : public QMenu
 {
     Q_OBJECT
 
 public:
-    TImagesMenu(const QString &header, int columns, QWidget *parent = nullptr);
+    ImagesMenu(const QString &header, int columns, QWidget *parent = nullptr);
     // Adds an entry; its hint equals its caption. Choosing it closes the menu
     // and then emits the button's clicked().
     QToolButton *addItem(const QString &caption, const QPixmap &picture);
@@ -49,14 +49,14 @@ private:
 };
 
 // The address question of the start-up tick.
-class TSkinInputDialog : public QObject
+class SkinInputDialog : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TSkinInputDialog(QWidget *owner);
+    explicit SkinInputDialog(QWidget *owner);
     // A cancelled box gives the default.
-    QString InputBox(const QString &caption, const QString &prompt, const QString &defaultText);
+    QString inputBox(const QString &caption, const QString &prompt, const QString &defaultText);
 
 private:
     QWidget *m_owner;
@@ -98,8 +98,8 @@ public:
     QStatusBar *bsSkinStatusBar1 = nullptr;
     QToolButton *bsSkinMenuSpeedButton1 = nullptr;
     QLabel *versi = nullptr;
-    TImagesMenu *bsSkinImagesMenu1 = nullptr;
-    TSkinInputDialog *diag = nullptr;
+    ImagesMenu *bsSkinImagesMenu1 = nullptr;
+    SkinInputDialog *diag = nullptr;
     QTimer *Timer = nullptr;
     QList<QPixmap> bsPngImageList;
 
@@ -112,7 +112,7 @@ private:
     void addFrame(QWidget *frame);
     // Shows a page, created on first use, prepared, in place of the others.
     template <typename Page>
-    void ShowPage(Page *&page, const std::function<void(Page *)> &prepare = {});
+    void showPage(Page *&page, const std::function<void(Page *)> &prepare = {});
 
     bool m_shown = false;
 };

@@ -19,15 +19,15 @@ TCompareForm::TCompareForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CompareForm"));
     setWindowTitle(QStringLiteral("比较选择器"));
-    UseDialogFrame(this);
+    useDialogFrame(this);
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("值类型比较设计"), this);
-    action = NewList(QStringLiteral("action"), bsSkinGroupBox1);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("值类型比较设计"), this);
+    action = newList(QStringLiteral("action"), bsSkinGroupBox1);
     action->addItems({QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("=="), QStringLiteral("<"),
                       QStringLiteral("<="), QStringLiteral("!=")});
-    CPname = NewEditBox(QStringLiteral("CPname"), bsSkinGroupBox1);
+    CPname = newEditBox(QStringLiteral("CPname"), bsSkinGroupBox1);
     CPname->setMinimumWidth(220);
-    realName = NewEditBox(QStringLiteral("realName"), bsSkinGroupBox1);
+    realName = newEditBox(QStringLiteral("realName"), bsSkinGroupBox1);
     bsSkinStdLabel4 = new QLabel(QStringList({QStringLiteral("说明：比较对象是数字或其他已知常量时，比较对象真名不需要填写"),
                                               QStringLiteral("比较对象是一个控件时，请在控件名字前加^确认，比较对象真名即该"),
                                               QStringLiteral("控件的真名。例如："),
@@ -45,7 +45,7 @@ TCompareForm::TCompareForm(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinGroupBox1);
-    layout->addLayout(OkCancelRow(this, bsSkinButton3, bsSkinButton4));
+    layout->addLayout(okCancelRow(this, bsSkinButton3, bsSkinButton4));
 }
 
 void TCompareForm::FormShow()
@@ -57,7 +57,7 @@ void TCompareForm::FormShow()
     realName->clearEditText();
     const TModelCode *model = Model;
     if (model) {
-        for (const TPrototypePtr &field : model->Prototypes.Values) {
+        for (const PrototypePtr &field : model->Prototypes.Values) {
             if (!field)
                 continue;
             CPname->addItem(QLatin1Char('^') + field->Name);
@@ -74,11 +74,11 @@ void TCompareForm::FormShow()
 void TCompareForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnOpener(this);
+    centerOnOpener(this);
     QDialog::showEvent(event);
 }
 
-TCompareForm *GetCompareForm()
+TCompareForm *getCompareForm()
 {
-    return CreateOnFirstUse<TCompareForm, CompareForm>();
+    return createOnFirstUse<TCompareForm, CompareForm>();
 }

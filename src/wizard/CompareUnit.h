@@ -38,4 +38,4 @@ protected:
 };
 
 extern TCompareForm *CompareForm;
-TCompareForm *GetCompareForm();
+TCompareForm *getCompareForm();

@@ -14,26 +14,26 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
-// ---- TCheckComboBox ----
+// ---- CheckComboBox ----
 
-TCheckComboBox::TCheckComboBox(QWidget *parent)
+CheckComboBox::CheckComboBox(QWidget *parent)
     : QComboBox(parent), m_items(new QStandardItemModel(this))
 {
     setEditable(false);
     setModel(m_items);
     view()->viewport()->installEventFilter(this);
-    connect(m_items, &QStandardItemModel::itemChanged, this, [this] { Rebuild(); });
+    connect(m_items, &QStandardItemModel::itemChanged, this, [this] { rebuild(); });
 }
 
-void TCheckComboBox::SetItems(const QStringList &items)
+void CheckComboBox::setItems(const QStringList &items)
 {
     m_items->clear();
     for (const QString &item : items)
-        AddItem(item);
-    Rebuild();
+        addItem(item);
+    rebuild();
 }
 
-void TCheckComboBox::AddItem(const QString &item)
+void CheckComboBox::addItem(const QString &item)
 {
     auto *entry = new QStandardItem(item);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -42,58 +42,58 @@ void TCheckComboBox::AddItem(const QString &item)
     setCurrentIndex(-1);
 }
 
-int TCheckComboBox::Count() const
+int CheckComboBox::Count() const
 {
     return m_items->rowCount();
 }
 
-bool TCheckComboBox::Checked(int index) const
+bool CheckComboBox::checked(int index) const
 {
     const QStandardItem *entry = m_items->item(index);
     return entry && entry->checkState() == Qt::Checked;
 }
 
-void TCheckComboBox::SetChecked(int index, bool checked)
+void CheckComboBox::setChecked(int index, bool checked)
 {
     if (QStandardItem *entry = m_items->item(index))
         entry->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TCheckComboBox::ClearChecks()
+void CheckComboBox::clearChecks()
 {
     for (int i = 0; i < m_items->rowCount(); ++i)
-        SetChecked(i, false);
-    Rebuild();
+        setChecked(i, false);
+    rebuild();
 }
 
-void TCheckComboBox::Rebuild()
+void CheckComboBox::rebuild()
 {
     QStringList ticked;
     for (int i = 0; i < m_items->rowCount(); ++i)
-        if (Checked(i))
+        if (checked(i))
             ticked << m_items->item(i)->text();
     const QString text = ticked.join(QLatin1Char(','));
     if (text == m_text)
         return;
     m_text = text;
     update();
-    emit TextChanged(m_text);
+    emit textChanged(m_text);
 }
 
-bool TCheckComboBox::eventFilter(QObject *watched, QEvent *event)
+bool CheckComboBox::eventFilter(QObject *watched, QEvent *event)
 {
     // a release on an entry toggles its tick; eating it keeps the list open
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view()->indexAt(mouse->position().toPoint());
         if (index.isValid())
-            SetChecked(index.row(), !Checked(index.row()));
+            setChecked(index.row(), !checked(index.row()));
         return true;
     }
     return QComboBox::eventFilter(watched, event);
 }
 
-void TCheckComboBox::paintEvent(QPaintEvent *)
+void CheckComboBox::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
@@ -106,19 +106,19 @@ void TCheckComboBox::paintEvent(QPaintEvent *)
 
 // ---- shared helpers of the small dialogs ----
 
-void LoadServerItems(const QString &Name, QComboBox *box)
+void loadServerItems(const QString &name, QComboBox *box)
 {
-    const QStringList lines = LoadServerList(Name, CoderPath);
-    if (auto *checks = qobject_cast<TCheckComboBox *>(box)) {
+    const QStringList lines = LoadServerList(name, CoderPath);
+    if (auto *checks = qobject_cast<CheckComboBox *>(box)) {
         for (const QString &line : lines)
-            checks->AddItem(line);
-        checks->ClearChecks();
+            checks->addItem(line);
+        checks->clearChecks();
     } else {
         box->addItems(lines);
     }
 }
 
-void UseDialogFrame(QDialog *dialog)
+void useDialogFrame(QDialog *dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::MSWindowsFixedSizeDialogHint);
@@ -127,7 +127,7 @@ void UseDialogFrame(QDialog *dialog)
 
 namespace {
 
-void CenterIn(QWidget *window, const QRect &area)
+void centerIn(QWidget *window, const QRect &area)
 {
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
@@ -136,26 +136,26 @@ void CenterIn(QWidget *window, const QRect &area)
 
 } // namespace
 
-void CenterOnOpener(QWidget *window)
+void centerOnOpener(QWidget *window)
 {
     QWidget *opener = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
     if (opener && opener != window && opener->isVisible())
-        CenterIn(window, opener->frameGeometry());
+        centerIn(window, opener->frameGeometry());
     else
-        CenterOnScreen(window);
+        centerOnScreen(window);
 }
 
-void CenterOnScreen(QWidget *window)
+void centerOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        CenterIn(window, screen->availableGeometry());
+        centerIn(window, screen->availableGeometry());
 }
 
-QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
+QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
 {
-    ok = NewDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), dialog);
-    cancel = NewDialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), dialog);
+    ok = newDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), dialog);
+    cancel = newDialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), dialog);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *row = new QHBoxLayout;

@@ -22,14 +22,14 @@ TEventForm::TEventForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("EventForm"));
     setWindowTitle(QStringLiteral("事件选择"));
-    UseDialogFrame(this);
+    useDialogFrame(this);
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("事件设置"), this);
-    chkName = NewList(QStringLiteral("chkName"), bsSkinGroupBox1, 220);
-    appName = new TCheckComboBox(bsSkinGroupBox1);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("事件设置"), this);
+    chkName = newList(QStringLiteral("chkName"), bsSkinGroupBox1, 220);
+    appName = new CheckComboBox(bsSkinGroupBox1);
     appName->setObjectName(QStringLiteral("appName"));
     appName->setMinimumWidth(220);
-    events = NewList(QStringLiteral("events"), bsSkinGroupBox1, 220);
+    events = newList(QStringLiteral("events"), bsSkinGroupBox1, 220);
     auto *form = new QFormLayout(bsSkinGroupBox1);
     form->addRow(QStringLiteral("CHECK主方法："), chkName);
     form->addRow(QStringLiteral("追加效果："), appName);
@@ -37,7 +37,7 @@ TEventForm::TEventForm(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinGroupBox1);
-    layout->addLayout(OkCancelRow(this, bsSkinButton3, bsSkinButton4));
+    layout->addLayout(okCancelRow(this, bsSkinButton3, bsSkinButton4));
 
     FormCreate();
 }
@@ -45,10 +45,10 @@ TEventForm::TEventForm(QWidget *parent) : QDialog(parent)
 void TEventForm::FormCreate()
 {
     // a failed list stops the filling; what was read before it stays
-    RunGuarded([this] {
-        LoadServerItems(QStringLiteral("checkNames.txt"), chkName);
-        LoadServerItems(QStringLiteral("appendNames.txt"), appName);
-        LoadServerItems(QStringLiteral("events.txt"), events);
+    runGuarded([this] {
+        loadServerItems(QStringLiteral("checkNames.txt"), chkName);
+        loadServerItems(QStringLiteral("appendNames.txt"), appName);
+        loadServerItems(QStringLiteral("events.txt"), events);
         chkName->addItem(QStringLiteral("checkSelf"));
     });
     FormShow();
@@ -58,41 +58,41 @@ void TEventForm::FormShow()
 {
     events->setCurrentIndex(-1);
     chkName->setCurrentIndex(-1);
-    appName->ClearChecks();
+    appName->clearChecks();
 }
 
 void TEventForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnOpener(this);
+    centerOnOpener(this);
     QDialog::showEvent(event);
 }
 
-TEventForm *GetEventForm()
+TEventForm *getEventForm()
 {
-    return CreateOnFirstUse<TEventForm, EventForm>();
+    return createOnFirstUse<TEventForm, EventForm>();
 }
 
-bool ChooseEventLine(QString &Line, QWidget *parent)
+bool chooseEventLine(QString &line, QWidget *parent)
 {
     Q_UNUSED(parent);
-    TEventForm *dialog = GetEventForm();
+    TEventForm *dialog = getEventForm();
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    Line = EventLine(dialog->events->currentText(), dialog->chkName->currentText(), dialog->appName->Text());
+    line = EventLine(dialog->events->currentText(), dialog->chkName->currentText(), dialog->appName->text());
     return true;
 }
 
-bool AddEventLine(QListWidget *list, QWidget *parent)
+bool addEventLine(QListWidget *list, QWidget *parent)
 {
     QString line;
-    if (!ChooseEventLine(line, parent))
+    if (!chooseEventLine(line, parent))
         return false;
     list->addItem(line);
     return true;
 }
 
-bool RemoveEventLine(QListWidget *list, QWidget *parent)
+bool removeEventLine(QListWidget *list, QWidget *parent)
 {
     const int answer = Dialogs::message(QStringLiteral("确定移除吗？"), QStringLiteral("请注意：此操作不可恢复！"),
                                         Dialogs::Icon::Warning, Dialogs::Ok | Dialogs::Cancel,

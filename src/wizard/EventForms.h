@@ -26,10 +26,10 @@ public:
 
     // After "确定" the caller reads events->currentText() (the event, may be
     // empty), chkName->currentText() (the check method, may be empty) and
-    // appName->Text() (the append effects).
+    // appName->text() (the append effects).
     QGroupBox *bsSkinGroupBox1 = nullptr;
     QComboBox *chkName = nullptr;
-    TCheckComboBox *appName = nullptr;
+    CheckComboBox *appName = nullptr;
     QComboBox *events = nullptr;
     QPushButton *bsSkinButton3 = nullptr; // "确定"
     QPushButton *bsSkinButton4 = nullptr; // "取消"
@@ -40,17 +40,17 @@ protected:
 
 // The one event dialog, created on first use and kept until the program ends.
 extern TEventForm *EventForm;
-TEventForm *GetEventForm();
+TEventForm *getEventForm();
 
 // Shows the event dialog modally; on "确定" Line is the event line built from
 // it (empty when no event was chosen) and the result is true.
-bool ChooseEventLine(QString &Line, QWidget *parent = nullptr);
+bool chooseEventLine(QString &line, QWidget *parent = nullptr);
 
 // The "增加" of an event list: on "确定" the event line is appended (an empty
 // one too). Returns true when a line was appended.
-bool AddEventLine(QListWidget *list, QWidget *parent = nullptr);
+bool addEventLine(QListWidget *list, QWidget *parent = nullptr);
 
 // The "删除" of an event list: always asks "确定移除吗？" (warning, Cancel the
 // default); on OK removes the selected entry, nothing when none is selected.
 // Returns true when an entry was removed.
-bool RemoveEventLine(QListWidget *list, QWidget *parent = nullptr);
+bool removeEventLine(QListWidget *list, QWidget *parent = nullptr);

@@ -1,29 +1,29 @@
 #include "wizard/FetchDefinitions.h"
 
-FetchDefinition TFetchArrays::Row(int r)
+FetchDefinition FetchArrays::Row(int r)
 {
     FetchDefinition d;
     d.StaticData = StaticData[r - 1].get();
-    d.Service = Services[r - 1].get();
-    d.DicCode = &DicCodes[r - 1];
+    d.Service = services[r - 1].get();
+    d.DicCode = &dicCodes[r - 1];
     d.FetchMode = &FetchModes[r - 1];
     return d;
 }
 
-void TFetchArrays::Give(int r, TPrototypeUse &item) const
+void FetchArrays::give(int r, TPrototypeUse &item) const
 {
     item.StaticData = StaticData[r - 1];
-    item.Service = Services[r - 1];
-    item.DicCode = DicCodes[r - 1];
+    item.Service = services[r - 1];
+    item.DicCode = dicCodes[r - 1];
     item.FetchMode = FetchModes[r - 1];
 }
 
-bool FetchesData(const QString &ShowType)
+bool fetchesData(const QString &showType)
 {
-    return ShowType == QStringLiteral("下拉框") || ShowType == QStringLiteral("树形菜单文本框");
+    return showType == QStringLiteral("下拉框") || showType == QStringLiteral("树形菜单文本框");
 }
 
-QString FetchDefinitionFault(const TPrototypeUse &item, bool required)
+QString fetchDefinitionFault(const TPrototypeUse &item, bool required)
 {
     switch (item.FetchMode) {
     case FetchStatic:

@@ -12,12 +12,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFetchArrays ViewArrays;
+FetchArrays viewArrays;
 
 // ---- The page -------------------------------------------------------------------
 
 TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
-    : TWizardPage(parent), m_model(model)
+    : WizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("FourMoel"));
 
@@ -27,13 +27,13 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     title.setBold(true);
     bsSkinLabel1->setFont(title);
 
-    bsSkinExPanel1 = NewGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("查看页面"), this);
+    bsSkinExPanel1 = newGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("查看页面"), this);
     bsSkinExPanel1->setMinimumHeight(160);
-    bsSkinButton9 = NewButton(QStringLiteral("bsSkinButton9"), QStringLiteral("增加"), bsSkinExPanel1);
-    bsSkinButton10 = NewButton(QStringLiteral("bsSkinButton10"), QStringLiteral("删除"), bsSkinExPanel1);
-    bsSkinButton11 = NewButton(QStringLiteral("bsSkinButton11"), QStringLiteral("上移"), bsSkinExPanel1);
-    bsSkinButton12 = NewButton(QStringLiteral("bsSkinButton12"), QStringLiteral("下移"), bsSkinExPanel1);
-    bsSkinButton5 = NewButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinExPanel1);
+    bsSkinButton9 = newButton(QStringLiteral("bsSkinButton9"), QStringLiteral("增加"), bsSkinExPanel1);
+    bsSkinButton10 = newButton(QStringLiteral("bsSkinButton10"), QStringLiteral("删除"), bsSkinExPanel1);
+    bsSkinButton11 = newButton(QStringLiteral("bsSkinButton11"), QStringLiteral("上移"), bsSkinExPanel1);
+    bsSkinButton12 = newButton(QStringLiteral("bsSkinButton12"), QStringLiteral("下移"), bsSkinExPanel1);
+    bsSkinButton5 = newButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinExPanel1);
     viewGrid = new QTableWidget(0, 3, bsSkinExPanel1);
     viewGrid->setObjectName(QStringLiteral("viewGrid"));
     const int viewWidths[] = {64, 360, 280};
@@ -47,11 +47,11 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     viewLayout->addLayout(viewButtons);
     viewLayout->addWidget(viewGrid, 1);
 
-    bsSkinExPanel2 = NewGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("附件"), this);
-    bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinExPanel2);
-    bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinExPanel2);
-    bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("上移"), bsSkinExPanel2);
-    bsSkinButton4 = NewButton(QStringLiteral("bsSkinButton4"), QStringLiteral("下移"), bsSkinExPanel2);
+    bsSkinExPanel2 = newGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("附件"), this);
+    bsSkinButton1 = newButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinExPanel2);
+    bsSkinButton2 = newButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinExPanel2);
+    bsSkinButton3 = newButton(QStringLiteral("bsSkinButton3"), QStringLiteral("上移"), bsSkinExPanel2);
+    bsSkinButton4 = newButton(QStringLiteral("bsSkinButton4"), QStringLiteral("下移"), bsSkinExPanel2);
     fjGrid = new QTableWidget(0, 8, bsSkinExPanel2);
     fjGrid->setObjectName(QStringLiteral("fjGrid"));
     const int fjWidths[] = {61, 114, 87, 83, 74, 84, 139, 67};
@@ -77,22 +77,22 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
     layout->addWidget(bsSkinExPanel1, 1);
     layout->addWidget(bsSkinExPanel2, 1);
 
-    ViewGrid = new TWizardGrid(viewGrid, this);
-    ViewGrid->SetTitles({QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段")});
-    ViewGrid->FreeText = [](int col, int) { return col == 1; };
-    FieldEditor = new TGridEditor(proList);
-    ViewGrid->SetEditor(2, FieldEditor);
-    ViewArrays.Attach(*ViewGrid);
-    FieldEditor->OnClose = [this](TWizardGrid *, const QString &) { proListExit(); };
+    ViewGrid = new WizardGrid(viewGrid, this);
+    ViewGrid->setTitles({QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段")});
+    ViewGrid->freeText = [](int col, int) { return col == 1; };
+    FieldEditor = new GridEditor(proList);
+    ViewGrid->setEditor(2, FieldEditor);
+    viewArrays.attach(*ViewGrid);
+    FieldEditor->onClose = [this](WizardGrid *, const QString &) { proListExit(); };
 
-    FjGrid = new TWizardGrid(fjGrid, this);
-    FjGrid->SetTitles({QStringLiteral("序号"), QStringLiteral("前缀"), QStringLiteral("后缀"), QStringLiteral("文件类型"),
+    FjGrid = new WizardGrid(fjGrid, this);
+    FjGrid->setTitles({QStringLiteral("序号"), QStringLiteral("前缀"), QStringLiteral("后缀"), QStringLiteral("文件类型"),
                        QStringLiteral("最多个数"), QStringLiteral("是否图片"), QStringLiteral("路径"),
                        QStringLiteral("描述")});
-    FjGrid->FreeText = [](int col, int) { return col != 0 && col != 5; };
-    OrderEditor = new TGridEditor(orderBox);
-    OrderEditor->SetItems({QStringLiteral("是"), QStringLiteral("否")});
-    FjGrid->SetEditor(5, OrderEditor);
+    FjGrid->freeText = [](int col, int) { return col != 0 && col != 5; };
+    OrderEditor = new GridEditor(orderBox);
+    OrderEditor->setItems({QStringLiteral("是"), QStringLiteral("否")});
+    FjGrid->setEditor(5, OrderEditor);
 
     connectGuarded(bsSkinButton9, &QPushButton::clicked, this, &TFourMoel::bsSkinButton9Click);
     connectGuarded(bsSkinButton10, &QPushButton::clicked, this, &TFourMoel::bsSkinButton10Click);
@@ -107,67 +107,67 @@ TFourMoel::TFourMoel(TModelCode *model, QWidget *parent)
 
 void TFourMoel::InitPage()
 {
-    ViewGrid->Reset();
+    ViewGrid->reset();
     // the attachments stay for the whole program run; only their titles are written
-    FjGrid->SetTitles(FjGrid->Titles());
-    FieldEditor->SetItems(m_model->FieldNames);
+    FjGrid->setTitles(FjGrid->titles());
+    FieldEditor->setItems(m_model->FieldNames);
     // the view rows share the list columns' pairs and services
-    for (const TListTypePtr &column : m_model->ListTypes.Values) {
+    for (const ListTypePtr &column : m_model->ListTypes.Values) {
         if (!column)
             continue;
-        ViewGrid->AddRow({column->Description, column->Field});
-        ViewArrays.StaticData.last() = column->StaticData ? column->StaticData : std::make_shared<TStringArr>();
-        ViewArrays.Services.last() = column->Service ? column->Service : std::make_shared<TService>();
-        ViewArrays.DicCodes.last() = column->DicCode;
-        ViewArrays.FetchModes.last() = column->FetchMode;
+        ViewGrid->addRow({column->Description, column->Field});
+        viewArrays.StaticData.last() = column->StaticData ? column->StaticData : std::make_shared<TStringArr>();
+        viewArrays.services.last() = column->Service ? column->Service : std::make_shared<TService>();
+        viewArrays.dicCodes.last() = column->DicCode;
+        viewArrays.FetchModes.last() = column->FetchMode;
     }
 }
 
-void TFourMoel::viewGridSelectCell(int ACol, int ARow) { ViewGrid->SelectCell(ACol, ARow); }
+void TFourMoel::viewGridSelectCell(int aCol, int aRow) { ViewGrid->selectCell(aCol, aRow); }
 
 // Run after the editor has written the chosen field.
 void TFourMoel::proListExit()
 {
     const int r = ViewGrid->Row();
-    if (r < 1 || !ViewGrid->Cell(1, r).isEmpty())
+    if (r < 1 || !ViewGrid->cell(1, r).isEmpty())
         return;
-    const TPrototypePtr field = m_model->Prototypes.Get(ViewGrid->Cell(2, r));
+    const PrototypePtr field = m_model->Prototypes.Get(ViewGrid->cell(2, r));
     if (field)
-        ViewGrid->SetCell(1, r, field->Label);
+        ViewGrid->setCell(1, r, field->Label);
 }
 
-void TFourMoel::bsSkinButton9Click() { ViewGrid->AddRow({QString(), QString()}); }
-void TFourMoel::bsSkinButton10Click() { ViewGrid->DeleteRow(); }
-void TFourMoel::bsSkinButton11Click() { ViewGrid->MoveUp(); }
-void TFourMoel::bsSkinButton12Click() { ViewGrid->MoveDown(); }
+void TFourMoel::bsSkinButton9Click() { ViewGrid->addRow({QString(), QString()}); }
+void TFourMoel::bsSkinButton10Click() { ViewGrid->deleteRow(); }
+void TFourMoel::bsSkinButton11Click() { ViewGrid->moveUp(); }
+void TFourMoel::bsSkinButton12Click() { ViewGrid->moveDown(); }
 
 // The parent-id box is for query conditions only.
-void TFourMoel::bsSkinButton5Click() { ViewGrid->DefineFetching(ViewArrays, m_model, false, false); }
+void TFourMoel::bsSkinButton5Click() { ViewGrid->defineFetching(viewArrays, m_model, false, false); }
 
-void TFourMoel::fjGridSelectCell(int ACol, int ARow) { FjGrid->SelectCell(ACol, ARow); }
+void TFourMoel::fjGridSelectCell(int aCol, int aRow) { FjGrid->selectCell(aCol, aRow); }
 
 void TFourMoel::orderBoxExit() {}
 
 void TFourMoel::bsSkinButton1Click()
 {
-    FjGrid->AddRow({QString(), QString(), QStringLiteral("image"), QStringLiteral("1"), QStringLiteral("是"), QString(),
+    FjGrid->addRow({QString(), QString(), QStringLiteral("image"), QStringLiteral("1"), QStringLiteral("是"), QString(),
                     QStringLiteral("附件")});
 }
 
-void TFourMoel::bsSkinButton2Click() { FjGrid->DeleteRow(); }
-void TFourMoel::bsSkinButton3Click() { FjGrid->MoveUp(); }
-void TFourMoel::bsSkinButton4Click() { FjGrid->MoveDown(); }
+void TFourMoel::bsSkinButton2Click() { FjGrid->deleteRow(); }
+void TFourMoel::bsSkinButton3Click() { FjGrid->moveUp(); }
+void TFourMoel::bsSkinButton4Click() { FjGrid->moveDown(); }
 
 bool TFourMoel::CheckPage(QString &Msg)
 {
-    TOtherPageInput page;
+    OtherPageInput page;
     for (int r = 1; r < ViewGrid->RowCount(); ++r)
-        page.ViewRows << ViewGrid->RowCells(r);
+        page.viewRows << ViewGrid->rowCells(r);
     for (int r = 1; r < FjGrid->RowCount(); ++r)
-        page.AttachmentRows << FjGrid->RowCells(r);
+        page.attachmentRows << FjGrid->rowCells(r);
     int lastRow = 0;
-    const bool ok = CheckOtherPage(*m_model, page, ViewArrays, Msg, lastRow);
+    const bool ok = checkOtherPage(*m_model, page, viewArrays, Msg, lastRow);
     if (lastRow > 0)
-        ViewGrid->SetCurrent(lastRow, -1, true);
+        ViewGrid->setCurrent(lastRow, -1, true);
     return ok;
 }

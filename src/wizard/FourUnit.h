@@ -17,10 +17,10 @@ class QTableWidget;
 
 // The data-fetching arrays of the view grid, one set per process: element r - 1
 // belongs to data row r of "viewGrid".
-extern TFetchArrays ViewArrays;
+extern FetchArrays viewArrays;
 
 // Wizard page "其他": the fields of the view page and the attachments.
-class TFourMoel : public TWizardPage
+class TFourMoel : public WizardPage
 {
     Q_OBJECT
 
@@ -31,24 +31,24 @@ public:
     bool CheckPage(QString &Msg) override;
 
     // Handlers.
-    void viewGridSelectCell(int ACol, int ARow);
+    void viewGridSelectCell(int aCol, int aRow);
     void proListExit();
     void bsSkinButton9Click();  // add a view row
     void bsSkinButton10Click(); // delete the current view row
     void bsSkinButton11Click(); // move up
     void bsSkinButton12Click(); // move down
     void bsSkinButton5Click();  // data fetching of the current view row
-    void fjGridSelectCell(int ACol, int ARow);
+    void fjGridSelectCell(int aCol, int aRow);
     void orderBoxExit();
     void bsSkinButton1Click(); // add an attachment
     void bsSkinButton2Click(); // delete the current attachment
     void bsSkinButton3Click(); // move up
     void bsSkinButton4Click(); // move down
 
-    TWizardGrid *ViewGrid = nullptr;
-    TWizardGrid *FjGrid = nullptr;
-    TGridEditor *FieldEditor = nullptr;
-    TGridEditor *OrderEditor = nullptr;
+    WizardGrid *ViewGrid = nullptr;
+    WizardGrid *FjGrid = nullptr;
+    GridEditor *FieldEditor = nullptr;
+    GridEditor *OrderEditor = nullptr;
 
     QLabel *bsSkinLabel1 = nullptr;
     QGroupBox *bsSkinExPanel1 = nullptr; // "查看页面"

@@ -22,11 +22,11 @@ TMethodForm::TMethodForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MethodForm"));
     setWindowTitle(QStringLiteral("选择check方法"));
-    UseDialogFrame(this);
+    useDialogFrame(this);
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("验证方法设置"), this);
-    chkName = NewList(QStringLiteral("chkName"), bsSkinGroupBox1, 220);
-    appName = new TCheckComboBox(bsSkinGroupBox1);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("验证方法设置"), this);
+    chkName = newList(QStringLiteral("chkName"), bsSkinGroupBox1, 220);
+    appName = new CheckComboBox(bsSkinGroupBox1);
     appName->setObjectName(QStringLiteral("appName"));
     appName->setMinimumWidth(220);
     auto *form = new QFormLayout(bsSkinGroupBox1);
@@ -35,16 +35,16 @@ TMethodForm::TMethodForm(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinGroupBox1);
-    layout->addLayout(OkCancelRow(this, bsSkinButton3, bsSkinButton4));
+    layout->addLayout(okCancelRow(this, bsSkinButton3, bsSkinButton4));
 
     FormCreate();
 }
 
 void TMethodForm::FormCreate()
 {
-    RunGuarded([this] {
-        LoadServerItems(QStringLiteral("checkNames.txt"), chkName);
-        LoadServerItems(QStringLiteral("appendNames.txt"), appName);
+    runGuarded([this] {
+        loadServerItems(QStringLiteral("checkNames.txt"), chkName);
+        loadServerItems(QStringLiteral("appendNames.txt"), appName);
     });
     FormShow();
 }
@@ -52,13 +52,13 @@ void TMethodForm::FormCreate()
 void TMethodForm::FormShow()
 {
     chkName->setCurrentIndex(-1);
-    appName->ClearChecks();
+    appName->clearChecks();
 }
 
 void TMethodForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnOpener(this);
+    centerOnOpener(this);
     QDialog::showEvent(event);
 }
 
@@ -82,7 +82,7 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 m_running = true;
-                RunGuarded(m_handler);
+                runGuarded(m_handler);
                 m_running = false;
             }
         }
@@ -96,25 +96,25 @@ private:
 
 } // namespace
 
-TMethodForm *GetMethodForm()
+TMethodForm *getMethodForm()
 {
-    return CreateOnFirstUse<TMethodForm, MethodForm>();
+    return createOnFirstUse<TMethodForm, MethodForm>();
 }
 
-bool ChooseCheckMethod(QString &Text, QWidget *parent)
+bool chooseCheckMethod(QString &text, QWidget *parent)
 {
     Q_UNUSED(parent);
-    TMethodForm *dialog = GetMethodForm();
+    TMethodForm *dialog = getMethodForm();
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    Text = CheckMethodText(dialog->chkName->currentText(), dialog->appName->Text());
+    text = checkMethodText(dialog->chkName->currentText(), dialog->appName->text());
     return true;
 }
 
-bool RunCheckMethodDialog(QComboBox *box, QWidget *parent)
+bool runCheckMethodDialog(QComboBox *box, QWidget *parent)
 {
     QString text;
-    if (!ChooseCheckMethod(text, parent))
+    if (!chooseCheckMethod(text, parent))
         return false;
     if (box->isEditable())
         box->setEditText(text);
@@ -123,7 +123,7 @@ bool RunCheckMethodDialog(QComboBox *box, QWidget *parent)
     return true;
 }
 
-void OnEnter(QWidget *widget, std::function<void()> handler)
+void onEnter(QWidget *widget, std::function<void()> handler)
 {
     new EnterWatcher(widget, std::move(handler));
 }

@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr int PathRole = Qt::UserRole;
-constexpr int FilledRole = Qt::UserRole + 1;
+constexpr int pathRole = Qt::UserRole;
+constexpr int filledRole = Qt::UserRole + 1;
 
 // An edit with a button that picks a folder into it.
-QLineEdit *NewFolderEdit(const QString &name, QWidget *parent)
+QLineEdit *newFolderEdit(const QString &name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -42,11 +42,11 @@ QLineEdit *NewFolderEdit(const QString &name, QWidget *parent)
     return edit;
 }
 
-QTreeWidgetItem *NewFolderItem(const QString &name, const QString &path)
+QTreeWidgetItem *newFolderItem(const QString &name, const QString &path)
 {
     auto *item = new QTreeWidgetItem(QStringList{name});
-    item->setData(0, PathRole, path);
-    item->setData(0, FilledRole, false);
+    item->setData(0, pathRole, path);
+    item->setData(0, filledRole, false);
     item->setToolTip(0, path);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
@@ -83,37 +83,37 @@ private:
 } // namespace
 
 TOneModel::TOneModel(TModelCode *model, QWidget *parent)
-    : TWizardPage(parent), m_model(model)
+    : WizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("OneModel"));
 
-    firepath = NewFolderEdit(QStringLiteral("firepath"), this);
-    modelPath = NewEdit(QStringLiteral("modelPath"), this);
-    modelPack = NewEdit(QStringLiteral("modelPack"), this);
-    modelJava = NewEdit(QStringLiteral("modelJava"), this);
-    modelName = NewEdit(QStringLiteral("modelName"), this);
-    modelLargeName = NewEdit(QStringLiteral("modelLargeName"), this);
-    hibernate = NewEdit(QStringLiteral("hibernate"), this);
-    springPath = NewEdit(QStringLiteral("springPath"), this);
-    hibernateFileName = NewEdit(QStringLiteral("hibernateFileName"), this);
-    ModelCNName = NewEdit(QStringLiteral("ModelCNName"), this);
-    author = NewEditBox(QStringLiteral("author"), this);
-    Company = NewEditBox(QStringLiteral("Company"), this);
-    changeHibernate = NewCheck(QStringLiteral("changeHibernate"),
+    firepath = newFolderEdit(QStringLiteral("firepath"), this);
+    modelPath = newEdit(QStringLiteral("modelPath"), this);
+    modelPack = newEdit(QStringLiteral("modelPack"), this);
+    modelJava = newEdit(QStringLiteral("modelJava"), this);
+    modelName = newEdit(QStringLiteral("modelName"), this);
+    modelLargeName = newEdit(QStringLiteral("modelLargeName"), this);
+    hibernate = newEdit(QStringLiteral("hibernate"), this);
+    springPath = newEdit(QStringLiteral("springPath"), this);
+    hibernateFileName = newEdit(QStringLiteral("hibernateFileName"), this);
+    ModelCNName = newEdit(QStringLiteral("ModelCNName"), this);
+    author = newEditBox(QStringLiteral("author"), this);
+    Company = newEditBox(QStringLiteral("Company"), this);
+    changeHibernate = newCheck(QStringLiteral("changeHibernate"),
                                QStringLiteral("修正Hibernate中可能存在的错误"), true, this);
-    dynamic = NewCheck(QStringLiteral("dynamic"), QStringLiteral("hibernate智能插入"), true, this);
-    mobile = NewCheck(QStringLiteral("mobile"), QStringLiteral("生成移动应用程序"), false, this);
-    mobilePath = NewFolderEdit(QStringLiteral("mobilePath"), this);
+    dynamic = newCheck(QStringLiteral("dynamic"), QStringLiteral("hibernate智能插入"), true, this);
+    mobile = newCheck(QStringLiteral("mobile"), QStringLiteral("生成移动应用程序"), false, this);
+    mobilePath = newFolderEdit(QStringLiteral("mobilePath"), this);
     mobilePath->setEnabled(false);
-    OneToMany = NewEditBox(QStringLiteral("OneToMany"), this);
-    ManyToOne = NewEditBox(QStringLiteral("ManyToOne"), this);
+    OneToMany = newEditBox(QStringLiteral("OneToMany"), this);
+    ManyToOne = newEditBox(QStringLiteral("ManyToOne"), this);
 
     treeshell = new QTreeWidget(this);
     treeshell->setObjectName(QStringLiteral("treeshell"));
     treeshell->setHeaderHidden(true);
     treeshell->setColumnCount(1);
     treeshell->setEnabled(false);
-    bsSkinButton8 = NewButton(QStringLiteral("bsSkinButton8"), QStringLiteral("刷新"), this);
+    bsSkinButton8 = newButton(QStringLiteral("bsSkinButton8"), QStringLiteral("刷新"), this);
 
     auto *title = new QLabel(QStringLiteral("基本信息"), this);
     QFont titleFont = title->font();
@@ -182,16 +182,16 @@ TOneModel::TOneModel(TModelCode *model, QWidget *parent)
         }
     }));
     connect(treeshell, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { FillChildren(item); });
+            [this](QTreeWidgetItem *item) { fillChildren(item); });
     connect(bsSkinButton8, &QPushButton::clicked, this, [this] { bsSkinButton8Click(); });
 }
 
 void TOneModel::InitPage()
 {
-    LoadComboItems(author, HistoryFile(QStringLiteral("author.txt")));
-    LoadComboItems(Company, HistoryFile(QStringLiteral("Company.txt")));
-    LoadComboItems(OneToMany, HistoryFile(QStringLiteral("OneToMany.txt")));
-    LoadComboItems(ManyToOne, HistoryFile(QStringLiteral("ManyToOne.txt")));
+    LoadComboItems(author, historyFile(QStringLiteral("author.txt")));
+    LoadComboItems(Company, historyFile(QStringLiteral("Company.txt")));
+    LoadComboItems(OneToMany, historyFile(QStringLiteral("OneToMany.txt")));
+    LoadComboItems(ManyToOne, historyFile(QStringLiteral("ManyToOne.txt")));
 }
 
 void TOneModel::firepathChange()
@@ -200,7 +200,7 @@ void TOneModel::firepathChange()
         QString msg;
         if (CheckWebProject(firepath->text(), msg)) {
             treeshell->setEnabled(true);
-            SetTreeRoot(firepath->text() + QStringLiteral("/src/com"));
+            setTreeRoot(firepath->text() + QStringLiteral("/src/com"));
         } else {
             Dialogs::error(QStringLiteral("目录错误,") + msg, this);
         }
@@ -209,7 +209,7 @@ void TOneModel::firepathChange()
     }
 }
 
-void TOneModel::SetTreeRoot(const QString &root)
+void TOneModel::setTreeRoot(const QString &root)
 {
     const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(root));
     if (clean == m_treeRoot && treeshell->topLevelItemCount() > 0)
@@ -218,22 +218,22 @@ void TOneModel::SetTreeRoot(const QString &root)
     treeshell->clear();
     if (!QFileInfo(clean).isDir())
         return;
-    auto *top = NewFolderItem(QFileInfo(clean).fileName(), clean);
+    auto *top = newFolderItem(QFileInfo(clean).fileName(), clean);
     treeshell->addTopLevelItem(top);
-    FillChildren(top);
+    fillChildren(top);
     top->setExpanded(true);
 }
 
 // Folders are read when their node is first opened.
-void TOneModel::FillChildren(QTreeWidgetItem *item)
+void TOneModel::fillChildren(QTreeWidgetItem *item)
 {
-    if (!item || item->data(0, FilledRole).toBool())
+    if (!item || item->data(0, filledRole).toBool())
         return;
-    item->setData(0, FilledRole, true);
-    const QString path = item->data(0, PathRole).toString();
+    item->setData(0, filledRole, true);
+    const QString path = item->data(0, pathRole).toString();
     const QFileInfoList dirs = QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &dir : dirs)
-        item->addChild(NewFolderItem(dir.fileName(), path + QLatin1Char('/') + dir.fileName()));
+        item->addChild(newFolderItem(dir.fileName(), path + QLatin1Char('/') + dir.fileName()));
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
@@ -244,8 +244,8 @@ void TOneModel::bsSkinButton8Click()
         return;
     const bool open = top->isExpanded();
     qDeleteAll(top->takeChildren());
-    top->setData(0, FilledRole, false);
-    FillChildren(top);
+    top->setData(0, filledRole, false);
+    fillChildren(top);
     top->setExpanded(open);
 }
 
@@ -254,7 +254,7 @@ void TOneModel::treeshellClick()
     QTreeWidgetItem *item = treeshell->currentItem();
     if (!item || !item->isSelected())
         return;
-    const QString P = item->data(0, PathRole).toString();
+    const QString P = item->data(0, pathRole).toString();
     const QString D = QFileInfo(P).fileName();
     if (!D.startsWith(QLatin1String("domain")))
         return;
@@ -318,7 +318,7 @@ void TOneModel::mobileClick()
 
 bool TOneModel::CheckPage(QString &Msg)
 {
-    TBasicPageInput page;
+    BasicPageInput page;
     page.ProjectPath = firepath->text();
     page.ModelPath = modelPath->text();
     page.ModelPack = modelPack->text();
@@ -338,10 +338,10 @@ bool TOneModel::CheckPage(QString &Msg)
     page.Mobile = mobile->isChecked();
     page.MobilePath = mobilePath->text();
     const auto remember = [this] {
-        RememberHistories({{author, QStringLiteral("author.txt")},
+        rememberHistories({{author, QStringLiteral("author.txt")},
                            {Company, QStringLiteral("Company.txt")},
                            {OneToMany, QStringLiteral("OneToMany.txt")},
                            {ManyToOne, QStringLiteral("ManyToOne.txt")}});
     };
-    return CheckBasicPage(*m_model, page, Msg, remember, ModuleChanged);
+    return checkBasicPage(*m_model, page, Msg, remember, ModuleChanged);
 }

@@ -17,7 +17,7 @@ class QTreeWidgetItem;
 
 // Wizard page "基本信息": the web project, the module's entity class and the
 // names, folders and mapping file derived from it.
-class TOneModel : public TWizardPage
+class TOneModel : public WizardPage
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ public:
     std::function<void()> ModuleChanged;
 
     // The folder the tree is rooted at (the project's "src/com"), empty before.
-    QString TreeRoot() const { return m_treeRoot; }
+    QString treeRoot() const { return m_treeRoot; }
 
     QLineEdit *firepath = nullptr;
     QLineEdit *modelPath = nullptr;
@@ -61,8 +61,8 @@ public:
     QPushButton *bsSkinButton8 = nullptr;
 
 private:
-    void SetTreeRoot(const QString &root);
-    void FillChildren(QTreeWidgetItem *item);
+    void setTreeRoot(const QString &root);
+    void fillChildren(QTreeWidgetItem *item);
 
     TModelCode *m_model = nullptr;
     QString m_treeRoot;

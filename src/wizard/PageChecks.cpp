@@ -12,20 +12,20 @@
 
 namespace {
 
-const QString DateBox = QStringLiteral("时间控件文本框");
-const QString Hidden = QStringLiteral("隐藏域");
+const QString dateBox = QStringLiteral("时间控件文本框");
+const QString hidden = QStringLiteral("隐藏域");
 
-QString DateType() { return QStringLiteral("时间控件文本框"); }
+QString dateType() { return QStringLiteral("时间控件文本框"); }
 
 // A strategy is written as attribute "=" value.
-bool BadStrategy(const QString &text)
+bool badStrategy(const QString &text)
 {
     return !text.isEmpty() && !text.contains(QLatin1Char('='));
 }
 
 // Reads the module's mapping file and lists the project's entities that
 // have a service bean.
-void RebuildModule(TModelCode &model)
+void rebuildModule(TModelCode &model)
 {
     const QStringList hbms = ListFiles(model.HibernatePath, QStringLiteral("*.hbm.xml"));
     ReadHbmMapping(QString(), QString(), model, QString());
@@ -45,14 +45,14 @@ void RebuildModule(TModelCode &model)
     }
 }
 
-void Advance(TModelCode *model, const TPrototypeUse &item)
+void advance(TModelCode *model, const TPrototypeUse &item)
 {
     if (item.FetchMode == FetchDynamic)
         model->ServiceAdvance.Put(item.Service->Service + QLatin1Char('_') + item.Service->KeyField, item.Service);
 }
 
 // A width: decimal digits with an optional sign. 1: not a number, 2: out of 0..100.
-int WidthFault(const QString &text, int &width)
+int widthFault(const QString &text, int &width)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
     if (!number.match(text).hasMatch())
@@ -65,18 +65,18 @@ int WidthFault(const QString &text, int &width)
     return 0;
 }
 
-QString ShortField(const QString &Name)
+QString shortField(const QString &name)
 {
-    const int dot = Name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? Name : Name.mid(dot + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
 }
 
-QString RowText(int Row) { return QString::number(Row); }
+QString rowText(int row) { return QString::number(row); }
 
-QString ViewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
-QString FjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
+QString viewRow(int r) { return QStringLiteral("查看页面第") + QString::number(r); }
+QString fjRow(int r) { return QStringLiteral("附件第") + QString::number(r); }
 
-bool BadPart(const QString &text)
+bool badPart(const QString &text)
 {
     return text.trimmed().isEmpty() || text.contains(QLatin1String(".."));
 }
@@ -85,8 +85,8 @@ bool BadPart(const QString &text)
 
 // ---- Page 1 ---------------------------------------------------------------------
 
-bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
-                    const std::function<void()> &Remember, const std::function<void()> &ModuleChanged)
+bool checkBasicPage(TModelCode &Model, const BasicPageInput &Page, QString &Msg,
+                    const std::function<void()> &remember, const std::function<void()> &ModuleChanged)
 {
     if (Page.ModelName.isEmpty()) {
         Msg = QStringLiteral("请选择实体类！");
@@ -100,16 +100,16 @@ bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg
         Msg = QStringLiteral("请输入公司！");
         return false;
     }
-    if (BadStrategy(Page.OneToMany)) {
+    if (badStrategy(Page.OneToMany)) {
         Msg = QStringLiteral("OneToMany格式错误！");
         return false;
     }
-    if (BadStrategy(Page.ManyToOne)) {
+    if (badStrategy(Page.ManyToOne)) {
         Msg = QStringLiteral("ManyToOne格式错误！");
         return false;
     }
-    if (Remember)
-        Remember();
+    if (remember)
+        remember();
 
     if (Page.ModelPath != Model.ModelPath) {
         if (ModuleChanged)
@@ -132,7 +132,7 @@ bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg
         Model.ModelLargeName = Page.ModelLargeName;
         Model.SpringPath = Page.SpringPath;
         try {
-            RebuildModule(Model);
+            rebuildModule(Model);
         } catch (...) {
             // A half-read module must not pass as read: the next check reads again.
             Model.ModelPath.clear();
@@ -160,20 +160,20 @@ bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg
 
 // ---- Page 2 ---------------------------------------------------------------------
 
-bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
-                   const TFetchArrays &CondFetch, QString &Msg, const std::function<void(int)> &ListRowReached,
-                   const PageQuestion &Confirm)
+bool checkListPage(TModelCode &model, const ListPageInput &page, const FetchArrays &listFetch,
+                   const FetchArrays &condFetch, QString &msg, const std::function<void(int)> &listRowReached,
+                   const PageQuestion &confirm)
 {
-    if (Model.Mobile && Page.MobileTitle.isEmpty()) {
-        Msg = QStringLiteral("没有选择移动列表页面显示字段！");
+    if (model.Mobile && page.MobileTitle.isEmpty()) {
+        msg = QStringLiteral("没有选择移动列表页面显示字段！");
         return false;
     }
-    if (Page.ListRows.isEmpty()) {
-        Msg = QStringLiteral("列表页面至少要有一个显示的内容！");
+    if (page.listRows.isEmpty()) {
+        msg = QStringLiteral("列表页面至少要有一个显示的内容！");
         return false;
     }
-    if (Page.ShowAsTree && (Page.TreeParentField.isEmpty() || Page.TreeNodeField.isEmpty())) {
-        Msg = QStringLiteral("显示为树时必须指定父ID和树形节点！");
+    if (page.ShowAsTree && (page.TreeParentField.isEmpty() || page.TreeNodeField.isEmpty())) {
+        msg = QStringLiteral("显示为树时必须指定父ID和树形节点！");
         return false;
     }
 
@@ -181,132 +181,132 @@ bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchAr
     TConditionTypes conditions;
     TConditionTypes queryConditions;
 
-    for (int r = 1; r <= Page.ListRows.size(); ++r) {
-        const QStringList &cells = Page.ListRows.at(r - 1);
+    for (int r = 1; r <= page.listRows.size(); ++r) {
+        const QStringList &cells = page.listRows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         const QString prefix = QStringLiteral("列表页面第") + QString::number(r);
-        if (ListRowReached)
-            ListRowReached(r);
+        if (listRowReached)
+            listRowReached(r);
         auto item = std::make_shared<TListType>();
         item->Order = cell(0).toInt();
         item->Sortable = cell(3) == QStringLiteral("是");
-        switch (WidthFault(cell(4), item->Width)) {
-        case 1: Msg = prefix + QStringLiteral("行宽度必须为数字！"); return false;
-        case 2: Msg = prefix + QStringLiteral("行宽度必须在100和0之间的整数！"); return false;
+        switch (widthFault(cell(4), item->Width)) {
+        case 1: msg = prefix + QStringLiteral("行宽度必须为数字！"); return false;
+        case 2: msg = prefix + QStringLiteral("行宽度必须在100和0之间的整数！"); return false;
         default: break;
         }
         item->Field = cell(2);
         if (item->Field.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对应字段没有定义！");
+            msg = prefix + QStringLiteral("行对应字段没有定义！");
             return false;
         }
         item->Description = cell(1);
         if (item->Description.isEmpty()) {
-            Msg = prefix + QStringLiteral("行列表标题不能为空！");
+            msg = prefix + QStringLiteral("行列表标题不能为空！");
             return false;
         }
-        item->Prototype = Model.Prototypes.Get(item->Field);
-        ListFetch.Give(r, *item);
-        const QString fault = FetchDefinitionFault(*item, false);
+        item->Prototype = model.Prototypes.Get(item->Field);
+        listFetch.give(r, *item);
+        const QString fault = fetchDefinitionFault(*item, false);
         if (!fault.isEmpty()) {
-            Msg = prefix + fault;
+            msg = prefix + fault;
             return false;
         }
-        Advance(&Model, *item);
+        advance(&model, *item);
         lists.Put(item->Field, item);
     }
 
-    if (Page.ConditionRows.isEmpty()
-        && !(Confirm && Confirm(QStringLiteral("没有一个查询条件，是否继续？")))) {
-        Msg.clear();
+    if (page.conditionRows.isEmpty()
+        && !(confirm && confirm(QStringLiteral("没有一个查询条件，是否继续？")))) {
+        msg.clear();
         return false;
     }
 
-    for (int r = 1; r <= Page.ConditionRows.size(); ++r) {
-        const QStringList &cells = Page.ConditionRows.at(r - 1);
+    for (int r = 1; r <= page.conditionRows.size(); ++r) {
+        const QStringList &cells = page.conditionRows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         const QString prefix = QStringLiteral("查询条件第") + QString::number(r);
         auto item = std::make_shared<TConditionType>();
         item->Field = cell(2);
         if (item->Field.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对应字段没有定义！");
+            msg = prefix + QStringLiteral("行对应字段没有定义！");
             return false;
         }
         item->HqlAlias = cell(3);
         if (item->HqlAlias.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对应字段的别名没有定义！");
+            msg = prefix + QStringLiteral("行对应字段的别名没有定义！");
             return false;
         }
         item->ShowType = cell(5);
         if (item->ShowType.isEmpty()) {
-            Msg = prefix + QStringLiteral("行显示方式没有定义！");
+            msg = prefix + QStringLiteral("行显示方式没有定义！");
             return false;
         }
         item->Description = cell(1);
-        if (item->Description.isEmpty() && item->ShowType != Hidden) {
-            Msg = prefix + QStringLiteral("行描述没有定义！");
+        if (item->Description.isEmpty() && item->ShowType != hidden) {
+            msg = prefix + QStringLiteral("行描述没有定义！");
             return false;
         }
         item->Order = cell(0).toInt();
         item->Operator = cell(4);
         if (item->Operator.isEmpty()) {
-            Msg = prefix + QStringLiteral("行对比关系没有定义！");
+            msg = prefix + QStringLiteral("行对比关系没有定义！");
             return false;
         }
-        item->Prototype = Model.Prototypes.Get(item->Field);
-        if (item->ShowType == DateBox) {
+        item->Prototype = model.Prototypes.Get(item->Field);
+        if (item->ShowType == dateBox) {
             item->DateFormat = cell(6);
             if (item->DateFormat.isEmpty()) {
-                Msg = prefix + QStringLiteral("行时间控件格式没有定义！");
+                msg = prefix + QStringLiteral("行时间控件格式没有定义！");
                 return false;
             }
-        } else if (FetchesData(item->ShowType)) {
-            CondFetch.Give(r, *item);
-            const QString fault = FetchDefinitionFault(*item, true);
+        } else if (fetchesData(item->ShowType)) {
+            condFetch.give(r, *item);
+            const QString fault = fetchDefinitionFault(*item, true);
             if (!fault.isEmpty()) {
-                Msg = prefix + fault;
+                msg = prefix + fault;
                 return false;
             }
         }
-        Advance(&Model, *item);
+        advance(&model, *item);
         conditions.Put(item->Field, item);
         queryConditions.Put(item->Field, item);
     }
 
-    Model.ConditionTypes = conditions;
-    Model.ListTypes = lists;
-    Model.QueryConditionTypes = queryConditions;
-    Model.ShowAsTree = Page.ShowAsTree;
-    Model.TreeParentField = Page.TreeParentField;
-    Model.TreeNodeField = Page.TreeNodeField;
-    Model.CheckBox = Page.CheckBox;
-    Model.RowNumbers = Page.RowNumbers;
-    Model.ShowExport = Page.ShowExport;
-    if (Model.Mobile)
-        Model.MobileTitle = Page.MobileTitle;
+    model.ConditionTypes = conditions;
+    model.ListTypes = lists;
+    model.QueryConditionTypes = queryConditions;
+    model.ShowAsTree = page.ShowAsTree;
+    model.TreeParentField = page.TreeParentField;
+    model.TreeNodeField = page.TreeNodeField;
+    model.CheckBox = page.CheckBox;
+    model.RowNumbers = page.RowNumbers;
+    model.ShowExport = page.ShowExport;
+    if (model.Mobile)
+        model.MobileTitle = page.MobileTitle;
     return true;
 }
 
 // ---- Page 3 ---------------------------------------------------------------------
 
-bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
-                   QString &Msg, int &LastRow, const PageQuestion &Confirm)
+bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowArrays &arrays,
+                   QString &Msg, int &lastRow, const PageQuestion &confirm)
 {
-    LastRow = 0;
-    if (Page.ShowRightMessage && Page.RightMessage.isEmpty()
-        && !Confirm(QStringLiteral("显示正确消息，但没有输入正确消息内容，将使用默认消息：“输入正确”，是否继续？")))
+    lastRow = 0;
+    if (Page.showRightMessage && Page.rightMessage.isEmpty()
+        && !confirm(QStringLiteral("显示正确消息，但没有输入正确消息内容，将使用默认消息：“输入正确”，是否继续？")))
         return false;
-    if (Page.ShowTeachMessage && Page.TeachMessage.isEmpty()
-        && !Confirm(QStringLiteral("显示提示消息，但没有输入提示消息内容，将使用默认消息：“请输入xxx”，是否继续？")))
+    if (Page.showTeachMessage && Page.teachMessage.isEmpty()
+        && !confirm(QStringLiteral("显示提示消息，但没有输入提示消息内容，将使用默认消息：“请输入xxx”，是否继续？")))
         return false;
-    if (Page.OnCheck.isEmpty()) {
+    if (Page.onCheck.isEmpty()) {
         Msg = QStringLiteral("check事件没有定义！");
         return false;
     }
     if (Page.Events.isEmpty()
-        && !Confirm(QStringLiteral("没有定义事件，页面中只能通过xxx.check()的方式验证，是否继续？")))
+        && !confirm(QStringLiteral("没有定义事件，页面中只能通过xxx.check()的方式验证，是否继续？")))
         return false;
-    if (Page.Rows.isEmpty()) {
+    if (Page.rows.isEmpty()) {
         Msg = QStringLiteral("至少要有一个表单内容！");
         return false;
     }
@@ -315,18 +315,18 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
     // Row and full field name behind each key, to tell a repeated row from a clash.
     QHash<QString, QPair<int, QString>> takenBy;
     bool hasId = false;
-    for (int r = 1; r <= Page.Rows.size(); ++r) {
-        LastRow = r;
-        const QStringList &cells = Page.Rows.at(r - 1);
+    for (int r = 1; r <= Page.rows.size(); ++r) {
+        lastRow = r;
+        const QStringList &cells = Page.rows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         const int i = r - 1;
-        if (i >= Arrays.FormChecks.Count()) // the arrays keep one element per row
+        if (i >= arrays.formChecks.Count()) // the arrays keep one element per row
             break;
         auto item = std::make_shared<TFormType>();
         item->Order = cell(0).toInt();
         item->Field = cell(2);
         if (item->Field.isEmpty()) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行对应字段没有定义！");
+            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行对应字段没有定义！");
             return false;
         }
         const QString fullField = item->Field;
@@ -335,23 +335,23 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
         if (item->Prototype && item->Prototype->Kind == QLatin1String("id") && item->Prototype->Own)
             hasId = true;
         if (!item->Prototype || !item->Prototype->Own)
-            item->Field = ShortField(item->Field);
+            item->Field = shortField(item->Field);
         item->ShowType = cell(3);
         if (item->ShowType.isEmpty()) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式没有定义！");
+            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行显示方式没有定义！");
             return false;
         }
         item->Description = cell(1);
         if (item->Description.isEmpty() && item->ShowType != QStringLiteral("隐藏域")) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行字段描述没有定义！");
+            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行字段描述没有定义！");
             return false;
         }
         item->DateFormat = cell(4);
-        if (item->ShowType == DateType() && item->DateFormat.isEmpty()) {
-            Msg = QStringLiteral("第") + RowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
+        if (item->ShowType == dateType() && item->DateFormat.isEmpty()) {
+            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
             return false;
         }
-        const TCheckRulePtr &check = Arrays.FormChecks[i];
+        const CheckRulePtr &check = arrays.formChecks[i];
         if (check->NeedCheck) {
             if (check->Settings.Get(QStringLiteral("realName")).isEmpty()) {
                 Msg = item->Field + QStringLiteral("验证规则中没有定义正式名称！");
@@ -367,11 +367,11 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
             item->Rule->NeedCheck = false;
             item->Rule->Events = check->Events;
         }
-        if (FetchesData(item->ShowType)) {
-            Arrays.Fetch.Give(r, *item);
-            const QString fault = FetchDefinitionFault(*item, true);
+        if (fetchesData(item->ShowType)) {
+            arrays.fetch.give(r, *item);
+            const QString fault = fetchDefinitionFault(*item, true);
             if (!fault.isEmpty()) {
-                Msg = QStringLiteral("第") + RowText(r) + fault;
+                Msg = QStringLiteral("第") + rowText(r) + fault;
                 return false;
             }
         }
@@ -380,8 +380,8 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
         const QString key = item->Field.toLower();
         const auto taken = takenBy.constFind(key);
         if (taken != takenBy.constEnd() && taken->second.compare(fullField, Qt::CaseInsensitive) != 0) {
-            Msg = QStringLiteral("第") + RowText(taken->first) + QStringLiteral("行对应字段") + taken->second
-                  + QStringLiteral("与第") + RowText(r) + QStringLiteral("行对应字段") + fullField
+            Msg = QStringLiteral("第") + rowText(taken->first) + QStringLiteral("行对应字段") + taken->second
+                  + QStringLiteral("与第") + rowText(r) + QStringLiteral("行对应字段") + fullField
                   + QStringLiteral("在表单中同名（") + item->Field + QStringLiteral("）！");
             return false;
         }
@@ -396,27 +396,27 @@ bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRow
 
     Model.FormTypes = fields;
     Model.FormRule.Clear();
-    WritePageSettings(Model.FormRule.Settings, Page.TeachMessage, Page.RightMessage, Page.ShowTeachMessage,
-                      Page.ShowRightMessage, Page.OnCheck);
+    writePageSettings(Model.FormRule.Settings, Page.teachMessage, Page.rightMessage, Page.showTeachMessage,
+                      Page.showRightMessage, Page.onCheck);
     Model.FormRule.Events = Page.Events;
     return true;
 }
 
 // ---- Page 4 ---------------------------------------------------------------------
 
-bool ReadAttachmentCount(const QString &Text, int &Value)
+bool readAttachmentCount(const QString &text, int &value)
 {
     int i = 0;
     bool negative = false;
-    if (i < Text.size() && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-'))) {
-        negative = Text.at(i) == QLatin1Char('-');
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
         ++i;
     }
-    if (i >= Text.size())
+    if (i >= text.size())
         return false;
     qint64 n = 0;
-    for (; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
         n = n * 10 + (c.unicode() - '0');
@@ -427,47 +427,47 @@ bool ReadAttachmentCount(const QString &Text, int &Value)
         n = -n;
     if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
         return false;
-    Value = int(n);
+    value = int(n);
     return true;
 }
 
-bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
-                    TViewTypes &Views, QString &Msg, int &LastRow)
+bool buildViewTypes(const TModelCode &model, const QList<QStringList> &rows, FetchArrays &arrays,
+                    TViewTypes &views, QString &msg, int &lastRow)
 {
-    LastRow = 0;
-    for (int r = 1; r <= Rows.size() && r <= Arrays.FetchModes.Count(); ++r) {
-        LastRow = r;
-        const QStringList &cells = Rows.at(r - 1);
+    lastRow = 0;
+    for (int r = 1; r <= rows.size() && r <= arrays.FetchModes.Count(); ++r) {
+        lastRow = r;
+        const QStringList &cells = rows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         auto view = std::make_shared<TViewType>();
         view->Order = cell(0).toInt();
         view->Field = cell(2);
         view->Description = cell(1);
-        view->Prototype = Model.Prototypes.Get(view->Field);
-        Arrays.Give(r, *view);
+        view->Prototype = model.Prototypes.Get(view->Field);
+        arrays.give(r, *view);
         if (view->Field.isEmpty()) {
-            Msg = ViewRow(r) + QStringLiteral("行对应字段没有定义！");
+            msg = viewRow(r) + QStringLiteral("行对应字段没有定义！");
             return false;
         }
         if (view->Description.isEmpty()) {
-            Msg = ViewRow(r) + QStringLiteral("行列表标题不能为空！");
+            msg = viewRow(r) + QStringLiteral("行列表标题不能为空！");
             return false;
         }
-        const QString fault = FetchDefinitionFault(*view, false);
+        const QString fault = fetchDefinitionFault(*view, false);
         if (!fault.isEmpty()) {
-            Msg = ViewRow(r) + fault;
+            msg = viewRow(r) + fault;
             return false;
         }
-        Views.Put(view->Field, view);
+        views.Put(view->Field, view);
     }
     return true;
 }
 
-bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
+bool buildAttachments(const QList<QStringList> &rows, TFJS &Fjs, QString &Msg)
 {
     TFJS fjs;
-    for (int r = 1; r <= Rows.size(); ++r) {
-        const QStringList &cells = Rows.at(r - 1);
+    for (int r = 1; r <= rows.size(); ++r) {
+        const QStringList &cells = rows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         TFj fj;
         fj.Prefix = cell(1);
@@ -477,15 +477,15 @@ bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
         fj.Path = cell(6);
         fj.Description = cell(7);
         if (fj.FileType.isEmpty()) {
-            Msg = FjRow(r) + QStringLiteral("行类型不能为空！");
+            Msg = fjRow(r) + QStringLiteral("行类型不能为空！");
             return false;
         }
-        if (!ReadAttachmentCount(cell(4), fj.MaxCount)) {
-            Msg = FjRow(r) + QStringLiteral("行最多个数必须为数字！");
+        if (!readAttachmentCount(cell(4), fj.MaxCount)) {
+            Msg = fjRow(r) + QStringLiteral("行最多个数必须为数字！");
             return false;
         }
         if (fj.Description.isEmpty()) {
-            Msg = FjRow(r) + QStringLiteral("行描述不能为空！");
+            Msg = fjRow(r) + QStringLiteral("行描述不能为空！");
             return false;
         }
         fjs << fj;
@@ -494,33 +494,33 @@ bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg)
     return true;
 }
 
-bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
-                    int &LastRow)
+bool checkOtherPage(TModelCode &model, const OtherPageInput &page, FetchArrays &arrays, QString &msg,
+                    int &lastRow)
 {
-    LastRow = 0;
-    if (Page.ViewRows.isEmpty()) {
-        Msg = QStringLiteral("至少要有一个查看内容！");
+    lastRow = 0;
+    if (page.viewRows.isEmpty()) {
+        msg = QStringLiteral("至少要有一个查看内容！");
         return false;
     }
     TViewTypes views;
-    if (!BuildViewTypes(Model, Page.ViewRows, Arrays, views, Msg, LastRow))
+    if (!buildViewTypes(model, page.viewRows, arrays, views, msg, lastRow))
         return false;
-    Model.ViewTypes = views;
-    return BuildAttachments(Page.AttachmentRows, Model.Fjs, Msg);
+    model.ViewTypes = views;
+    return buildAttachments(page.attachmentRows, model.Fjs, msg);
 }
 
 // ---- Before the generator -------------------------------------------------------
 
-bool CheckGenerateTargets(const TModelCode &Model, QString &Msg)
+bool checkGenerateTargets(const TModelCode &model, QString &msg)
 {
-    const bool bad = BadPart(Model.ProjectPath) || BadPart(Model.ModelPath)
-        || BadPart(Model.ModelName) || BadPart(Model.ModelLargeName) || BadPart(Model.ModelPack);
+    const bool bad = badPart(model.ProjectPath) || badPart(model.ModelPath)
+        || badPart(model.ModelName) || badPart(model.ModelLargeName) || badPart(model.ModelPack);
     if (!bad) {
-        const QString project = QDir::cleanPath(QDir(Model.ProjectPath).absolutePath());
-        const QString module = QDir::cleanPath(QDir(Model.ModelPath).absolutePath());
+        const QString project = QDir::cleanPath(QDir(model.ProjectPath).absolutePath());
+        const QString module = QDir::cleanPath(QDir(model.ModelPath).absolutePath());
         if (module.startsWith(project + QLatin1Char('/')))
             return true;
     }
-    Msg = QStringLiteral("模块名称、路径或包名为空或含有“..”，或模块路径不在项目目录中，不能生成！");
+    msg = QStringLiteral("模块名称、路径或包名为空或含有“..”，或模块路径不在项目目录中，不能生成！");
     return false;
 }

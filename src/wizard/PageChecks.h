@@ -17,7 +17,7 @@ using PageQuestion = std::function<bool(const QString &text)>;
 // ---- Page 1 "基本信息" ----------------------------------------------------------
 
 // What the page's check reads: the texts and options of its boxes.
-struct TBasicPageInput
+struct BasicPageInput
 {
     QString ProjectPath;
     QString ModelPath;
@@ -44,13 +44,13 @@ struct TBasicPageInput
 // read before is then read from its mapping and spring files, after
 // ModuleChanged; the mobile project is checked last. A module that cannot be
 // read throws, and is read again by the next check.
-bool CheckBasicPage(TModelCode &Model, const TBasicPageInput &Page, QString &Msg,
-                    const std::function<void()> &Remember = {}, const std::function<void()> &ModuleChanged = {});
+bool checkBasicPage(TModelCode &Model, const BasicPageInput &Page, QString &Msg,
+                    const std::function<void()> &remember = {}, const std::function<void()> &ModuleChanged = {});
 
 // ---- Page 2 "列表页面" ----------------------------------------------------------
 
 // What the list page's check reads: its options and the rows of its two grids.
-struct TListPageInput
+struct ListPageInput
 {
     QString MobileTitle;
     bool ShowAsTree = false;
@@ -59,85 +59,85 @@ struct TListPageInput
     bool CheckBox = true;
     bool RowNumbers = true;
     bool ShowExport = false;
-    QList<QStringList> ListRows;      // cells of each list row, columns 0 .. 4
-    QList<QStringList> ConditionRows; // cells of each condition row, columns 0 .. 6
+    QList<QStringList> listRows;      // cells of each list row, columns 0 .. 4
+    QList<QStringList> conditionRows; // cells of each condition row, columns 0 .. 6
 };
 
 // Validates the list page and, when it passes, stores the list columns, the
 // conditions and the options; the dynamic definitions of the rows that passed
 // go into ServiceAdvance even when a later row fails. ListFetch and CondFetch
-// hold one element per row. ListRowReached runs with each list row before it
+// hold one element per row. listRowReached runs with each list row before it
 // is looked at. Without conditions the user is asked (Confirm; none answers
 // Cancel); a Cancel gives False with an empty Msg.
-bool CheckListPage(TModelCode &Model, const TListPageInput &Page, const TFetchArrays &ListFetch,
-                   const TFetchArrays &CondFetch, QString &Msg,
-                   const std::function<void(int)> &ListRowReached = {}, const PageQuestion &Confirm = {});
+bool checkListPage(TModelCode &model, const ListPageInput &page, const FetchArrays &listFetch,
+                   const FetchArrays &condFetch, QString &msg,
+                   const std::function<void(int)> &listRowReached = {}, const PageQuestion &confirm = {});
 
 // ---- Page 3 "表单页面" ----------------------------------------------------------
 
 // Element r - 1 of each array belongs to data row r of "formList". The validation
 // data of a row is one rule object (its Settings, Rules, Events and NeedCheck,
 // False on a new row), shared with the stored item while the row is validated.
-struct TFormRowArrays
+struct FormRowArrays
 {
-    TRowValues<TCheckRulePtr> FormChecks{[] {
+    RowValues<CheckRulePtr> formChecks{[] {
         auto rule = std::make_shared<TCheckRule>();
         rule->NeedCheck = false;
         return rule;
     }};
-    TFetchArrays Fetch;
+    FetchArrays fetch;
 };
 
 // What the form page's check reads: the page's boxes, its events and its rows.
-struct TFormPageInput
+struct FormPageInput
 {
-    bool ShowRightMessage = false;
-    QString RightMessage;
-    bool ShowTeachMessage = false;
-    QString TeachMessage;
-    QString OnCheck;
+    bool showRightMessage = false;
+    QString rightMessage;
+    bool showTeachMessage = false;
+    QString teachMessage;
+    QString onCheck;
     QStringList Events;
     // Cells of each data row, columns 0 .. 4.
-    QList<QStringList> Rows;
+    QList<QStringList> rows;
 };
 
 // Validates the form page and, when it passes, stores FormTypes and FormRule.
 // Questions go to Confirm; a Cancel gives False with an empty Msg.
-// LastRow is the last row looked at (the failing one on a row failure), 0 before
+// lastRow is the last row looked at (the failing one on a row failure), 0 before
 // the rows.
-bool CheckFormPage(TModelCode &Model, const TFormPageInput &Page, const TFormRowArrays &Arrays,
-                   QString &Msg, int &LastRow, const PageQuestion &Confirm);
+bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowArrays &arrays,
+                   QString &Msg, int &lastRow, const PageQuestion &confirm);
 
 // ---- Page 4 "其他" --------------------------------------------------------------
 
 // "MaxCount" of an attachment: a decimal integer with an optional sign.
-bool ReadAttachmentCount(const QString &Text, int &Value);
+bool readAttachmentCount(const QString &text, int &value);
 
 // Builds the view items from the view rows (cells of columns 0 .. 2) and their
-// arrays. False with Msg set at the first failing row; LastRow is the last row
+// arrays. False with Msg set at the first failing row; lastRow is the last row
 // looked at.
-bool BuildViewTypes(const TModelCode &Model, const QList<QStringList> &Rows, TFetchArrays &Arrays,
-                    TViewTypes &Views, QString &Msg, int &LastRow);
+bool buildViewTypes(const TModelCode &model, const QList<QStringList> &rows, FetchArrays &arrays,
+                    TViewTypes &views, QString &msg, int &lastRow);
 
 // Builds the attachments from the attachment rows (cells of columns 0 .. 7).
-bool BuildAttachments(const QList<QStringList> &Rows, TFJS &Fjs, QString &Msg);
+bool buildAttachments(const QList<QStringList> &rows, TFJS &Fjs, QString &Msg);
 
 // What the page's check reads: the rows of its two grids.
-struct TOtherPageInput
+struct OtherPageInput
 {
-    QList<QStringList> ViewRows;       // cells of each view row, columns 0 .. 2
-    QList<QStringList> AttachmentRows; // cells of each attachment row, columns 0 .. 7
+    QList<QStringList> viewRows;       // cells of each view row, columns 0 .. 2
+    QList<QStringList> attachmentRows; // cells of each attachment row, columns 0 .. 7
 };
 
 // Validates the page and, as far as it passes, stores ViewTypes and then Fjs.
-// Arrays holds one element per view row. LastRow is the last view row looked
+// Arrays holds one element per view row. lastRow is the last view row looked
 // at (the failing one on a view row failure), 0 before the rows.
-bool CheckOtherPage(TModelCode &Model, const TOtherPageInput &Page, TFetchArrays &Arrays, QString &Msg,
-                    int &LastRow);
+bool checkOtherPage(TModelCode &model, const OtherPageInput &page, FetchArrays &arrays, QString &msg,
+                    int &lastRow);
 
 // ---- Before the generator -------------------------------------------------------
 
 // The generated files go below the module's folder and the project folder and
 // are named after the module: refuses a module whose name, folder or package
 // is empty or holds "..", or whose folder is not inside the project.
-bool CheckGenerateTargets(const TModelCode &Model, QString &Msg);
+bool checkGenerateTargets(const TModelCode &model, QString &msg);

@@ -30,7 +30,7 @@ namespace {
 const QString kRealName = QStringLiteral("realName");
 
 // The rule lines of the text box: a line break at the very end makes no extra line.
-QStringList TextLines(const QString &text)
+QStringList textLines(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -40,7 +40,7 @@ QStringList TextLines(const QString &text)
     return lines;
 }
 
-QString LinesText(const QStringList &lines)
+QString linesText(const QStringList &lines)
 {
     QString text = lines.join(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -50,15 +50,15 @@ QString LinesText(const QStringList &lines)
 
 } // namespace
 
-// ---- TAttentionShape ----
+// ---- AttentionShape ----
 
-TAttentionShape::TAttentionShape(QWidget *parent) : QFrame(parent)
+AttentionShape::AttentionShape(QWidget *parent) : QFrame(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFrameStyle(QFrame::NoFrame);
 }
 
-void TAttentionShape::paintEvent(QPaintEvent *)
+void AttentionShape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QPen pen(Qt::red);
@@ -77,12 +77,12 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RuleFactory"));
     setWindowTitle(QStringLiteral("定义验证规则"));
-    UseDialogFrame(this);
+    useDialogFrame(this);
 
     // the switch and its blinking frame sit on top, absolutely placed
     auto *top = new QWidget(this);
     top->setFixedHeight(ShapeHeight + 6);
-    needCheck = NewCheck(QStringLiteral("needCheck"), QStringLiteral("验证此控件"), false, top);
+    needCheck = newCheck(QStringLiteral("needCheck"), QStringLiteral("验证此控件"), false, top);
     needCheck->setToolTip(QStringLiteral("是否验证此控件，即是否生成该控件的验证相关代码"));
     needCheck->setGeometry(10, 7, ShapeWidth - 16, ShapeHeight - 8);
     bsSkinStdLabel2 = new QLabel(QStringLiteral("<<<<先勾选这里才能设置规则"), top);
@@ -91,14 +91,14 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     QPalette red = bsSkinStdLabel2->palette();
     red.setColor(QPalette::WindowText, Look::warningText());
     bsSkinStdLabel2->setPalette(red);
-    Shape = new TAttentionShape(top);
+    Shape = new AttentionShape(top);
     Shape->setObjectName(QStringLiteral("Shape"));
     Shape->setGeometry(3, 3, ShapeWidth, ShapeHeight);
     Shape->raise();
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("控件信息"), this);
-    realName = NewEdit(QStringLiteral("realName"), bsSkinGroupBox1);
-    valid = NewCheck(QStringLiteral("valid"), QStringLiteral("是否跳过该控件"), false, bsSkinGroupBox1);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("控件信息"), this);
+    realName = newEdit(QStringLiteral("realName"), bsSkinGroupBox1);
+    valid = newCheck(QStringLiteral("valid"), QStringLiteral("是否跳过该控件"), false, bsSkinGroupBox1);
     valid->setToolTip(QStringLiteral("是否跳过此控件，勾选时仍然会生成此控件的验证代码") + QLatin1Char('\n')
                       + QStringLiteral("只是在check时不验证"));
     valid->setChecked(true);
@@ -107,13 +107,13 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     info->addWidget(realName, 1);
     info->addWidget(valid);
 
-    bsSkinGroupBox2 = NewGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("提示信息"), this);
+    bsSkinGroupBox2 = newGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("提示信息"), this);
     showRightMessage =
-        NewCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false, bsSkinGroupBox2);
-    rightMessage = NewEditBox(QStringLiteral("rightMessage"), bsSkinGroupBox2);
+        newCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false, bsSkinGroupBox2);
+    rightMessage = newEditBox(QStringLiteral("rightMessage"), bsSkinGroupBox2);
     showTeachMessage =
-        NewCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false, bsSkinGroupBox2);
-    teachMessage = NewEditBox(QStringLiteral("teachMessage"), bsSkinGroupBox2);
+        newCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false, bsSkinGroupBox2);
+    teachMessage = newEditBox(QStringLiteral("teachMessage"), bsSkinGroupBox2);
     auto *messages = new QGridLayout(bsSkinGroupBox2);
     messages->addWidget(showRightMessage, 0, 0);
     messages->addWidget(new QLabel(QStringLiteral("正确消息内容："), bsSkinGroupBox2), 0, 1);
@@ -123,14 +123,14 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     messages->addWidget(teachMessage, 1, 2);
     messages->setColumnStretch(2, 1);
 
-    bsSkinGroupBox3 = NewGroup(QStringLiteral("bsSkinGroupBox3"), QStringLiteral("事件设置"), this);
-    onCheck = NewEditBox(QStringLiteral("onCheck"), bsSkinGroupBox3);
-    bsSkinGroupBox4 = NewGroup(QStringLiteral("bsSkinGroupBox4"), QStringLiteral("事件"), bsSkinGroupBox3);
+    bsSkinGroupBox3 = newGroup(QStringLiteral("bsSkinGroupBox3"), QStringLiteral("事件设置"), this);
+    onCheck = newEditBox(QStringLiteral("onCheck"), bsSkinGroupBox3);
+    bsSkinGroupBox4 = newGroup(QStringLiteral("bsSkinGroupBox4"), QStringLiteral("事件"), bsSkinGroupBox3);
     events = new QListWidget(bsSkinGroupBox4);
     events->setObjectName(QStringLiteral("events"));
     events->setMinimumHeight(70);
-    bsSkinButton1 = NewDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox4);
-    bsSkinButton2 = NewDialogButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox4);
+    bsSkinButton1 = newDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox4);
+    bsSkinButton2 = newDialogButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox4);
     auto *eventButtons = new QVBoxLayout;
     eventButtons->addWidget(bsSkinButton1);
     eventButtons->addWidget(bsSkinButton2);
@@ -145,20 +145,20 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     eventSettings->addLayout(checkRow);
     eventSettings->addWidget(bsSkinGroupBox4);
 
-    bsSkinGroupBox5 = NewGroup(QStringLiteral("bsSkinGroupBox5"), QStringLiteral("规则设置"), this);
+    bsSkinGroupBox5 = newGroup(QStringLiteral("bsSkinGroupBox5"), QStringLiteral("规则设置"), this);
     rules = new QPlainTextEdit(bsSkinGroupBox5);
     rules->setObjectName(QStringLiteral("rules"));
     rules->setLineWrapMode(QPlainTextEdit::NoWrap);
     rules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rules->setMinimumHeight(90);
-    bsSkinButton3 = NewDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("增加"), bsSkinGroupBox5);
+    bsSkinButton3 = newDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("增加"), bsSkinGroupBox5);
     auto *ruleRow = new QHBoxLayout(bsSkinGroupBox5);
     ruleRow->addWidget(rules, 1);
     ruleRow->addWidget(bsSkinButton3, 0, Qt::AlignTop);
 
-    bsSkinButton4 = NewDialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("确定"), this);
-    bsSkinButton5 = NewDialogButton(QStringLiteral("bsSkinButton5"), QStringLiteral("取消"), this);
+    bsSkinButton4 = newDialogButton(QStringLiteral("bsSkinButton4"), QStringLiteral("确定"), this);
+    bsSkinButton5 = newDialogButton(QStringLiteral("bsSkinButton5"), QStringLiteral("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bsSkinButton4);
@@ -177,7 +177,7 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     connect(needCheck, &QCheckBox::toggled, this, [this] { needCheckClick(); });
     connect(showRightMessage, &QCheckBox::toggled, this, [this] { showRightMessageClick(); });
     connect(showTeachMessage, &QCheckBox::toggled, this, [this] { showTeachMessageClick(); });
-    OnEnter(onCheck, [this] { onCheckEnter(); });
+    onEnter(onCheck, [this] { onCheckEnter(); });
     connect(bsSkinButton1, &QPushButton::clicked, this, [this] { bsSkinButton1Click(); });
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
     connect(bsSkinButton3, &QPushButton::clicked, this, [this] { bsSkinButton3Click(); });
@@ -195,52 +195,52 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     Timer->start();
 }
 
-void TRuleFactory::Fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
-                        const QString &Description, bool PageShowTeach, bool PageShowRight)
+void TRuleFactory::fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
+                        const QString &Description, bool pageShowTeach, bool pageShowRight)
 {
     if (Settings.Get(kRealName).isEmpty())
         Settings.Put(kRealName, Description);
-    const TFieldSettings f = ReadFieldSettings(Settings, PageShowTeach, PageShowRight);
-    realName->setText(f.RealName);
+    const FieldSettings f = readFieldSettings(Settings, pageShowTeach, pageShowRight);
+    realName->setText(f.realName);
     needCheck->setChecked(NeedCheck);
     needCheckClick();
-    valid->setChecked(f.Valid);
-    teachMessage->setEditText(f.TeachMessage);
-    rightMessage->setEditText(f.RightMessage);
-    showTeachMessage->setChecked(f.ShowTeachMessage);
+    valid->setChecked(f.valid);
+    teachMessage->setEditText(f.teachMessage);
+    rightMessage->setEditText(f.rightMessage);
+    showTeachMessage->setChecked(f.showTeachMessage);
     showTeachMessageClick();
-    showRightMessage->setChecked(f.ShowRightMessage);
+    showRightMessage->setChecked(f.showRightMessage);
     showRightMessageClick();
-    onCheck->setEditText(f.OnCheck);
+    onCheck->setEditText(f.onCheck);
     events->clear();
     events->addItems(Events);
-    rules->setPlainText(LinesText(Rules));
+    rules->setPlainText(linesText(Rules));
 }
 
-void TRuleFactory::Store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
-                         bool PageShowTeach, bool PageShowRight) const
+void TRuleFactory::store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+                         bool pageShowTeach, bool pageShowRight) const
 {
-    TFieldSettings f;
-    f.RealName = realName->text();
-    f.Valid = valid->isChecked();
-    f.TeachMessage = teachMessage->currentText();
-    f.RightMessage = rightMessage->currentText();
-    f.ShowTeachMessage = showTeachMessage->isChecked();
-    f.ShowRightMessage = showRightMessage->isChecked();
-    f.OnCheck = onCheck->currentText();
-    WriteFieldSettings(Settings, f, PageShowTeach, PageShowRight);
+    FieldSettings f;
+    f.realName = realName->text();
+    f.valid = valid->isChecked();
+    f.teachMessage = teachMessage->currentText();
+    f.rightMessage = rightMessage->currentText();
+    f.showTeachMessage = showTeachMessage->isChecked();
+    f.showRightMessage = showRightMessage->isChecked();
+    f.onCheck = onCheck->currentText();
+    writeFieldSettings(Settings, f, pageShowTeach, pageShowRight);
     QStringList entries;
     for (int i = 0; i < events->count(); ++i)
         entries << events->item(i)->text();
     Events = entries;
-    Rules = TextLines(rules->toPlainText());
+    Rules = textLines(rules->toPlainText());
     NeedCheck = needCheck->isChecked();
 }
 
 void TRuleFactory::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnScreen(this);
+    centerOnScreen(this);
     // the focus starts on the switch, not on the check-method box, whose
     // entering would open a dialog
     needCheck->setFocus(Qt::ActiveWindowFocusReason);
@@ -285,46 +285,46 @@ void TRuleFactory::showTeachMessageClick()
 
 void TRuleFactory::onCheckEnter()
 {
-    RunCheckMethodDialog(onCheck, this);
+    runCheckMethodDialog(onCheck, this);
 }
 
 void TRuleFactory::bsSkinButton1Click()
 {
-    AddEventLine(events, this);
+    addEventLine(events, this);
 }
 
 void TRuleFactory::bsSkinButton2Click()
 {
-    RemoveEventLine(events, this);
+    removeEventLine(events, this);
 }
 
 void TRuleFactory::bsSkinButton3Click()
 {
     RuleControlName = realName->text();
-    TRulesChoose *chooser = GetRulesChoose();
+    TRulesChoose *chooser = getRulesChoose();
     chooser->Model = Model;
     if (chooser->exec() != QDialog::Accepted || chooser->rulesList->currentText().isEmpty())
         return;
-    QStringList lines = TextLines(rules->toPlainText());
+    QStringList lines = textLines(rules->toPlainText());
     lines << RuleLine(ChosenRuleName, chooser->message->text(), chooser->params->text(), chooser->isWarn->isChecked());
-    rules->setPlainText(LinesText(lines));
+    rules->setPlainText(linesText(lines));
 }
 
-TRuleFactory *GetRuleFactory()
+TRuleFactory *getRuleFactory()
 {
-    return CreateOnFirstUse<TRuleFactory, RuleFactory>();
+    return createOnFirstUse<TRuleFactory, RuleFactory>();
 }
 
-bool EditFieldRule(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
-                   const QString &Description, bool PageShowTeach, bool PageShowRight, TModelCode *Model,
+bool editFieldRule(TStringArr &settings, QStringList &rules, QStringList &events, bool &needCheck,
+                   const QString &description, bool pageShowTeach, bool pageShowRight, TModelCode *model,
                    QWidget *parent)
 {
     Q_UNUSED(parent);
-    TRuleFactory *editor = GetRuleFactory();
-    editor->Model = Model;
-    editor->Fill(Settings, Rules, Events, NeedCheck, Description, PageShowTeach, PageShowRight);
+    TRuleFactory *editor = getRuleFactory();
+    editor->Model = model;
+    editor->fill(settings, rules, events, needCheck, description, pageShowTeach, pageShowRight);
     if (editor->exec() != QDialog::Accepted)
         return false;
-    editor->Store(Settings, Rules, Events, NeedCheck, PageShowTeach, PageShowRight);
+    editor->store(settings, rules, events, needCheck, pageShowTeach, pageShowRight);
     return true;
 }

@@ -19,12 +19,12 @@ class QTimer;
 
 // ---- The attention frame -----------------------------------------------------
 // A red outline, 2 pixels wide and not filled, that blinks wide and narrow.
-class TAttentionShape : public QFrame
+class AttentionShape : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit TAttentionShape(QWidget *parent = nullptr);
+    explicit AttentionShape(QWidget *parent = nullptr);
     int Tag = 0; // blink step counter, kept between showings
 
 protected:
@@ -43,10 +43,10 @@ public:
     // "realName" when that value is missing or empty (this stays even when the
     // dialog is then cancelled); Store empties Settings and writes the field-level
     // keys, comparing the message switches with the page's boxes.
-    void Fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
-              const QString &Description, bool PageShowTeach, bool PageShowRight);
-    void Store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
-               bool PageShowTeach, bool PageShowRight) const;
+    void fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
+              const QString &Description, bool pageShowTeach, bool pageShowRight);
+    void store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+               bool pageShowTeach, bool pageShowRight) const;
 
     // The module whose fields the comparison dialog of the rule chooser offers;
     // nothing means the wizard's module.
@@ -82,7 +82,7 @@ public:
     QPlainTextEdit *rules = nullptr;
     QPushButton *bsSkinButton3 = nullptr;
     QCheckBox *needCheck = nullptr;
-    TAttentionShape *Shape = nullptr;
+    AttentionShape *Shape = nullptr;
     QLabel *bsSkinStdLabel2 = nullptr;
     QPushButton *bsSkinButton4 = nullptr; // "确定"
     QPushButton *bsSkinButton5 = nullptr; // "取消"
@@ -98,14 +98,14 @@ protected:
 
 // The one editor, created on first use and kept until the program ends.
 extern TRuleFactory *RuleFactory;
-TRuleFactory *GetRuleFactory();
+TRuleFactory *getRuleFactory();
 
 // Runs the editor for one field of the form grid: fill, show modally, and on
 // "确定" store the result back into the four references. Returns true on
 // "确定". After "取消" only a missing "realName" has been filled in from
-// Description. PageShowTeach/PageShowRight are the page's boxes
+// Description. pageShowTeach/pageShowRight are the page's boxes
 // "showTeachMessage"/"showRightMessage"; Model is the module (for the rule
 // chooser's comparison lists).
-bool EditFieldRule(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
-                   const QString &Description, bool PageShowTeach, bool PageShowRight,
-                   TModelCode *Model = nullptr, QWidget *parent = nullptr);
+bool editFieldRule(TStringArr &settings, QStringList &rules, QStringList &events, bool &needCheck,
+                   const QString &description, bool pageShowTeach, bool pageShowRight,
+                   TModelCode *model = nullptr, QWidget *parent = nullptr);

@@ -37,11 +37,11 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RulesChoose"));
     setWindowTitle(QStringLiteral("选择规则"));
-    UseDialogFrame(this);
+    useDialogFrame(this);
 
-    bsSkinGroupBox2 = NewGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("规则设置"), this);
-    rulesList = NewList(QStringLiteral("rulesList"), bsSkinGroupBox2, 240);
-    bsSkinButton1 = NewDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("选择、增加"), bsSkinGroupBox2);
+    bsSkinGroupBox2 = newGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("规则设置"), this);
+    rulesList = newList(QStringLiteral("rulesList"), bsSkinGroupBox2, 240);
+    bsSkinButton1 = newDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("选择、增加"), bsSkinGroupBox2);
     HelpLable = new QLabel(bsSkinGroupBox2);
     HelpLable->setObjectName(QStringLiteral("HelpLable"));
     HelpLable->setWordWrap(true);
@@ -49,10 +49,10 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
     HelpLable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HelpLable->setTextFormat(Qt::PlainText);
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("调整"), bsSkinGroupBox2);
-    params = NewEdit(QStringLiteral("params"), bsSkinGroupBox1);
-    message = NewEdit(QStringLiteral("message"), bsSkinGroupBox1);
-    isWarn = NewCheck(QStringLiteral("isWarn"), QStringLiteral("规则验证不通过时是警告而不是错误"), false, bsSkinGroupBox1);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("调整"), bsSkinGroupBox2);
+    params = newEdit(QStringLiteral("params"), bsSkinGroupBox1);
+    message = newEdit(QStringLiteral("message"), bsSkinGroupBox1);
+    isWarn = newCheck(QStringLiteral("isWarn"), QStringLiteral("规则验证不通过时是警告而不是错误"), false, bsSkinGroupBox1);
     auto *adjust = new QFormLayout(bsSkinGroupBox1);
     adjust->addRow(QStringLiteral("参数："), params);
     adjust->addRow(QStringLiteral("消息："), message);
@@ -71,8 +71,8 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
     group->addLayout(help);
     group->addWidget(bsSkinGroupBox1);
 
-    Button2 = NewDialogButton(QStringLiteral("Button2"), QStringLiteral("确定"), this);
-    bsSkinButton3 = NewDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("取消"), this);
+    Button2 = newDialogButton(QStringLiteral("Button2"), QStringLiteral("确定"), this);
+    bsSkinButton3 = newDialogButton(QStringLiteral("bsSkinButton3"), QStringLiteral("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button2);
@@ -93,7 +93,7 @@ TRulesChoose::TRulesChoose(QWidget *parent) : QDialog(parent)
 
 void TRulesChoose::FormCreate()
 {
-    RunGuarded([this] { LoadRules(); });
+    runGuarded([this] { LoadRules(); });
     FormShow();
 }
 
@@ -101,7 +101,7 @@ void TRulesChoose::LoadRules()
 {
     RuleNames.clear();
     RuleCaptions.clear();
-    const QDomDocument doc = LoadServerXml(QStringLiteral("rules.xml"));
+    const QDomDocument doc = loadServerXml(QStringLiteral("rules.xml"));
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString name = e.attribute(QStringLiteral("name"));
         const QString caption = e.attribute(QStringLiteral("value"));
@@ -126,7 +126,7 @@ void TRulesChoose::FormShow()
 void TRulesChoose::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnOpener(this);
+    centerOnOpener(this);
     QDialog::showEvent(event);
 }
 
@@ -143,7 +143,7 @@ void TRulesChoose::Button1Click()
         return;
     }
     // a failure (the illegal characters' list) skips the enabling below
-    if (!RunGuarded([this] { ChooseRule(); }))
+    if (!runGuarded([this] { chooseRule(); }))
         return;
     params->setEnabled(true);
     message->setEnabled(true);
@@ -153,12 +153,12 @@ void TRulesChoose::Button1Click()
 
 namespace {
 
-QString Lines(const QStringList &lines)
+QString lines(const QStringList &lines)
 {
     return lines.join(QLatin1Char('\n'));
 }
 
-void Editable(QLineEdit *params, bool paramsEditable, QLineEdit *message)
+void editable(QLineEdit *params, bool paramsEditable, QLineEdit *message)
 {
     params->setReadOnly(!paramsEditable);
     message->setReadOnly(false);
@@ -166,7 +166,7 @@ void Editable(QLineEdit *params, bool paramsEditable, QLineEdit *message)
 
 } // namespace
 
-void TRulesChoose::ChooseRule()
+void TRulesChoose::chooseRule()
 {
     const QString caption = rulesList->currentText();
     const qsizetype at = RuleCaptions.indexOf(QRegularExpression(
@@ -177,79 +177,79 @@ void TRulesChoose::ChooseRule()
     const QString &N = RuleControlName;
 
     if (key == QStringLiteral("must")) {
-        Editable(params, false, message);
-        HelpLable->setText(Lines({QStringLiteral("不需要参数！"), QStringLiteral("默认消息：请输入") + N}));
+        editable(params, false, message);
+        HelpLable->setText(lines({QStringLiteral("不需要参数！"), QStringLiteral("默认消息：请输入") + N}));
     } else if (key == QStringLiteral("trimCheck")) {
-        Editable(params, false, message);
-        HelpLable->setText(Lines({QStringLiteral("不需要参数！"), QStringLiteral("默认消息：") + N + QStringLiteral("不能输入空格！")}));
+        editable(params, false, message);
+        HelpLable->setText(lines({QStringLiteral("不需要参数！"), QStringLiteral("默认消息：") + N + QStringLiteral("不能输入空格！")}));
     } else if (key == QStringLiteral("types")) {
-        TTypesForm *dialog = GetTypesForm();
+        TTypesForm *dialog = getTypesForm();
         if (dialog->exec() == QDialog::Accepted) {
-            Editable(params, true, message);
+            editable(params, true, message);
             const int i = dialog->types->currentIndex();
             if (i >= 0 && i < TypeNames.size() && i < TypeMessages.size()) {
                 params->setText(TypeNames.at(i));
-                HelpLable->setText(Lines({QStringLiteral("这是一些自定义正则表达式！"), QStringLiteral("默认消息") + TypeMessages.at(i)}));
+                HelpLable->setText(lines({QStringLiteral("这是一些自定义正则表达式！"), QStringLiteral("默认消息") + TypeMessages.at(i)}));
             }
         }
     } else if (key == QStringLiteral("illegal")) {
-        Editable(params, true, message);
+        editable(params, true, message);
         const QStringList illegal = LoadServerList(QStringLiteral("illegal.txt"), CoderPath);
         if (illegal.size() < 2)
             throw CoderError(QStringLiteral("illegal.txt至少要有两行！"));
-        HelpLable->setText(Lines({QStringLiteral("参数是非法字符！"), QStringLiteral("默认消息：") + N + illegal.at(1),
+        HelpLable->setText(lines({QStringLiteral("参数是非法字符！"), QStringLiteral("默认消息：") + N + illegal.at(1),
                                   QStringLiteral("默认参数：") + illegal.at(0)}));
     } else if (key == QStringLiteral("compareLength") || key == QStringLiteral("compareValue")
                || key == QStringLiteral("chooseCompare")) {
-        AppendComparison();
+        appendComparison();
         const QString example = key == QStringLiteral("compareLength")
                                     ? QStringLiteral("选择比较方式是>=,message是用户名的长度不能小于5")
                                 : key == QStringLiteral("compareValue")
                                     ? QStringLiteral("选择比较方式是>=,message是用户名不能小于5")
                                     : QStringLiteral("选择比较方式是>=,message是用户名的选择个数不能小于5");
-        HelpLable->setText(Lines({QStringLiteral("参数是一个数组！"), QStringLiteral("默认的message例如"), example,
+        HelpLable->setText(lines({QStringLiteral("参数是一个数组！"), QStringLiteral("默认的message例如"), example,
                                   QStringLiteral("如果选择的比较方式是大于，那消息就是不能小于等于")}));
     } else if (key == QStringLiteral("suffix")) {
-        Editable(params, true, message);
-        HelpLable->setText(Lines({QStringLiteral("params中输入文件类型，多个类型用英文逗号分隔"),
+        editable(params, true, message);
+        HelpLable->setText(lines({QStringLiteral("params中输入文件类型，多个类型用英文逗号分隔"),
                                   QStringLiteral("默认消息:") + N + QStringLiteral("文件类型错误,请选择后缀名为xxx的文件")}));
     } else if (key == QStringLiteral("unsuffix")) {
-        Editable(params, true, message);
-        HelpLable->setText(Lines({QStringLiteral("params中输入文件类型，多个类型用英文逗号分隔"),
+        editable(params, true, message);
+        HelpLable->setText(lines({QStringLiteral("params中输入文件类型，多个类型用英文逗号分隔"),
                                   QStringLiteral("默认消息:") + N + QStringLiteral("文件类型错误,不能选择后缀名为xxx的文件")}));
     } else if (key == QStringLiteral("regular")) {
         const QString expression = Dialogs::input(QStringLiteral("请输入自定义正则表达式！"), QStringLiteral("正则表达式："),
                                                   QString(), this);
         if (!expression.isEmpty()) {
-            Editable(params, true, message);
-            params->setText(AppendParamItem(params->text(), QLatin1Char('\'') + expression + QLatin1Char('\'')));
+            editable(params, true, message);
+            params->setText(appendParamItem(params->text(), QLatin1Char('\'') + expression + QLatin1Char('\'')));
         }
         HelpLable->setText(QStringLiteral("参数是一个数组"));
     } else if (key == QStringLiteral("dwr")) {
-        Editable(params, true, message);
-        HelpLable->setText(Lines({QStringLiteral("参数dwr调用方法，如DWRBaseClass.checkObjcect(v1,v2,v3)"),
+        editable(params, true, message);
+        HelpLable->setText(lines({QStringLiteral("参数dwr调用方法，如DWRBaseClass.checkObjcect(v1,v2,v3)"),
                                   QStringLiteral("如果是控件的内容，请加^,如DWRBaseClass.checkObjcect(name^,name2^)"),
                                   QStringLiteral("输入的") + N + QStringLiteral("已经存在！")}));
     } else if (key == QStringLiteral("method")) {
-        Editable(params, true, message);
-        HelpLable->setText(Lines({QStringLiteral("自定义方法需要返回boolean值"),
+        editable(params, true, message);
+        HelpLable->setText(lines({QStringLiteral("自定义方法需要返回boolean值"),
                                   QStringLiteral("默认消息：") + N + QStringLiteral("输入错误！")}));
     }
 }
 
-void TRulesChoose::AppendComparison()
+void TRulesChoose::appendComparison()
 {
-    TCompareForm *dialog = GetCompareForm();
+    TCompareForm *dialog = getCompareForm();
     dialog->Model = Model;
     if (dialog->exec() != QDialog::Accepted)
         return;
-    Editable(params, true, message);
-    params->setText(AppendParamItem(params->text(), CompareItem(dialog->action->currentText(),
+    editable(params, true, message);
+    params->setText(appendParamItem(params->text(), compareItem(dialog->action->currentText(),
                                                                 dialog->CPname->currentText(),
                                                                 dialog->realName->currentText())));
 }
 
-TRulesChoose *GetRulesChoose()
+TRulesChoose *getRulesChoose()
 {
-    return CreateOnFirstUse<TRulesChoose, RulesChoose>();
+    return createOnFirstUse<TRulesChoose, RulesChoose>();
 }

@@ -55,10 +55,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void ChooseRule();
-    void AppendComparison();
+    void chooseRule();
+    void appendComparison();
 };
 
 // The one chooser, created on first use and kept until the program ends.
 extern TRulesChoose *RulesChoose;
-TRulesChoose *GetRulesChoose();
+TRulesChoose *getRulesChoose();

@@ -25,31 +25,31 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFormRowArrays FormArrays;
+FormRowArrays formArrays;
 
 namespace {
 
-QStringList Titles()
+QStringList titles()
 {
     return {QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段"), QStringLiteral("显示方式"),
             QStringLiteral("时间控件格式")};
 }
 
-QString DateType() { return QStringLiteral("时间控件文本框"); }
+QString dateType() { return QStringLiteral("时间控件文本框"); }
 
 // A history file's entries replace the box's items; the box keeps its text when
 // the file is missing or holds nothing.
 void LoadHistory(QComboBox *Box, const QString &Name)
 {
     const QString text = Box->currentText();
-    LoadComboItems(Box, HistoryFile(Name));
+    LoadComboItems(Box, historyFile(Name));
     if (Box->count() == 0)
         Box->setEditText(text);
 }
 
 } // namespace
 
-QStringList FormShowTypes()
+QStringList formShowTypes()
 {
     return {QStringLiteral("普通文本框"), QStringLiteral("树形菜单文本框"), QStringLiteral("时间控件文本框"),
             QStringLiteral("隐藏域"),     QStringLiteral("文本域"),         QStringLiteral("下拉框"),
@@ -59,7 +59,7 @@ QStringList FormShowTypes()
 // ---- The page -------------------------------------------------------------------
 
 TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
-    : TWizardPage(parent), m_model(model)
+    : WizardPage(parent), m_model(model)
 {
     setObjectName(QStringLiteral("ThreeModel"));
 
@@ -70,24 +70,24 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     bsSkinLabel2->setFont(title);
 
     // Page-level validation defaults.
-    bsSkinExPanel1 = NewGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("表单验证设置"), this);
-    showRightMessage = NewCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false,
+    bsSkinExPanel1 = newGroup(QStringLiteral("bsSkinExPanel1"), QStringLiteral("表单验证设置"), this);
+    showRightMessage = newCheck(QStringLiteral("showRightMessage"), QStringLiteral("是否显示正确信息"), false,
                                 bsSkinExPanel1);
-    rightMessage = NewEditBox(QStringLiteral("rightMessage"), bsSkinExPanel1);
-    showTeachMessage = NewCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false,
+    rightMessage = newEditBox(QStringLiteral("rightMessage"), bsSkinExPanel1);
+    showTeachMessage = newCheck(QStringLiteral("showTeachMessage"), QStringLiteral("是否显示提示信息"), false,
                                 bsSkinExPanel1);
-    teachMessage = NewEditBox(QStringLiteral("teachMessage"), bsSkinExPanel1);
-    hipTop = NewEditBox(QStringLiteral("hipTop"), bsSkinExPanel1);
-    onCheck = NewEditBox(QStringLiteral("onCheck"), bsSkinExPanel1);
+    teachMessage = newEditBox(QStringLiteral("teachMessage"), bsSkinExPanel1);
+    hipTop = newEditBox(QStringLiteral("hipTop"), bsSkinExPanel1);
+    onCheck = newEditBox(QStringLiteral("onCheck"), bsSkinExPanel1);
     // the boxes follow their switches, unchecked at start
     rightMessage->setEnabled(false);
     teachMessage->setEnabled(false);
 
-    bsSkinGroupBox2 = NewGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("事件"), bsSkinExPanel1);
+    bsSkinGroupBox2 = newGroup(QStringLiteral("bsSkinGroupBox2"), QStringLiteral("事件"), bsSkinExPanel1);
     events = new QListWidget(bsSkinGroupBox2);
     events->setObjectName(QStringLiteral("events"));
-    bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox2);
-    bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox2);
+    bsSkinButton1 = newButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinGroupBox2);
+    bsSkinButton2 = newButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinGroupBox2);
     auto *eventButtons = new QVBoxLayout;
     eventButtons->addWidget(bsSkinButton1);
     eventButtons->addWidget(bsSkinButton2);
@@ -112,7 +112,7 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     settings->setColumnStretch(2, 1);
 
     // The form fields.
-    bsSkinExPanel2 = NewGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("表单内容"), this);
+    bsSkinExPanel2 = newGroup(QStringLiteral("bsSkinExPanel2"), QStringLiteral("表单内容"), this);
     formList = new QTableWidget(0, 5, bsSkinExPanel2);
     formList->setObjectName(QStringLiteral("formList"));
     formList->setColumnWidth(0, 48);
@@ -120,13 +120,13 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     formList->setColumnWidth(2, 200);
     formList->setColumnWidth(3, 160);
     formList->horizontalHeader()->setStretchLastSection(true);
-    bsSkinButton4 = NewButton(QStringLiteral("bsSkinButton4"), QStringLiteral("增加"), bsSkinExPanel2);
-    bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("删除"), bsSkinExPanel2);
-    bsSkinButton5 = NewButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinExPanel2);
+    bsSkinButton4 = newButton(QStringLiteral("bsSkinButton4"), QStringLiteral("增加"), bsSkinExPanel2);
+    bsSkinButton3 = newButton(QStringLiteral("bsSkinButton3"), QStringLiteral("删除"), bsSkinExPanel2);
+    bsSkinButton5 = newButton(QStringLiteral("bsSkinButton5"), QStringLiteral("定义取数"), bsSkinExPanel2);
     bsSkinButton5->setEnabled(false);
-    bsSkinButton6 = NewButton(QStringLiteral("bsSkinButton6"), QStringLiteral("验证规则设置"), bsSkinExPanel2);
-    bsSkinButton7 = NewButton(QStringLiteral("bsSkinButton7"), QStringLiteral("上移"), bsSkinExPanel2);
-    bsSkinButton8 = NewButton(QStringLiteral("bsSkinButton8"), QStringLiteral("下移"), bsSkinExPanel2);
+    bsSkinButton6 = newButton(QStringLiteral("bsSkinButton6"), QStringLiteral("验证规则设置"), bsSkinExPanel2);
+    bsSkinButton7 = newButton(QStringLiteral("bsSkinButton7"), QStringLiteral("上移"), bsSkinExPanel2);
+    bsSkinButton8 = newButton(QStringLiteral("bsSkinButton8"), QStringLiteral("下移"), bsSkinExPanel2);
     auto *gridButtons = new QHBoxLayout;
     for (QPushButton *b : {bsSkinButton4, bsSkinButton3, bsSkinButton5, bsSkinButton6, bsSkinButton7, bsSkinButton8})
         gridButtons->addWidget(b);
@@ -148,22 +148,22 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     layout->addWidget(bsSkinExPanel1);
     layout->addWidget(bsSkinExPanel2, 1);
 
-    Grid = new TWizardGrid(formList, this);
-    Grid->SetTitles(Titles());
+    Grid = new WizardGrid(formList, this);
+    Grid->setTitles(titles());
     // the date format only on date-picker rows
-    Grid->FreeText = [this](int col, int row) {
-        return col == 1 || (col == 4 && Grid->Cell(3, row) == DateType());
+    Grid->freeText = [this](int col, int row) {
+        return col == 1 || (col == 4 && Grid->cell(3, row) == dateType());
     };
-    FieldEditor = new TGridEditor(proList);
-    ShowTypeEditor = new TGridEditor(showTypeList);
-    ShowTypeEditor->SetItems(FormShowTypes());
-    Grid->SetEditor(2, FieldEditor);
-    Grid->SetEditor(3, ShowTypeEditor);
-    Grid->AddArray(&FormArrays.FormChecks);
-    FormArrays.Fetch.Attach(*Grid);
-    Grid->OnSelectCell = [this](int, int row) { UpdateFetchButton(row); };
-    FieldEditor->OnClose = [this](TWizardGrid *, const QString &) { proListExit(); };
-    ShowTypeEditor->OnClose = [this](TWizardGrid *, const QString &) { showTypeListExit(); };
+    FieldEditor = new GridEditor(proList);
+    ShowTypeEditor = new GridEditor(showTypeList);
+    ShowTypeEditor->setItems(formShowTypes());
+    Grid->setEditor(2, FieldEditor);
+    Grid->setEditor(3, ShowTypeEditor);
+    Grid->addArray(&formArrays.formChecks);
+    formArrays.fetch.attach(*Grid);
+    Grid->onSelectCell = [this](int, int row) { updateFetchButton(row); };
+    FieldEditor->onClose = [this](WizardGrid *, const QString &) { proListExit(); };
+    ShowTypeEditor->onClose = [this](WizardGrid *, const QString &) { showTypeListExit(); };
 
     connectGuarded(bsSkinButton4, &QPushButton::clicked, this, &TThreeModel::bsSkinButton4Click);
     connectGuarded(bsSkinButton3, &QPushButton::clicked, this, &TThreeModel::bsSkinButton3Click);
@@ -176,7 +176,7 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
     // a check state set by the program acts as a click does
     connectGuarded(showRightMessage, &QCheckBox::toggled, this, &TThreeModel::showRightMessageClick);
     connectGuarded(showTeachMessage, &QCheckBox::toggled, this, &TThreeModel::showTeachMessageClick);
-    OnEnter(onCheck, [this] { RunGuarded([this] { onCheckEnter(); }); });
+    onEnter(onCheck, [this] { runGuarded([this] { onCheckEnter(); }); });
 }
 
 // ---- Init -------------------------------------------------------------------------
@@ -187,37 +187,37 @@ void TThreeModel::InitPage()
     LoadHistory(teachMessage, QStringLiteral("teachMessage.txt"));
     LoadHistory(hipTop, QStringLiteral("hipTop.txt"));
     LoadHistory(onCheck, QStringLiteral("onCheck.txt"));
-    LoadListItems(events, HistoryFile(QStringLiteral("events.txt")));
+    LoadListItems(events, historyFile(QStringLiteral("events.txt")));
 
-    Grid->Reset();
-    FieldEditor->SetItems(m_model->FieldNames);
+    Grid->reset();
+    FieldEditor->setItems(m_model->FieldNames);
 
-    for (const TPrototypePtr &field : m_model->Prototypes.Values) {
+    for (const PrototypePtr &field : m_model->Prototypes.Values) {
         if (!field || !field->Own)
             continue;
-        Grid->AddRow({field->Label, field->Name,
+        Grid->addRow({field->Label, field->Name,
                       field->Kind == QLatin1String("property") ? QStringLiteral("普通文本框") : QStringLiteral("隐藏域"),
                       QString()});
     }
-    UpdateFetchButton(Grid->Row());
+    updateFetchButton(Grid->Row());
 }
 
 // ---- Cell selection and editors ------------------------------------------------------
 
-void TThreeModel::formListSelectCell(int ACol, int ARow)
+void TThreeModel::formListSelectCell(int aCol, int aRow)
 {
-    Grid->SelectCell(ACol, ARow);
+    Grid->selectCell(aCol, aRow);
 }
 
 // Run after the editor has written the chosen field.
 void TThreeModel::proListExit()
 {
     const int r = Grid->Row();
-    if (r < 1 || !Grid->Cell(1, r).isEmpty())
+    if (r < 1 || !Grid->cell(1, r).isEmpty())
         return;
-    const TPrototypePtr field = m_model->Prototypes.Get(Grid->Cell(2, r));
+    const PrototypePtr field = m_model->Prototypes.Get(Grid->cell(2, r));
     if (field)
-        Grid->SetCell(1, r, field->Label);
+        Grid->setCell(1, r, field->Label);
 }
 
 // Run after the editor has written the chosen display type.
@@ -226,55 +226,55 @@ void TThreeModel::showTypeListExit()
     const int r = Grid->Row();
     if (r < 1)
         return;
-    if (Grid->Cell(3, r) == DateType()) {
-        if (Grid->Cell(4, r).isEmpty())
-            Grid->SetCell(4, r, QStringLiteral("yyyy-MM-dd"));
+    if (Grid->cell(3, r) == dateType()) {
+        if (Grid->cell(4, r).isEmpty())
+            Grid->setCell(4, r, QStringLiteral("yyyy-MM-dd"));
     } else {
-        Grid->SetCell(4, r, QString());
+        Grid->setCell(4, r, QString());
     }
-    UpdateFetchButton(r);
+    updateFetchButton(r);
 }
 
-void TThreeModel::UpdateFetchButton(int ARow)
+void TThreeModel::updateFetchButton(int aRow)
 {
-    bsSkinButton5->setEnabled(FetchesData(Grid->Cell(3, ARow)));
+    bsSkinButton5->setEnabled(fetchesData(Grid->cell(3, aRow)));
 }
 
 // ---- Row operations -------------------------------------------------------------------
 
 void TThreeModel::bsSkinButton4Click()
 {
-    Grid->AddRow({QString(), QString(), QStringLiteral("普通文本框"), QString()});
+    Grid->addRow({QString(), QString(), QStringLiteral("普通文本框"), QString()});
 }
 
 void TThreeModel::bsSkinButton3Click()
 {
-    Grid->DeleteRow();
+    Grid->deleteRow();
 }
 
 void TThreeModel::bsSkinButton7Click()
 {
-    Grid->MoveUp();
+    Grid->moveUp();
 }
 
 void TThreeModel::bsSkinButton8Click()
 {
-    Grid->MoveDown();
+    Grid->moveDown();
 }
 
 // The parent-id box is for query conditions only.
 void TThreeModel::bsSkinButton5Click()
 {
-    Grid->DefineFetching(FormArrays.Fetch, m_model, false, false);
+    Grid->defineFetching(formArrays.fetch, m_model, false, false);
 }
 
 void TThreeModel::bsSkinButton6Click()
 {
     const int r = Grid->Row();
-    if (r < 1 || r > FormArrays.FormChecks.Count())
+    if (r < 1 || r > formArrays.formChecks.Count())
         return;
-    TCheckRule &check = *FormArrays.FormChecks[r - 1];
-    EditFieldRule(check.Settings, check.Rules, check.Events, check.NeedCheck, Grid->Cell(1, r),
+    TCheckRule &check = *formArrays.formChecks[r - 1];
+    editFieldRule(check.Settings, check.Rules, check.Events, check.NeedCheck, Grid->cell(1, r),
                   showTeachMessage->isChecked(), showRightMessage->isChecked(), m_model, this);
 }
 
@@ -292,45 +292,45 @@ void TThreeModel::showTeachMessageClick()
 
 void TThreeModel::onCheckEnter()
 {
-    RunCheckMethodDialog(onCheck, this);
+    runCheckMethodDialog(onCheck, this);
 }
 
 void TThreeModel::bsSkinButton1Click()
 {
-    AddEventLine(events, this);
+    addEventLine(events, this);
 }
 
 void TThreeModel::bsSkinButton2Click()
 {
-    RemoveEventLine(events, this);
+    removeEventLine(events, this);
 }
 
 // ---- The check ------------------------------------------------------------------------------
 
 bool TThreeModel::CheckPage(QString &Msg)
 {
-    TFormPageInput page;
-    page.ShowRightMessage = showRightMessage->isChecked();
-    page.RightMessage = rightMessage->currentText();
-    page.ShowTeachMessage = showTeachMessage->isChecked();
-    page.TeachMessage = teachMessage->currentText();
-    page.OnCheck = onCheck->currentText();
-    page.Events = ListEntries(events);
+    FormPageInput page;
+    page.showRightMessage = showRightMessage->isChecked();
+    page.rightMessage = rightMessage->currentText();
+    page.showTeachMessage = showTeachMessage->isChecked();
+    page.teachMessage = teachMessage->currentText();
+    page.onCheck = onCheck->currentText();
+    page.Events = listEntries(events);
     for (int r = 1; r < Grid->RowCount(); ++r)
-        page.Rows << Grid->RowCells(r);
+        page.rows << Grid->rowCells(r);
     int lastRow = 0;
-    const bool ok = CheckFormPage(*m_model, page, FormArrays, Msg, lastRow,
+    const bool ok = checkFormPage(*m_model, page, formArrays, Msg, lastRow,
                                   [](const QString &text) { return Dialogs::confirm(text); });
     if (lastRow > 0)
-        Grid->SetCurrent(lastRow, -1, true);
+        Grid->setCurrent(lastRow, -1, true);
     if (!ok)
         return false;
 
     // remember the boxes' texts and the page events
-    RememberHistories({{rightMessage, QStringLiteral("rightMessage.txt")},
+    rememberHistories({{rightMessage, QStringLiteral("rightMessage.txt")},
                        {teachMessage, QStringLiteral("teachMessage.txt")},
                        {hipTop, QStringLiteral("hipTop.txt")},
                        {onCheck, QStringLiteral("onCheck.txt")}});
-    Gbk::writeLines(HistoryFile(QStringLiteral("events.txt")), ListEntries(events));
+    Gbk::writeLines(historyFile(QStringLiteral("events.txt")), listEntries(events));
     return true;
 }

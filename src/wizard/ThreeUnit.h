@@ -18,13 +18,13 @@ class QPushButton;
 class QTableWidget;
 
 // The per-row data of "formList", one set per process.
-extern TFormRowArrays FormArrays;
+extern FormRowArrays formArrays;
 
 // The nine display types of a form field, in the order of the editor.
-QStringList FormShowTypes();
+QStringList formShowTypes();
 
 // ---- The page "表单页面" ---------------------------------------------------------
-class TThreeModel : public TWizardPage
+class TThreeModel : public WizardPage
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ public:
     bool CheckPage(QString &Msg) override;
 
     // Handlers.
-    void formListSelectCell(int ACol, int ARow);
+    void formListSelectCell(int aCol, int aRow);
     void proListExit();
     void showTypeListExit();
     void bsSkinButton4Click(); // add a row
@@ -51,9 +51,9 @@ public:
     void bsSkinButton2Click(); // remove the selected page event
 
     // The grid workings of "formList".
-    TWizardGrid *Grid = nullptr;
-    TGridEditor *FieldEditor = nullptr;
-    TGridEditor *ShowTypeEditor = nullptr;
+    WizardGrid *Grid = nullptr;
+    GridEditor *FieldEditor = nullptr;
+    GridEditor *ShowTypeEditor = nullptr;
 
     QLabel *bsSkinLabel2 = nullptr;
     QGroupBox *bsSkinExPanel1 = nullptr;
@@ -79,7 +79,7 @@ public:
     QComboBox *showTypeList = nullptr;
 
 private:
-    void UpdateFetchButton(int ARow);
+    void updateFetchButton(int aRow);
 
     TModelCode *m_model = nullptr;
 };

@@ -20,7 +20,7 @@ class QTableWidget;
 
 // Wizard page "列表页面": the columns of the module's list page with their
 // display options, and the query conditions the list page offers.
-class TTwoModel : public TWizardPage
+class TTwoModel : public WizardPage
 {
     Q_OBJECT
 
@@ -75,22 +75,22 @@ public:
     QComboBox *showTypeList = nullptr;
 
     // The grid workings of the two grids and their in-place editors.
-    TWizardGrid *ListGrid = nullptr;
-    TWizardGrid *CondGrid = nullptr;
-    TGridEditor *proListEditor = nullptr;
-    TGridEditor *orderBoxEditor = nullptr;
-    TGridEditor *eqsListEditor = nullptr;
-    TGridEditor *showTypeListEditor = nullptr;
+    WizardGrid *ListGrid = nullptr;
+    WizardGrid *CondGrid = nullptr;
+    GridEditor *proListEditor = nullptr;
+    GridEditor *orderBoxEditor = nullptr;
+    GridEditor *eqsListEditor = nullptr;
+    GridEditor *showTypeListEditor = nullptr;
 
     // Per-row data fetching of the list rows (ListStaticData, ListServices,
     // ListDicCodes, ListFetchModes) and of the condition rows (Cond...).
-    TFetchArrays ListFetch;
-    TFetchArrays CondFetch;
+    FetchArrays ListFetch;
+    FetchArrays CondFetch;
 
 private:
-    void proListExit(TWizardGrid *owner, const QString &chosen);
+    void proListExit(WizardGrid *owner, const QString &chosen);
     void showTypeListExit();
-    void UpdateCondFetchButton(int row);
+    void updateCondFetchButton(int row);
 
     TModelCode *m_model = nullptr;
 };

@@ -23,15 +23,15 @@ TTypesForm::TTypesForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TypesForm"));
     setWindowTitle(QStringLiteral("选择类型"));
-    UseDialogFrame(this);
+    useDialogFrame(this);
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("类型设置"), this);
-    types = NewList(QStringLiteral("types"), bsSkinGroupBox1, 240);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("类型设置"), this);
+    types = newList(QStringLiteral("types"), bsSkinGroupBox1, 240);
     auto *group = new QVBoxLayout(bsSkinGroupBox1);
     group->addWidget(types);
 
-    bsSkinButton1 = NewDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("确定"), this);
-    bsSkinButton2 = NewDialogButton(QStringLiteral("bsSkinButton2"), QStringLiteral("取消"), this);
+    bsSkinButton1 = newDialogButton(QStringLiteral("bsSkinButton1"), QStringLiteral("确定"), this);
+    bsSkinButton2 = newDialogButton(QStringLiteral("bsSkinButton2"), QStringLiteral("取消"), this);
     connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::accept);
     connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -48,10 +48,10 @@ TTypesForm::TTypesForm(QWidget *parent) : QDialog(parent)
 
 void TTypesForm::FormCreate()
 {
-    RunGuarded([this] {
+    runGuarded([this] {
         TypeNames.clear();
         TypeMessages.clear();
-        const QDomDocument doc = LoadServerXml(QStringLiteral("types.xml"));
+        const QDomDocument doc = loadServerXml(QStringLiteral("types.xml"));
         for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             // a missing attribute reads as an empty text, as in "rules.xml"
             const QDomNode first = e.firstChild();
@@ -76,11 +76,11 @@ void TTypesForm::FormShow()
 void TTypesForm::showEvent(QShowEvent *event)
 {
     FormShow();
-    CenterOnScreen(this);
+    centerOnScreen(this);
     QDialog::showEvent(event);
 }
 
-TTypesForm *GetTypesForm()
+TTypesForm *getTypesForm()
 {
-    return CreateOnFirstUse<TTypesForm, TypesForm>();
+    return createOnFirstUse<TTypesForm, TypesForm>();
 }

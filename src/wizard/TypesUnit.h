@@ -33,4 +33,4 @@ protected:
 };
 
 extern TTypesForm *TypesForm;
-TTypesForm *GetTypesForm();
+TTypesForm *getTypesForm();

@@ -4,36 +4,36 @@
 
 // ---- text formats ----
 
-QString RuleLine(const QString &Key, const QString &Message, const QString &Params, bool IsWarn)
+QString RuleLine(const QString &Key, const QString &Message, const QString &params, bool isWarn)
 {
     QStringList members;
     if (!Message.isEmpty())
         members << QStringLiteral("message:'") + Message + QLatin1Char('\'');
-    if (!Params.isEmpty()) {
+    if (!params.isEmpty()) {
         // an array is written as it stands, any other text quoted
-        if (Params.contains(QLatin1Char(']')))
-            members << QStringLiteral("params:") + Params;
+        if (params.contains(QLatin1Char(']')))
+            members << QStringLiteral("params:") + params;
         else
-            members << QStringLiteral("params:'") + Params + QLatin1Char('\'');
+            members << QStringLiteral("params:'") + params + QLatin1Char('\'');
     }
-    if (IsWarn)
+    if (isWarn)
         members << QStringLiteral("isWarn:true");
     return Key + QStringLiteral(":{") + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-QString EventLine(const QString &Event, const QString &CheckMethod, const QString &Appends)
+QString EventLine(const QString &event, const QString &checkMethod, const QString &appends)
 {
-    if (Event.isEmpty())
+    if (event.isEmpty())
         return QString();
-    QString line = Event + QLatin1Char('>');
-    if (!CheckMethod.isEmpty())
-        line += CheckMethod + QLatin1Char(',');
-    return line + Appends;
+    QString line = event + QLatin1Char('>');
+    if (!checkMethod.isEmpty())
+        line += checkMethod + QLatin1Char(',');
+    return line + appends;
 }
 
-QString CheckMethodText(const QString &CheckMethod, const QString &Appends)
+QString checkMethodText(const QString &checkMethod, const QString &appends)
 {
-    return CheckMethod + QLatin1Char('>') + Appends;
+    return checkMethod + QLatin1Char('>') + appends;
 }
 
 namespace {
@@ -48,79 +48,79 @@ const QString kOnCheck = QStringLiteral("onCheck");
 const QString kYes = QStringLiteral("yes");
 const QString kNo = QStringLiteral("no");
 
-bool SwitchOf(const TStringArr &Settings, const QString &Key, bool PageBox)
+bool switchOf(const TStringArr &settings, const QString &key, bool pageBox)
 {
-    if (!Settings.Contains(Key))
-        return PageBox;
-    const QString value = Settings.Get(Key);
+    if (!settings.contains(key))
+        return pageBox;
+    const QString value = settings.Get(key);
     if (value == kYes)
         return true;
     if (value == kNo)
         return false;
-    return PageBox;
+    return pageBox;
 }
 
 // Only a deviation from the page's box is stored.
-void PutSwitch(TStringArr &Settings, const QString &Key, bool FieldBox, bool PageBox)
+void putSwitch(TStringArr &settings, const QString &key, bool fieldBox, bool pageBox)
 {
-    if (FieldBox && !PageBox)
-        Settings.Put(Key, kYes);
-    else if (!FieldBox && PageBox)
-        Settings.Put(Key, kNo);
+    if (fieldBox && !pageBox)
+        settings.Put(key, kYes);
+    else if (!fieldBox && pageBox)
+        settings.Put(key, kNo);
 }
 
 } // namespace
 
-TFieldSettings ReadFieldSettings(const TStringArr &Settings, bool PageShowTeach, bool PageShowRight)
+FieldSettings readFieldSettings(const TStringArr &settings, bool pageShowTeach, bool pageShowRight)
 {
-    TFieldSettings f;
-    f.RealName = Settings.Get(kRealName);
+    FieldSettings f;
+    f.realName = settings.Get(kRealName);
     // an empty value counts as a missing one
-    const QString valid = Settings.Get(kValid);
-    f.Valid = valid.isEmpty() || valid == kYes;
-    f.TeachMessage = Settings.Get(kTeachMessage);
-    f.RightMessage = Settings.Get(kRightMessage);
-    f.ShowTeachMessage = SwitchOf(Settings, kShowTeach, PageShowTeach);
-    f.ShowRightMessage = SwitchOf(Settings, kShowRight, PageShowRight);
-    f.OnCheck = Settings.Get(kOnCheck);
+    const QString valid = settings.Get(kValid);
+    f.valid = valid.isEmpty() || valid == kYes;
+    f.teachMessage = settings.Get(kTeachMessage);
+    f.rightMessage = settings.Get(kRightMessage);
+    f.showTeachMessage = switchOf(settings, kShowTeach, pageShowTeach);
+    f.showRightMessage = switchOf(settings, kShowRight, pageShowRight);
+    f.onCheck = settings.Get(kOnCheck);
     return f;
 }
 
-void WriteFieldSettings(TStringArr &Settings, const TFieldSettings &Field, bool PageShowTeach,
-                        bool PageShowRight)
+void writeFieldSettings(TStringArr &settings, const FieldSettings &field, bool pageShowTeach,
+                        bool pageShowRight)
 {
-    Settings.Clear();
-    Settings.Put(kRealName, Field.RealName);
-    if (!Field.Valid)
-        Settings.Put(kValid, kNo);
-    if (!Field.TeachMessage.isEmpty())
-        Settings.Put(kTeachMessage, Field.TeachMessage);
-    if (!Field.RightMessage.isEmpty())
-        Settings.Put(kRightMessage, Field.RightMessage);
-    PutSwitch(Settings, kShowTeach, Field.ShowTeachMessage, PageShowTeach);
-    PutSwitch(Settings, kShowRight, Field.ShowRightMessage, PageShowRight);
-    if (!Field.OnCheck.isEmpty())
-        Settings.Put(kOnCheck, Field.OnCheck);
+    settings.Clear();
+    settings.Put(kRealName, field.realName);
+    if (!field.valid)
+        settings.Put(kValid, kNo);
+    if (!field.teachMessage.isEmpty())
+        settings.Put(kTeachMessage, field.teachMessage);
+    if (!field.rightMessage.isEmpty())
+        settings.Put(kRightMessage, field.rightMessage);
+    putSwitch(settings, kShowTeach, field.showTeachMessage, pageShowTeach);
+    putSwitch(settings, kShowRight, field.showRightMessage, pageShowRight);
+    if (!field.onCheck.isEmpty())
+        settings.Put(kOnCheck, field.onCheck);
 }
 
-void WritePageSettings(TStringArr &Settings, const QString &TeachMessage, const QString &RightMessage,
-                       bool ShowTeach, bool ShowRight, const QString &OnCheck)
+void writePageSettings(TStringArr &settings, const QString &teachMessage, const QString &rightMessage,
+                       bool showTeach, bool showRight, const QString &onCheck)
 {
-    Settings.Clear();
-    if (!TeachMessage.isEmpty())
-        Settings.Put(kTeachMessage, TeachMessage);
-    if (!RightMessage.isEmpty())
-        Settings.Put(kRightMessage, RightMessage);
-    if (ShowTeach)
-        Settings.Put(kShowTeach, kYes);
-    if (ShowRight)
-        Settings.Put(kShowRight, kYes);
-    Settings.Put(kOnCheck, OnCheck);
+    settings.Clear();
+    if (!teachMessage.isEmpty())
+        settings.Put(kTeachMessage, teachMessage);
+    if (!rightMessage.isEmpty())
+        settings.Put(kRightMessage, rightMessage);
+    if (showTeach)
+        settings.Put(kShowTeach, kYes);
+    if (showRight)
+        settings.Put(kShowRight, kYes);
+    settings.Put(kOnCheck, onCheck);
 }
 
-QString AppendParamItem(const QString &Params, const QString &Item)
+QString appendParamItem(const QString &params, const QString &item)
 {
-    QString s = Params;
+    QString s = params;
     if (s.isEmpty()) {
         s = QStringLiteral("[");
     } else {
@@ -128,13 +128,13 @@ QString AppendParamItem(const QString &Params, const QString &Item)
         if (closing >= 0)
             s[closing] = QLatin1Char(',');
     }
-    return s + Item + QLatin1Char(']');
+    return s + item + QLatin1Char(']');
 }
 
-QString CompareItem(const QString &Operator, const QString &Object, const QString &TrueName)
+QString compareItem(const QString &operatorText, const QString &object, const QString &trueName)
 {
-    QString item = QLatin1Char('\'') + Operator + Object;
-    if (!TrueName.isEmpty())
-        item += QLatin1Char('|') + TrueName;
+    QString item = QLatin1Char('\'') + operatorText + object;
+    if (!trueName.isEmpty())
+        item += QLatin1Char('|') + trueName;
     return item + QLatin1Char('\'');
 }

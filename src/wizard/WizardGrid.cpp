@@ -14,17 +14,17 @@
 // ---- Per-row arrays ---------------------------------------------------------
 
 // The grid registers the arrays; the arrays themselves need no windows.
-void TFetchArrays::Attach(TWizardGrid &grid)
+void FetchArrays::attach(WizardGrid &grid)
 {
-    grid.AddArray(&StaticData);
-    grid.AddArray(&Services);
-    grid.AddArray(&DicCodes);
-    grid.AddArray(&FetchModes);
+    grid.addArray(&StaticData);
+    grid.addArray(&services);
+    grid.addArray(&dicCodes);
+    grid.addArray(&FetchModes);
 }
 
 // ---- In-place editors -------------------------------------------------------
 
-TGridEditor::TGridEditor(QComboBox *box)
+GridEditor::GridEditor(QComboBox *box)
     : QObject(box), Box(box)
 {
     Box->setEditable(false);
@@ -32,7 +32,7 @@ TGridEditor::TGridEditor(QComboBox *box)
     Box->installEventFilter(this);
 }
 
-void TGridEditor::SetItems(const QStringList &items)
+void GridEditor::setItems(const QStringList &items)
 {
     const QSignalBlocker block(Box);
     Box->clear();
@@ -40,9 +40,9 @@ void TGridEditor::SetItems(const QStringList &items)
     Box->setCurrentIndex(-1);
 }
 
-void TGridEditor::Open(TWizardGrid *grid, int col, int row)
+void GridEditor::Open(WizardGrid *grid, int col, int row)
 {
-    QTableWidget *table = grid->Table;
+    QTableWidget *table = grid->table;
     QTableWidgetItem *item = table->item(row - 1, col);
     if (item)
         table->scrollToItem(item);
@@ -51,7 +51,7 @@ void TGridEditor::Open(TWizardGrid *grid, int col, int row)
     const QPoint topLeft = host->mapFromGlobal(table->viewport()->mapToGlobal(cell.topLeft()));
     Box->move(topLeft);
     Box->resize(table->columnWidth(col), Box->height());
-    Box->setCurrentIndex(Box->findText(grid->Cell(col, row), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    Box->setCurrentIndex(Box->findText(grid->cell(col, row), Qt::MatchExactly | Qt::MatchCaseSensitive));
     Owner = grid;
     Box->show();
     Box->raise();
@@ -59,7 +59,7 @@ void TGridEditor::Open(TWizardGrid *grid, int col, int row)
     Box->showPopup();
 }
 
-void TGridEditor::Close()
+void GridEditor::close()
 {
     if (Box->isHidden())
         return;
@@ -68,299 +68,299 @@ void TGridEditor::Close()
         return;
     const QString chosen = Box->currentText();
     if (Owner->Row() >= 1)
-        Owner->SetCell(Owner->Col(), Owner->Row(), chosen);
-    if (OnClose)
-        OnClose(Owner, chosen);
+        Owner->setCell(Owner->Col(), Owner->Row(), chosen);
+    if (onClose)
+        onClose(Owner, chosen);
 }
 
 // The editor closes when the focus moves to another control of the window;
 // its own drop-down list taking the focus, or another window becoming the
 // active one, is no exit.
-bool TGridEditor::eventFilter(QObject *watched, QEvent *event)
+bool GridEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Box && event->type() == QEvent::FocusOut) {
         const auto *focus = static_cast<QFocusEvent *>(event);
         const bool ownList = focus->reason() == Qt::PopupFocusReason || Box->view()->isVisible();
         if (!ownList && focus->reason() != Qt::ActiveWindowFocusReason)
-            Close();
+            close();
     }
     return QObject::eventFilter(watched, event);
 }
 
 // ---- The grid ---------------------------------------------------------------
 
-TWizardGrid::TWizardGrid(QTableWidget *table, QWidget *page)
-    : QObject(table), Table(table), Page(page)
+WizardGrid::WizardGrid(QTableWidget *table, QWidget *page)
+    : QObject(table), table(table), Page(page)
 {
-    Table->setRowCount(0);
-    Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setSectionsClickable(false);
-    Table->horizontalHeader()->setSectionsMovable(false);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Table->setShowGrid(true);
-    Table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    Table->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Table->setDragDropMode(QAbstractItemView::NoDragDrop);
-    SetEditing(true);
-    Table->viewport()->installEventFilter(this);
-    connect(Table, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col) { OnCurrentCellChanged(row, col); });
+    table->setRowCount(0);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionsClickable(false);
+    table->horizontalHeader()->setSectionsMovable(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table->setShowGrid(true);
+    table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setDragDropMode(QAbstractItemView::NoDragDrop);
+    setEditing(true);
+    table->viewport()->installEventFilter(this);
+    connect(table, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col) { onCurrentCellChanged(row, col); });
 }
 
-void TWizardGrid::SetTitles(const QStringList &titles)
+void WizardGrid::setTitles(const QStringList &titles)
 {
     m_titles = titles;
-    if (Table->columnCount() < titles.size())
-        Table->setColumnCount(titles.size());
-    Table->setHorizontalHeaderLabels(titles);
+    if (table->columnCount() < titles.size())
+        table->setColumnCount(titles.size());
+    table->setHorizontalHeaderLabels(titles);
 }
 
-QStringList TWizardGrid::Titles() const
+QStringList WizardGrid::titles() const
 {
     QStringList out;
-    for (int c = 0; c < Table->columnCount(); ++c)
-        out << Cell(c, 0);
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << cell(c, 0);
     return out;
 }
 
-void TWizardGrid::SetEditor(int col, TGridEditor *editor)
+void WizardGrid::setEditor(int col, GridEditor *editor)
 {
     while (m_editors.size() <= col)
         m_editors.append(nullptr);
     m_editors[col] = editor;
 }
 
-TGridEditor *TWizardGrid::Editor(int col) const
+GridEditor *WizardGrid::columnEditor(int col) const
 {
     return col >= 0 && col < m_editors.size() ? m_editors.at(col) : nullptr;
 }
 
-void TWizardGrid::AddArray(TRowArray *array)
+void WizardGrid::addArray(RowArray *array)
 {
     m_arrays.append(array);
 }
 
-int TWizardGrid::RowCount() const
+int WizardGrid::RowCount() const
 {
-    return Table->rowCount() + 1;
+    return table->rowCount() + 1;
 }
 
-int TWizardGrid::ColCount() const
+int WizardGrid::colCount() const
 {
-    return Table->columnCount();
+    return table->columnCount();
 }
 
-int TWizardGrid::Row() const
+int WizardGrid::Row() const
 {
-    return Table->currentRow() + 1;
+    return table->currentRow() + 1;
 }
 
-int TWizardGrid::Col() const
+int WizardGrid::Col() const
 {
-    return qMax(0, Table->currentColumn());
+    return qMax(0, table->currentColumn());
 }
 
-int TWizardGrid::FixedRows() const
+int WizardGrid::fixedRows() const
 {
-    return Table->rowCount() > 0 ? 1 : 0;
+    return table->rowCount() > 0 ? 1 : 0;
 }
 
-void TWizardGrid::SetCurrent(int row, int col, bool quiet)
+void WizardGrid::setCurrent(int row, int col, bool quiet)
 {
     if (col < 0)
         col = Col();
     if (row < 1 || row >= RowCount())
         row = 0;
     // Making the current cell current again selects it again.
-    const bool same = row == Row() && (row == 0 || col == Table->currentColumn());
+    const bool same = row == Row() && (row == 0 || col == table->currentColumn());
     const bool wasQuiet = m_quiet;
     m_quiet = quiet;
     if (row == 0)
-        Table->setCurrentCell(-1, -1);
+        table->setCurrentCell(-1, -1);
     else
-        Table->setCurrentCell(row - 1, col);
+        table->setCurrentCell(row - 1, col);
     m_quiet = wasQuiet;
     if (same && !quiet)
-        SelectCell(row == 0 ? col : Table->currentColumn(), row);
+        selectCell(row == 0 ? col : table->currentColumn(), row);
 }
 
-QString TWizardGrid::Cell(int col, int row) const
+QString WizardGrid::cell(int col, int row) const
 {
     if (row == 0) {
-        const QTableWidgetItem *header = Table->horizontalHeaderItem(col);
+        const QTableWidgetItem *header = table->horizontalHeaderItem(col);
         return header ? header->text() : QString();
     }
-    const QTableWidgetItem *item = Table->item(row - 1, col);
+    const QTableWidgetItem *item = table->item(row - 1, col);
     return item ? item->text() : QString();
 }
 
-void TWizardGrid::SetCell(int col, int row, const QString &text)
+void WizardGrid::setCell(int col, int row, const QString &text)
 {
     if (row == 0) {
         while (m_titles.size() <= col)
             m_titles.append(QString());
         m_titles[col] = text;
-        Table->setHorizontalHeaderLabels(m_titles);
+        table->setHorizontalHeaderLabels(m_titles);
         return;
     }
-    if (row < 1 || row >= RowCount() || col < 0 || col >= ColCount())
+    if (row < 1 || row >= RowCount() || col < 0 || col >= colCount())
         return;
-    QTableWidgetItem *item = Table->item(row - 1, col);
+    QTableWidgetItem *item = table->item(row - 1, col);
     if (!item) {
         item = new QTableWidgetItem;
         if (col == 0)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        Table->setItem(row - 1, col, item);
+        table->setItem(row - 1, col, item);
     }
     item->setText(text);
 }
 
-QStringList TWizardGrid::RowCells(int row) const
+QStringList WizardGrid::rowCells(int row) const
 {
     QStringList cells;
-    for (int c = 0; c < ColCount(); ++c)
-        cells << Cell(c, row);
+    for (int c = 0; c < colCount(); ++c)
+        cells << cell(c, row);
     return cells;
 }
 
-void TWizardGrid::SetEditing(bool on)
+void WizardGrid::setEditing(bool on)
 {
     m_editing = on;
-    Table->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+    table->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                                     | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                               : QAbstractItemView::NoEditTriggers);
 }
 
-void TWizardGrid::SelectCell(int col, int row)
+void WizardGrid::selectCell(int col, int row)
 {
-    TGridEditor *editor = row >= 1 ? Editor(col) : nullptr;
+    GridEditor *editor = row >= 1 ? columnEditor(col) : nullptr;
     if (editor) {
         if (QWidget *grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
         editor->Open(this, col, row);
     }
-    SetEditing(row >= 1 && col > 0 && !Editor(col) && FreeText && FreeText(col, row));
-    if (OnSelectCell)
-        OnSelectCell(col, row);
+    setEditing(row >= 1 && col > 0 && !columnEditor(col) && freeText && freeText(col, row));
+    if (onSelectCell)
+        onSelectCell(col, row);
 }
 
-void TWizardGrid::OnCurrentCellChanged(int row, int col)
+void WizardGrid::onCurrentCellChanged(int row, int col)
 {
     if (m_quiet)
         return;
-    SelectCell(qMax(0, col), row + 1);
+    selectCell(qMax(0, col), row + 1);
 }
 
 // A click into the current cell selects it again (it opens its editor
 // again after the editor was closed).
-bool TWizardGrid::eventFilter(QObject *watched, QEvent *event)
+bool WizardGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Table->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == table->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QModelIndex index = Table->indexAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && index.isValid() && index == Table->currentIndex())
-            SelectCell(index.column(), index.row() + 1);
+        const QModelIndex index = table->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() && index == table->currentIndex())
+            selectCell(index.column(), index.row() + 1);
     }
     return QObject::eventFilter(watched, event);
 }
 
-void TWizardGrid::Renumber()
+void WizardGrid::renumber()
 {
     for (int r = 1; r < RowCount(); ++r)
-        SetCell(0, r, QString::number(r));
+        setCell(0, r, QString::number(r));
 }
 
-int TWizardGrid::AddRow(const QStringList &cells)
+int WizardGrid::addRow(const QStringList &cells)
 {
     const bool wasQuiet = m_quiet;
     m_quiet = true;
     const int row = RowCount();
-    Table->insertRow(row - 1);
-    for (int c = 0; c < ColCount(); ++c)
-        SetCell(c, row, c == 0 ? QString::number(row) : cells.value(c - 1));
-    for (TRowArray *array : std::as_const(m_arrays))
-        array->AppendNew();
+    table->insertRow(row - 1);
+    for (int c = 0; c < colCount(); ++c)
+        setCell(c, row, c == 0 ? QString::number(row) : cells.value(c - 1));
+    for (RowArray *array : std::as_const(m_arrays))
+        array->appendNew();
     // The header is fixed now and cannot stay current: the first data row
     // becomes current, so the buttons act on it without a click.
-    if (Table->currentRow() < 0)
-        Table->setCurrentCell(0, qMin(qMax(1, Table->currentColumn()), ColCount() - 1));
+    if (table->currentRow() < 0)
+        table->setCurrentCell(0, qMin(qMax(1, table->currentColumn()), colCount() - 1));
     m_quiet = wasQuiet;
     return row;
 }
 
-void TWizardGrid::DeleteRow()
+void WizardGrid::deleteRow()
 {
     const int r = Row();
     if (r < 1)
         return;
     if (!Dialogs::confirm(QStringLiteral("确定删除？"), Dialogs::Icon::Question, Page))
         return;
-    for (TRowArray *array : std::as_const(m_arrays))
-        array->RemoveAt(r - 1);
+    for (RowArray *array : std::as_const(m_arrays))
+        array->removeAt(r - 1);
     const bool wasQuiet = m_quiet;
     m_quiet = true;
     const int col = Col();
-    Table->removeRow(r - 1);
-    Renumber();
+    table->removeRow(r - 1);
+    renumber();
     // The row below takes the deleted row's place as the current one.
-    if (Table->rowCount() > 0)
-        Table->setCurrentCell(qMin(r, Table->rowCount()) - 1, col);
+    if (table->rowCount() > 0)
+        table->setCurrentCell(qMin(r, table->rowCount()) - 1, col);
     m_quiet = wasQuiet;
 }
 
-void TWizardGrid::ExchangeRows(int a, int b)
+void WizardGrid::exchangeRows(int a, int b)
 {
-    for (int c = 0; c < ColCount(); ++c) {
-        const QString first = Cell(c, a);
-        SetCell(c, a, Cell(c, b));
-        SetCell(c, b, first);
+    for (int c = 0; c < colCount(); ++c) {
+        const QString first = cell(c, a);
+        setCell(c, a, cell(c, b));
+        setCell(c, b, first);
     }
 }
 
-void TWizardGrid::MoveUp()
+void WizardGrid::moveUp()
 {
     const int r = Row();
     if (r < 2)
         return;
-    ExchangeRows(r, r - 1);
-    Renumber();
-    for (TRowArray *array : std::as_const(m_arrays))
-        array->Swap(r - 1, r - 2);
-    SetCurrent(r - 1);
+    exchangeRows(r, r - 1);
+    renumber();
+    for (RowArray *array : std::as_const(m_arrays))
+        array->swap(r - 1, r - 2);
+    setCurrent(r - 1);
 }
 
-void TWizardGrid::MoveDown()
+void WizardGrid::moveDown()
 {
     const int r = Row();
     if (r < 1 || r > RowCount() - 2)
         return;
-    ExchangeRows(r, r + 1);
-    Renumber();
-    for (TRowArray *array : std::as_const(m_arrays))
-        array->Swap(r - 1, r);
-    SetCurrent(r + 1);
+    exchangeRows(r, r + 1);
+    renumber();
+    for (RowArray *array : std::as_const(m_arrays))
+        array->swap(r - 1, r);
+    setCurrent(r + 1);
 }
 
-void TWizardGrid::Reset()
+void WizardGrid::reset()
 {
     const bool wasQuiet = m_quiet;
     m_quiet = true;
-    for (TGridEditor *editor : std::as_const(m_editors))
+    for (GridEditor *editor : std::as_const(m_editors))
         if (editor && editor->Owner == this)
             editor->Box->hide();
-    Table->clearContents();
-    Table->setRowCount(0);
-    for (TRowArray *array : std::as_const(m_arrays))
+    table->clearContents();
+    table->setRowCount(0);
+    for (RowArray *array : std::as_const(m_arrays))
         array->Clear();
-    SetTitles(m_titles);
+    setTitles(m_titles);
     m_quiet = wasQuiet;
 }
 
-bool TWizardGrid::DefineFetching(TFetchArrays &arrays, const TModelCode *model, bool showParentId,
+bool WizardGrid::defineFetching(FetchArrays &arrays, const TModelCode *model, bool showParentId,
                                  bool withParentId)
 {
     const int r = Row();
     if (r < 1 || r > arrays.FetchModes.Count())
         return false;
-    return GetGetData()->Edit(model, arrays.Row(r), showParentId, withParentId);
+    return getGetData()->Edit(model, arrays.Row(r), showParentId, withParentId);
 }

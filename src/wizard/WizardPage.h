@@ -6,7 +6,7 @@
 // One page of the module wizard as the container drives it: filled when it is
 // first shown (again after another module was chosen), checked before the
 // user leaves it forwards and before the generator runs.
-class TWizardPage : public QWidget
+class WizardPage : public QWidget
 {
     Q_OBJECT
 

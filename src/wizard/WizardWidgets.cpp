@@ -12,79 +12,79 @@
 #include <QListWidget>
 #include <QPushButton>
 
-QPushButton *NewButton(const QString &Name, const QString &Caption, QWidget *Parent)
+QPushButton *newButton(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *button = new QPushButton(Caption, Parent);
-    button->setObjectName(Name);
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
     return button;
 }
 
-QPushButton *NewDialogButton(const QString &Name, const QString &Caption, QWidget *Parent)
+QPushButton *newDialogButton(const QString &name, const QString &caption, QWidget *parent)
 {
-    QPushButton *button = NewButton(Name, Caption, Parent);
+    QPushButton *button = newButton(name, caption, parent);
     button->setAutoDefault(false);
     return button;
 }
 
-QGroupBox *NewGroup(const QString &Name, const QString &Caption, QWidget *Parent)
+QGroupBox *newGroup(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *group = new QGroupBox(Caption, Parent);
-    group->setObjectName(Name);
+    auto *group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
     return group;
 }
 
-QLineEdit *NewEdit(const QString &Name, QWidget *Parent)
+QLineEdit *newEdit(const QString &name, QWidget *parent)
 {
-    auto *edit = new QLineEdit(Parent);
-    edit->setObjectName(Name);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
     return edit;
 }
 
-QCheckBox *NewCheck(const QString &Name, const QString &Caption, bool Checked, QWidget *Parent)
+QCheckBox *newCheck(const QString &name, const QString &caption, bool checked, QWidget *parent)
 {
-    auto *box = new QCheckBox(Caption, Parent);
-    box->setObjectName(Name);
-    box->setChecked(Checked);
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
     return box;
 }
 
-QComboBox *NewEditBox(const QString &Name, QWidget *Parent)
+QComboBox *newEditBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QComboBox(Parent);
-    box->setObjectName(Name);
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
 }
 
-QComboBox *NewList(const QString &Name, QWidget *Parent, int MinimumWidth)
+QComboBox *newList(const QString &name, QWidget *parent, int minimumWidth)
 {
-    auto *box = new QComboBox(Parent);
-    box->setObjectName(Name);
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
     box->setEditable(false);
-    if (MinimumWidth > 0)
-        box->setMinimumWidth(MinimumWidth);
+    if (minimumWidth > 0)
+        box->setMinimumWidth(minimumWidth);
     return box;
 }
 
-QStringList ListEntries(const QListWidget *List)
+QStringList listEntries(const QListWidget *list)
 {
     QStringList items;
-    for (int i = 0; i < List->count(); ++i)
-        items << List->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
     return items;
 }
 
-void RememberHistories(const QList<THistoryBox> &Boxes)
+void rememberHistories(const QList<HistoryBox> &boxes)
 {
-    for (const THistoryBox &h : Boxes) {
+    for (const HistoryBox &h : boxes) {
         const QString text = h.Box->currentText();
         if (!text.isEmpty() && h.Box->findText(text, Qt::MatchFixedString) < 0) {
             h.Box->addItem(text);
             h.Box->setEditText(text);
         }
     }
-    QDir().mkpath(ProgramFile(QStringLiteral("res/box")));
-    for (const THistoryBox &h : Boxes)
-        Gbk::writeLines(HistoryFile(h.File), BoxItems(h.Box));
+    QDir().mkpath(programFile(QStringLiteral("res/box")));
+    for (const HistoryBox &h : boxes)
+        Gbk::writeLines(historyFile(h.file), boxItems(h.Box));
 }

@@ -25,7 +25,7 @@ TGetData *GetData = nullptr;
 namespace {
 
 // Replaces a typing box's items; the typed text stays as it was.
-void SetItemsKeepText(QComboBox *box, const QStringList &items)
+void setItemsKeepText(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();
     const QSignalBlocker block(box);
@@ -37,9 +37,9 @@ void SetItemsKeepText(QComboBox *box, const QStringList &items)
 
 } // namespace
 
-TGetData *GetGetData()
+TGetData *getGetData()
 {
-    return CreateOnFirstUse<TGetData, GetData>();
+    return createOnFirstUse<TGetData, GetData>();
 }
 
 TGetData::TGetData(QWidget *parent)
@@ -55,8 +55,8 @@ TGetData::TGetData(QWidget *parent)
 
     bsSkinTabSheet1 = new QWidget(PageC);
     bsSkinTabSheet1->setObjectName(QStringLiteral("bsSkinTabSheet1"));
-    bsSkinButton1 = NewButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinTabSheet1);
-    bsSkinButton2 = NewButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinTabSheet1);
+    bsSkinButton1 = newButton(QStringLiteral("bsSkinButton1"), QStringLiteral("增加"), bsSkinTabSheet1);
+    bsSkinButton2 = newButton(QStringLiteral("bsSkinButton2"), QStringLiteral("删除"), bsSkinTabSheet1);
     dataGD = new QTableWidget(0, 2, bsSkinTabSheet1);
     dataGD->setObjectName(QStringLiteral("dataGD"));
     dataGD->verticalHeader()->hide();
@@ -76,10 +76,10 @@ TGetData::TGetData(QWidget *parent)
 
     bsSkinTabSheet2 = new QWidget(PageC);
     bsSkinTabSheet2->setObjectName(QStringLiteral("bsSkinTabSheet2"));
-    serviceList = NewEditBox(QStringLiteral("serviceList"), bsSkinTabSheet2);
-    dataKeys = NewEditBox(QStringLiteral("dataKeys"), bsSkinTabSheet2);
-    dataValues = NewEditBox(QStringLiteral("dataValues"), bsSkinTabSheet2);
-    treeid = NewEditBox(QStringLiteral("treeid"), bsSkinTabSheet2);
+    serviceList = newEditBox(QStringLiteral("serviceList"), bsSkinTabSheet2);
+    dataKeys = newEditBox(QStringLiteral("dataKeys"), bsSkinTabSheet2);
+    dataValues = newEditBox(QStringLiteral("dataValues"), bsSkinTabSheet2);
+    treeid = newEditBox(QStringLiteral("treeid"), bsSkinTabSheet2);
     treeLabel = new QLabel(QStringLiteral("父ID："), bsSkinTabSheet2);
     treeLabel->setObjectName(QStringLiteral("treeLabel"));
     auto *dynamicLayout = new QGridLayout(bsSkinTabSheet2);
@@ -98,7 +98,7 @@ TGetData::TGetData(QWidget *parent)
 
     bsSkinTabSheet3 = new QWidget(PageC);
     bsSkinTabSheet3->setObjectName(QStringLiteral("bsSkinTabSheet3"));
-    dicType = NewEdit(QStringLiteral("dicType"), bsSkinTabSheet3);
+    dicType = newEdit(QStringLiteral("dicType"), bsSkinTabSheet3);
     auto *dictionaryLayout = new QGridLayout(bsSkinTabSheet3);
     dictionaryLayout->addWidget(new QLabel(QStringLiteral("数据字典类型编码："), bsSkinTabSheet3), 0, 0);
     dictionaryLayout->addWidget(dicType, 0, 1);
@@ -112,8 +112,8 @@ TGetData::TGetData(QWidget *parent)
                           0, Qt::AlignCenter);
     PageC->addTab(bsSkinTabSheet5, QStringLiteral("不取数"));
 
-    bsSkinButton3 = NewButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), this);
-    bsSkinButton4 = NewButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), this);
+    bsSkinButton3 = newButton(QStringLiteral("bsSkinButton3"), QStringLiteral("确定"), this);
+    bsSkinButton4 = newButton(QStringLiteral("bsSkinButton4"), QStringLiteral("取消"), this);
     bsSkinButton3->setAutoDefault(false);
     bsSkinButton4->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -161,17 +161,17 @@ void TGetData::FormShow()
     dataGD->setHorizontalHeaderLabels({QStringLiteral("值"), QStringLiteral("内容")});
 }
 
-int TGetData::DataRowCount() const
+int TGetData::dataRowCount() const
 {
     return dataGD->rowCount() + 1;
 }
 
-int TGetData::FixedRows() const
+int TGetData::fixedRows() const
 {
     return dataGD->rowCount() > 0 ? 1 : 0;
 }
 
-QString TGetData::DataCell(int col, int row) const
+QString TGetData::dataCell(int col, int row) const
 {
     if (row == 0) {
         const QTableWidgetItem *header = dataGD->horizontalHeaderItem(col);
@@ -181,7 +181,7 @@ QString TGetData::DataCell(int col, int row) const
     return item ? item->text() : QString();
 }
 
-void TGetData::SetDataCell(int col, int row, const QString &text)
+void TGetData::setDataCell(int col, int row, const QString &text)
 {
     if (row < 1 || row > dataGD->rowCount())
         return;
@@ -193,7 +193,7 @@ void TGetData::SetDataCell(int col, int row, const QString &text)
     item->setText(text);
 }
 
-void TGetData::SetDataRow(int row)
+void TGetData::setDataRow(int row)
 {
     if (row < 1 || row > dataGD->rowCount())
         dataGD->setCurrentCell(-1, -1);
@@ -230,13 +230,13 @@ void TGetData::serviceListChange(const QString &text)
 {
     if (!m_model)
         return;
-    const TModelPtr entity = m_model->Models.Get(text);
+    const ModelPtr entity = m_model->Models.Get(text);
     if (!entity)
         return;
     const QStringList fields = entity->Prototypes.Keys;
-    SetItemsKeepText(dataKeys, fields);
-    SetItemsKeepText(dataValues, fields);
-    SetItemsKeepText(treeid, fields);
+    setItemsKeepText(dataKeys, fields);
+    setItemsKeepText(dataValues, fields);
+    setItemsKeepText(treeid, fields);
 }
 
 void TGetData::bsSkinButton3Click()
@@ -251,19 +251,19 @@ void TGetData::bsSkinButton4Click()
     done(QDialog::Rejected);
 }
 
-void TGetData::SetServices(const TModelCode *model)
+void TGetData::setServices(const TModelCode *model)
 {
     m_model = model;
-    SetItemsKeepText(serviceList, model ? model->Models.Keys : QStringList());
+    setItemsKeepText(serviceList, model ? model->Models.Keys : QStringList());
 }
 
-void TGetData::ShowParentId(bool show)
+void TGetData::setParentIdVisible(bool show)
 {
     treeLabel->setVisible(show);
     treeid->setVisible(show);
 }
 
-void TGetData::Load(const Definition &row, bool withParentId)
+void TGetData::load(const Definition &row, bool withParentId)
 {
     const int mode = row.FetchMode ? *row.FetchMode : int(FetchNone);
     PageC->setCurrentIndex(mode >= 0 && mode < PageC->count() ? mode : int(FetchNone));
@@ -272,8 +272,8 @@ void TGetData::Load(const Definition &row, bool withParentId)
     if (row.StaticData) {
         for (int i = 0; i < row.StaticData->Count(); ++i) {
             bsSkinButton1Click();
-            SetDataCell(0, i + 1, row.StaticData->Keys.at(i));
-            SetDataCell(1, i + 1, row.StaticData->Values.at(i));
+            setDataCell(0, i + 1, row.StaticData->Keys.at(i));
+            setDataCell(1, i + 1, row.StaticData->Values.at(i));
         }
     }
     const TService empty;
@@ -286,7 +286,7 @@ void TGetData::Load(const Definition &row, bool withParentId)
     dicType->setText(row.DicCode ? *row.DicCode : QString());
 }
 
-void TGetData::Store(const Definition &row, bool withParentId) const
+void TGetData::store(const Definition &row, bool withParentId) const
 {
     if (row.FetchMode)
         *row.FetchMode = PageC->currentIndex();
@@ -301,9 +301,9 @@ void TGetData::Store(const Definition &row, bool withParentId) const
         *row.DicCode = dicType->text();
     if (row.StaticData) {
         row.StaticData->Clear();
-        for (int r = 1; r < DataRowCount(); ++r) {
-            const QString value = DataCell(0, r);
-            const QString content = DataCell(1, r);
+        for (int r = 1; r < dataRowCount(); ++r) {
+            const QString value = dataCell(0, r);
+            const QString content = dataCell(1, r);
             if (!value.isEmpty() && !content.isEmpty())
                 row.StaticData->Put(value, content);
         }
@@ -312,12 +312,12 @@ void TGetData::Store(const Definition &row, bool withParentId) const
 
 bool TGetData::Edit(const TModelCode *model, const Definition &row, bool showParentId, bool withParentId)
 {
-    SetServices(model);
-    ShowParentId(showParentId);
-    Load(row, withParentId);
+    setServices(model);
+    setParentIdVisible(showParentId);
+    load(row, withParentId);
     // Only "确定" stores; a window closed any other way counts as "取消".
     const bool accepted = exec() == QDialog::Accepted && Confirmed;
     if (accepted)
-        Store(row, withParentId);
+        store(row, withParentId);
     return accepted;
 }

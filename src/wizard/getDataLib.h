@@ -19,8 +19,8 @@ class QWidget;
 // static value/content pairs, another entity's service, a data-dictionary
 // code, or nothing. The selected tab is the row's fetch mode.
 //
-// How a page uses it (the grids do this through TWizardGrid::DefineFetching):
-//     TGetData *dialog = GetGetData();          // created once, then reused
+// How a page uses it (the grids do this through WizardGrid::defineFetching):
+//     TGetData *dialog = getGetData();          // created once, then reused
 //     bool ok = dialog->Edit(model, definition, showParentId, withParentId);
 // Edit loads the row's definition, shows the dialog modally and, only on
 // "确定", writes everything back into the row's objects in place.
@@ -44,17 +44,17 @@ public:
     bool Edit(const TModelCode *model, const Definition &row, bool showParentId, bool withParentId);
 
     // The steps of Edit, for callers and tests that drive them one by one.
-    void SetServices(const TModelCode *model);
-    void ShowParentId(bool show);
-    void Load(const Definition &row, bool withParentId);
-    void Store(const Definition &row, bool withParentId) const;
+    void setServices(const TModelCode *model);
+    void setParentIdVisible(bool show);
+    void load(const Definition &row, bool withParentId);
+    void store(const Definition &row, bool withParentId) const;
 
     // The static grid in grid terms: row 0 is the header, 1.. the pairs.
-    int DataRowCount() const;          // header included
-    int FixedRows() const;             // 1 once a pair row exists, else 0
-    QString DataCell(int col, int row) const;
-    void SetDataCell(int col, int row, const QString &text);
-    void SetDataRow(int row);          // makes a row current; 0: none
+    int dataRowCount() const;          // header included
+    int fixedRows() const;             // 1 once a pair row exists, else 0
+    QString dataCell(int col, int row) const;
+    void setDataCell(int col, int row, const QString &text);
+    void setDataRow(int row);          // makes a row current; 0: none
 
     void FormShow();
     void bsSkinButton1Click(); // "增加"
@@ -87,11 +87,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The model whose Models the entity box offers; set by SetServices.
+    // The model whose Models the entity box offers; set by setServices.
     const TModelCode *m_model = nullptr;
 };
 
 // The one dialog of the program run, or nothing before its first use.
 extern TGetData *GetData;
 // Creates the dialog on first use and returns it.
-TGetData *GetGetData();
+TGetData *getGetData();

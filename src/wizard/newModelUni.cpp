@@ -18,14 +18,14 @@
 
 namespace {
 
-void ShowGenerator(TModelCode *model)
+void showGenerator(TModelCode *model)
 {
-    TCodeMaker *maker = GetCodeMaker();
+    TCodeMaker *maker = getCodeMaker();
     if (!maker->property("menuConnected").toBool()) {
-        QObject::connect(maker, &TCodeMaker::MenuRegistrationWanted, maker, &ShowWebServiceForm);
+        QObject::connect(maker, &TCodeMaker::menuRegistrationWanted, maker, &showWebServiceForm);
         maker->setProperty("menuConnected", true);
     }
-    maker->SetModel(model);
+    maker->setModel(model);
     maker->exec();
 }
 
@@ -36,7 +36,7 @@ TNewModelForm::TNewModelForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("NewModelForm"));
 
-    bsSkinGroupBox1 = NewGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("新建模块"), this);
+    bsSkinGroupBox1 = newGroup(QStringLiteral("bsSkinGroupBox1"), QStringLiteral("新建模块"), this);
     modelbg = new QWidget(bsSkinGroupBox1);
     modelbg->setObjectName(QStringLiteral("modelbg"));
     auto *pagesLayout = new QGridLayout(modelbg);
@@ -45,9 +45,9 @@ TNewModelForm::TNewModelForm(QWidget *parent)
     bsSkinPanel2 = new QWidget(bsSkinGroupBox1);
     bsSkinPanel2->setObjectName(QStringLiteral("bsSkinPanel2"));
     bsSkinPanel2->setFixedHeight(65);
-    preBtn = NewButton(QStringLiteral("preBtn"), QStringLiteral("上一步"), bsSkinPanel2);
-    nextBtn = NewButton(QStringLiteral("nextBtn"), QStringLiteral("下一步"), bsSkinPanel2);
-    goBtn = NewButton(QStringLiteral("goBtn"), QStringLiteral("生成"), bsSkinPanel2);
+    preBtn = newButton(QStringLiteral("preBtn"), QStringLiteral("上一步"), bsSkinPanel2);
+    nextBtn = newButton(QStringLiteral("nextBtn"), QStringLiteral("下一步"), bsSkinPanel2);
+    goBtn = newButton(QStringLiteral("goBtn"), QStringLiteral("生成"), bsSkinPanel2);
     preBtn->setEnabled(false);
     auto *buttons = new QHBoxLayout(bsSkinPanel2);
     buttons->addStretch();
@@ -70,7 +70,7 @@ TNewModelForm::TNewModelForm(QWidget *parent)
     connectGuarded(goBtn, &QPushButton::clicked, this, &TNewModelForm::goBtnClick);
 }
 
-void TNewModelForm::AddPage(TWizardPage *page, bool loaded)
+void TNewModelForm::addPage(WizardPage *page, bool loaded)
 {
     page->hide();
     static_cast<QGridLayout *>(modelbg->layout())->addWidget(page, 0, 0);
@@ -87,13 +87,13 @@ void TNewModelForm::ShowWizard()
             for (int i = 1; i < PageLoaded.size(); ++i)
                 PageLoaded[i] = false;
         };
-        AddPage(OneModel, false);
+        addPage(OneModel, false);
         TwoModel = new TTwoModel(ModelCode.get(), modelbg);
-        AddPage(TwoModel, false);
+        addPage(TwoModel, false);
         ThreeModel = new TThreeModel(ModelCode.get(), modelbg);
-        AddPage(ThreeModel, false);
+        addPage(ThreeModel, false);
         FourMoel = new TFourMoel(ModelCode.get(), modelbg);
-        AddPage(FourMoel, false);
+        addPage(FourMoel, false);
     }
     // Page 1 is initialised once; a failed first try is tried again next time.
     if (!PageLoaded.at(0))
@@ -120,18 +120,18 @@ bool TNewModelForm::CheckPage(QString &Msg, int index)
     return Pages.at(index)->CheckPage(Msg);
 }
 
-int TNewModelForm::LastPage() const
+int TNewModelForm::lastPage() const
 {
     return int(Pages.size()) - 1;
 }
 
 void TNewModelForm::HideAllPages()
 {
-    for (TWizardPage *page : std::as_const(Pages))
+    for (WizardPage *page : std::as_const(Pages))
         page->hide();
 }
 
-void TNewModelForm::ShowPage(int index)
+void TNewModelForm::showPage(int index)
 {
     HideAllPages();
     Pages.at(index)->show();
@@ -150,8 +150,8 @@ void TNewModelForm::nextBtnClick()
             Dialogs::error(Msg, this);
         return;
     }
-    ShowPage(CurrentPage + 1);
-    if (CurrentPage == LastPage())
+    showPage(CurrentPage + 1);
+    if (CurrentPage == lastPage())
         nextBtn->setEnabled(false);
     preBtn->setEnabled(true);
 }
@@ -160,7 +160,7 @@ void TNewModelForm::preBtnClick()
 {
     if (Pages.isEmpty() || CurrentPage <= 0)
         return;
-    ShowPage(CurrentPage - 1);
+    showPage(CurrentPage - 1);
     if (CurrentPage == 0)
         preBtn->setEnabled(false);
     nextBtn->setEnabled(true);
@@ -172,18 +172,18 @@ void TNewModelForm::goBtnClick()
         return;
     QString Msg;
     for (int i = 0; i < Pages.size(); ++i) {
-        ShowPage(i);
+        showPage(i);
         preBtn->setEnabled(i != 0);
-        nextBtn->setEnabled(i != LastPage());
+        nextBtn->setEnabled(i != lastPage());
         if (!CheckPage(Msg, i)) {
             if (!Msg.isEmpty())
                 Dialogs::error(Msg, this);
             return;
         }
     }
-    if (!CheckGenerateTargets(*ModelCode, Msg)) {
+    if (!checkGenerateTargets(*ModelCode, Msg)) {
         Dialogs::error(Msg, this);
         return;
     }
-    ShowGenerator(ModelCode.get());
+    showGenerator(ModelCode.get());
 }

@@ -44,7 +44,7 @@ public:
     TTwoModel *TwoModel = nullptr;
     TThreeModel *ThreeModel = nullptr;
     TFourMoel *FourMoel = nullptr;
-    QList<TWizardPage *> Pages;
+    QList<WizardPage *> Pages;
     QList<bool> PageLoaded;
     int CurrentPage = 0;
 
@@ -56,7 +56,7 @@ public:
     QPushButton *goBtn = nullptr;
 
 private:
-    void ShowPage(int index);
-    void AddPage(TWizardPage *page, bool loaded);
-    int LastPage() const;
+    void showPage(int index);
+    void addPage(WizardPage *page, bool loaded);
+    int lastPage() const;
 };

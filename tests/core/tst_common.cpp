@@ -18,7 +18,7 @@ QString U(const char *utf8)
 }
 
 // Every file below a folder with its content, relative names sorted.
-QMap<QString, QByteArray> Tree(const QString &root)
+QMap<QString, QByteArray> tree(const QString &root)
 {
     QMap<QString, QByteArray> files;
     QDir dir(root);
@@ -27,30 +27,30 @@ QMap<QString, QByteArray> Tree(const QString &root)
     for (const QFileInfo &entry : entries) {
         if (entry.isDir()) {
             files.insert(entry.fileName() + "/", QByteArray());
-            const auto below = Tree(entry.filePath());
+            const auto below = tree(entry.filePath());
             for (auto it = below.begin(); it != below.end(); ++it)
                 files.insert(entry.fileName() + "/" + it.key(), it.value());
         } else {
-            files.insert(entry.fileName(), ReadFile(entry.filePath()));
+            files.insert(entry.fileName(), readFile(entry.filePath()));
         }
     }
     return files;
 }
 
-void MakeSourceTree(const QString &root)
+void makeSourceTree(const QString &root)
 {
-    WriteFile(root + "/a.txt", "a");
-    WriteFile(root + "/.hidden", "h");
-    WriteFile(root + "/sub/b.txt", "b");
-    WriteFile(root + "/sub/deeper/c.txt", "c");
+    writeFile(root + "/a.txt", "a");
+    writeFile(root + "/.hidden", "h");
+    writeFile(root + "/sub/b.txt", "b");
+    writeFile(root + "/sub/deeper/c.txt", "c");
     QDir().mkpath(root + "/empty");
 }
 
-const QMap<QString, QByteArray> SourceTree = {
+const QMap<QString, QByteArray> sourceTree = {
     {".hidden", "h"}, {"a.txt", "a"}, {"empty/", ""}, {"sub/", ""}, {"sub/b.txt", "b"},
     {"sub/deeper/", ""}, {"sub/deeper/c.txt", "c"}};
 
-QMap<QString, QByteArray> Below(const QMap<QString, QByteArray> &tree, const QString &prefix)
+QMap<QString, QByteArray> below(const QMap<QString, QByteArray> &tree, const QString &prefix)
 {
     QMap<QString, QByteArray> out;
     for (auto it = tree.begin(); it != tree.end(); ++it)
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QStringList, names);
         QTemporaryDir dir;
         for (const char *name : {"a.xml", "B.XML", ".h.xml", "t.txt", "noext"})
-            WriteFile(dir.filePath(name), "x");
+            writeFile(dir.filePath(name), "x");
         QDir(dir.path()).mkdir("x.xml");
         QStringList got = ListFiles(dir.path() + (closingSlash ? "/" : ""), mask);
         got.sort(Qt::CaseInsensitive);
@@ -217,9 +217,9 @@ private slots:
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
-        WriteFile(file, before);
+        writeFile(file, before);
         ReplaceInFile(file, oldText, newText);
-        QCOMPARE(ReadFile(file), after);
+        QCOMPARE(readFile(file), after);
     }
 
     void replaceInFileEdges()
@@ -231,31 +231,31 @@ private slots:
 
         // Text GBK cannot hold is refused, and the file stays as it was.
         const QString file = dir.filePath("f.txt");
-        WriteFile(file, "name\r\n");
+        writeFile(file, "name\r\n");
         QVERIFY_THROWS_EXCEPTION(CoderError, ReplaceInFile(file, "name", U("\U0001F600")));
-        QCOMPARE(ReadFile(file), QByteArray("name\r\n"));
+        QCOMPARE(readFile(file), QByteArray("name\r\n"));
     }
 
     void copyFileTargets()
     {
         QTemporaryDir dir;
         const QString root = dir.path();
-        WriteFile(root + "/src/f.txt", "new");
+        writeFile(root + "/src/f.txt", "new");
 
         // Under a new name, with the missing folders made.
         QVERIFY(CopyFiles(root + "/src/f.txt", root + "/out/g.txt"));
-        QCOMPARE(ReadFile(root + "/out/g.txt"), QByteArray("new"));
+        QCOMPARE(readFile(root + "/out/g.txt"), QByteArray("new"));
         // Into an existing folder, overwriting.
-        WriteFile(root + "/out/f.txt", "old content");
+        writeFile(root + "/out/f.txt", "old content");
         QVERIFY(CopyFiles(root + "/src/f.txt", root + "/out"));
-        QCOMPARE(ReadFile(root + "/out/f.txt"), QByteArray("new"));
+        QCOMPARE(readFile(root + "/out/f.txt"), QByteArray("new"));
         // Into a folder still to be made.
         QVERIFY(CopyFiles(root + "/src/f.txt", root + "/made/"));
-        QCOMPARE(ReadFile(root + "/made/f.txt"), QByteArray("new"));
+        QCOMPARE(readFile(root + "/made/f.txt"), QByteArray("new"));
         // Onto itself: refused, content kept.
         QVERIFY(!CopyFiles(root + "/src/f.txt", root + "/src/f.txt"));
         QVERIFY(!CopyFiles(root + "/src/f.txt", root + "/src"));
-        QCOMPARE(ReadFile(root + "/src/f.txt"), QByteArray("new"));
+        QCOMPARE(readFile(root + "/src/f.txt"), QByteArray("new"));
         // Nothing to copy.
         QVERIFY(!CopyFiles(root + "/src/none.txt", root + "/out"));
     }
@@ -277,25 +277,25 @@ private slots:
         QFETCH(QString, copyAt);
         QTemporaryDir dir;
         const QString root = dir.path();
-        MakeSourceTree(root + "/project/WebRoot");
+        makeSourceTree(root + "/project/WebRoot");
         QDir().mkpath(root + "/bak");
         QVERIFY(CopyFiles(root + "/project/WebRoot", root + "/" + dest));
-        QCOMPARE(Tree(root + "/" + copyAt), SourceTree);
-        QCOMPARE(Tree(root + "/project/WebRoot"), SourceTree);
+        QCOMPARE(tree(root + "/" + copyAt), sourceTree);
+        QCOMPARE(tree(root + "/project/WebRoot"), sourceTree);
     }
 
     void copyFolderMergesAndOverwrites()
     {
         QTemporaryDir dir;
         const QString root = dir.path();
-        MakeSourceTree(root + "/update/WebRoot");
-        WriteFile(root + "/project/WebRoot/a.txt", "old");
-        WriteFile(root + "/project/WebRoot/mine.jsp", "kept");
+        makeSourceTree(root + "/update/WebRoot");
+        writeFile(root + "/project/WebRoot/a.txt", "old");
+        writeFile(root + "/project/WebRoot/mine.jsp", "kept");
         QFile::setPermissions(root + "/project/WebRoot/a.txt", QFileDevice::ReadOwner);
         QVERIFY(CopyFiles(root + "/update/WebRoot", root + "/project"));
-        auto expected = SourceTree;
+        auto expected = sourceTree;
         expected.insert("mine.jsp", "kept");
-        QCOMPARE(Tree(root + "/project/WebRoot"), expected);
+        QCOMPARE(tree(root + "/project/WebRoot"), expected);
     }
 
     void copyFolderIntoItselfIsRefused_data()
@@ -314,10 +314,10 @@ private slots:
         QFETCH(QString, dest);
         QTemporaryDir dir;
         const QString root = dir.path();
-        MakeSourceTree(root + "/project");
+        makeSourceTree(root + "/project");
         QDir().mkpath(root + "/other");
         QVERIFY(!CopyFiles(root + "/project", root + "/" + dest));
-        QCOMPARE(Tree(root + "/project"), SourceTree);
+        QCOMPARE(tree(root + "/project"), sourceTree);
     }
 
     void copyFolderNextToItselfIsAllowed()
@@ -325,13 +325,13 @@ private slots:
         // A name that only starts like the source is not inside it.
         QTemporaryDir dir;
         const QString root = dir.path();
-        MakeSourceTree(root + "/project");
+        makeSourceTree(root + "/project");
         QVERIFY(CopyFiles(root + "/project", root + "/project2"));
-        QCOMPARE(Tree(root + "/project2"), SourceTree);
+        QCOMPARE(tree(root + "/project2"), sourceTree);
         QVERIFY(CopyFiles(root + "/project/", root + "/bak/"));
-        auto expected = Below(SourceTree, "project/");
+        auto expected = below(sourceTree, "project/");
         expected.insert("project/", QByteArray());
-        QCOMPARE(Tree(root + "/bak"), expected);
+        QCOMPARE(tree(root + "/bak"), expected);
     }
 
     void checkWebProject_data()
@@ -387,14 +387,14 @@ private slots:
         QTemporaryDir dir;
         QDir(dir.path()).mkpath("WebRoot");
         QDir(dir.path()).mkpath("src");
-        WriteFile(dir.filePath("src/hibernatemap"), "a file in the way");
+        writeFile(dir.filePath("src/hibernatemap"), "a file in the way");
         QString msg;
         QVERIFY(!CheckWebProject(dir.path() + "/", msg));
         QVERIFY(msg.contains("hibernatemap"));
 
         QDir(dir.path()).remove("src/hibernatemap");
         QDir(dir.path()).mkpath("src/hibernatemap");
-        WriteFile(dir.filePath("src/springconfig"), "x");
+        writeFile(dir.filePath("src/springconfig"), "x");
         msg.clear();
         QVERIFY(!CheckWebProject(dir.path(), msg));
         QVERIFY(msg.contains("springconfig"));
@@ -429,8 +429,8 @@ private slots:
     void loadServerList()
     {
         QTemporaryDir server;
-        WriteFile(server.path() + "/coder/res/events.txt", "onclick\r\n\xb5\xe3\xbb\xf7\rchange\n\r\nlast");
-        WriteFile(server.path() + "/coder/res/empty.txt", "");
+        writeFile(server.path() + "/coder/res/events.txt", "onclick\r\n\xb5\xe3\xbb\xf7\rchange\n\r\nlast");
+        writeFile(server.path() + "/coder/res/empty.txt", "");
         CodeServer code(server.path());
         QVERIFY(code.isRunning());
         ProgramFolder folder;
@@ -442,9 +442,9 @@ private slots:
         QVERIFY(!QFile::exists(temp));
 
         // A file at the old fixed name may be another copy's: it is neither read nor removed.
-        WriteFile(temp, "left over from before\r\n");
+        writeFile(temp, "left over from before\r\n");
         QCOMPARE(LoadServerList("empty.txt", base), QStringList());
-        QCOMPARE(ReadFile(temp), QByteArray("left over from before\r\n"));
+        QCOMPARE(readFile(temp), QByteArray("left over from before\r\n"));
         QFile::remove(temp);
 
         QVERIFY_THROWS_EXCEPTION(CoderError, LoadServerList("missing.txt", base));
@@ -484,9 +484,9 @@ private slots:
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
         const QString file = dir.filePath(".project");
-        WriteFile(file, before);
+        writeFile(file, before);
         ReplaceInFile(file, "base", U("商城"));
-        QCOMPARE(ReadFile(file), after);
+        QCOMPARE(readFile(file), after);
     }
 
     // A link back to a folder being copied is not followed again.
@@ -494,10 +494,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.path();
-        MakeSourceTree(root + "/project/WebRoot");
+        makeSourceTree(root + "/project/WebRoot");
         QVERIFY(QFile::link(root + "/project/WebRoot", root + "/project/WebRoot/sub/back"));
         QVERIFY(CopyFiles(root + "/project/WebRoot", root + "/bak/"));
-        QCOMPARE(Tree(root + "/bak/WebRoot"), SourceTree);
+        QCOMPARE(tree(root + "/bak/WebRoot"), sourceTree);
     }
 
     // A blank folder name is no project, even where a folder of that name

@@ -41,7 +41,7 @@ private slots:
         QFETCH(QStringList, items);
         QTemporaryDir dir;
         const QString file = dir.filePath("author.txt");
-        WriteFile(file, content);
+        writeFile(file, content);
 
         QComboBox combo;
         combo.setEditable(true);
@@ -108,18 +108,18 @@ private slots:
         QFETCH(QStringList, items);
         QTemporaryDir dir;
         const QString file = dir.filePath("url.txt");
-        WriteFile(file, "first\r\nsecond\r\n");
+        writeFile(file, "first\r\nsecond\r\n");
         QComboBox combo;
         combo.setEditable(true);
-        ReloadComboItems(&combo, file);
+        reloadComboItems(&combo, file);
         QCOMPARE(combo.currentText(), QStringLiteral("first"));
         if (!typed.isEmpty())
             combo.setEditText(typed);
         if (fileStays)
-            WriteFile(file, "new\r\nfirst\r\nsecond\r\n");
+            writeFile(file, "new\r\nfirst\r\nsecond\r\n");
         else
             QFile::remove(file);
-        ReloadComboItems(&combo, file);
+        reloadComboItems(&combo, file);
         QCOMPARE(combo.currentText(), shown);
         QStringList got;
         for (int i = 0; i < combo.count(); ++i)
@@ -128,8 +128,8 @@ private slots:
 
         // What a reload leaves counts as loaded: the next one refreshes it.
         if (fileStays) {
-            WriteFile(file, "newer\r\n");
-            ReloadComboItems(&combo, file);
+            writeFile(file, "newer\r\n");
+            reloadComboItems(&combo, file);
             QCOMPARE(combo.currentText(), typed.isEmpty() || typed == "first" ? QStringLiteral("newer") : shown);
         }
     }
@@ -139,7 +139,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/author.txt";
-        QVERIFY(WriteTooLargeTextFile(file, "first\r\n"));
+        QVERIFY(writeTooLargeTextFile(file, "first\r\n"));
         QComboBox box;
         box.addItems({"kept"});
         QVERIFY_THROWS_EXCEPTION(CoderError, LoadComboItems(&box, file));

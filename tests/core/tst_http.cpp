@@ -24,9 +24,9 @@ class TestHttp : public QObject
     QTemporaryDir m_root;
     std::unique_ptr<CodeServer> m_server;
 
-    QString Url(const QString &path) const { return m_server->baseUrl() + path; }
+    QString urlOf(const QString &path) const { return m_server->baseUrl() + path; }
 
-    QString ErrorOf(const std::function<void()> &call)
+    QString errorOf(const std::function<void()> &call)
     {
         try {
             call();
@@ -43,39 +43,39 @@ private slots:
         QCOMPARE(Http::deadline(), 60000);
         QCOMPARE(Http::stallWindow(), 60000);
         QCOMPARE(Http::stallBytes(), 16 * 1024);
-        WriteFile(m_root.path() + "/coder/res/list.txt", "a\r\nb\r\n");
+        writeFile(m_root.path() + "/coder/res/list.txt", "a\r\nb\r\n");
         // One byte a second: never idle long enough for the idle time-out.
-        WriteFile(m_root.path() + "/coder/res/slow.txt", "abcdefghijklmnopqrstuvwxyz");
-        WriteFile(m_root.path() + "/coder/res/slow.txt.trickle", "1");
+        writeFile(m_root.path() + "/coder/res/slow.txt", "abcdefghijklmnopqrstuvwxyz");
+        writeFile(m_root.path() + "/coder/res/slow.txt.trickle", "1");
         m_server = std::make_unique<CodeServer>(m_root.path());
         QVERIFY(m_server->isRunning());
         const QString other = QStringLiteral("http://localhost:%1/coder/res/list.txt").arg(m_server->port());
-        WriteFile(m_root.path() + "/coder/res/away.txt", "");
-        WriteFile(m_root.path() + "/coder/res/away.txt.redirect", other.toUtf8());
-        WriteFile(m_root.path() + "/coder/res/moved.txt", "");
-        WriteFile(m_root.path() + "/coder/res/moved.txt.redirect", "/coder/res/list.txt");
+        writeFile(m_root.path() + "/coder/res/away.txt", "");
+        writeFile(m_root.path() + "/coder/res/away.txt.redirect", other.toUtf8());
+        writeFile(m_root.path() + "/coder/res/moved.txt", "");
+        writeFile(m_root.path() + "/coder/res/moved.txt.redirect", "/coder/res/list.txt");
         // Headers, then silence.
-        WriteFile(m_root.path() + "/coder/res/hung.txt", "x");
-        WriteFile(m_root.path() + "/coder/res/hung.txt.trickle", "120");
+        writeFile(m_root.path() + "/coder/res/hung.txt", "x");
+        writeFile(m_root.path() + "/coder/res/hung.txt.trickle", "120");
         // Twenty bytes over four seconds, one every fifth of a second.
-        WriteFile(m_root.path() + "/coder/res/steady.txt", "abcdefghijklmnopqrst");
-        WriteFile(m_root.path() + "/coder/res/steady.txt.trickle", "0.2");
+        writeFile(m_root.path() + "/coder/res/steady.txt", "abcdefghijklmnopqrst");
+        writeFile(m_root.path() + "/coder/res/steady.txt.trickle", "0.2");
         // Two bytes a second; some thirty a second for three seconds.
-        WriteFile(m_root.path() + "/coder/res/trickle.txt", QByteArray(40, 't'));
-        WriteFile(m_root.path() + "/coder/res/trickle.txt.trickle", "0.5");
-        WriteFile(m_root.path() + "/coder/res/brisk.txt", QByteArray(100, 'b'));
-        WriteFile(m_root.path() + "/coder/res/brisk.txt.trickle", "0.03");
+        writeFile(m_root.path() + "/coder/res/trickle.txt", QByteArray(40, 't'));
+        writeFile(m_root.path() + "/coder/res/trickle.txt.trickle", "0.5");
+        writeFile(m_root.path() + "/coder/res/brisk.txt", QByteArray(100, 'b'));
+        writeFile(m_root.path() + "/coder/res/brisk.txt.trickle", "0.03");
         // The connection closes after 300 of the 1000 bytes it announces.
-        WriteFile(m_root.path() + "/coder/res/dropped.txt", QByteArray(1000, 'd'));
-        WriteFile(m_root.path() + "/coder/res/dropped.txt.drop", "300");
-        WriteFile(m_root.path() + "/coder/res/twice.txt", "");
-        WriteFile(m_root.path() + "/coder/res/twice.txt.redirect", "/coder/res/moved.txt");
+        writeFile(m_root.path() + "/coder/res/dropped.txt", QByteArray(1000, 'd'));
+        writeFile(m_root.path() + "/coder/res/dropped.txt.drop", "300");
+        writeFile(m_root.path() + "/coder/res/twice.txt", "");
+        writeFile(m_root.path() + "/coder/res/twice.txt.redirect", "/coder/res/moved.txt");
         // Redirects that never reach an answer: back and forth, and ever onwards.
-        WriteFile(m_root.path() + "/coder/res/loop.txt", "");
-        WriteFile(m_root.path() + "/coder/res/loop.txt.redirect", "/coder/res/status.txt");
+        writeFile(m_root.path() + "/coder/res/loop.txt", "");
+        writeFile(m_root.path() + "/coder/res/loop.txt.redirect", "/coder/res/status.txt");
         for (int i = 1; i <= 60; ++i) {
-            WriteFile(m_root.path() + QStringLiteral("/coder/res/chain%1.txt").arg(i), "");
-            WriteFile(m_root.path() + QStringLiteral("/coder/res/chain%1.txt.redirect").arg(i),
+            writeFile(m_root.path() + QStringLiteral("/coder/res/chain%1.txt").arg(i), "");
+            writeFile(m_root.path() + QStringLiteral("/coder/res/chain%1.txt.redirect").arg(i),
                       QStringLiteral("/coder/res/chain%1.txt").arg(i + 1).toUtf8());
         }
     }
@@ -96,7 +96,7 @@ private slots:
         Http::setDeadline(1500);
         QElapsedTimer clock;
         clock.start();
-        const QString error = ErrorOf([&] { LoadServerList("slow.txt", Url("\\coder")); });
+        const QString error = errorOf([&] { LoadServerList("slow.txt", urlOf("\\coder")); });
         QVERIFY2(error.startsWith(QStringLiteral("请求超时：")), qPrintable(error));
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
@@ -108,7 +108,7 @@ private slots:
         QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
         QElapsedTimer clock;
         clock.start();
-        const QString error = ErrorOf([&] { Http::get(Url("/coder/res/slow.txt")); });
+        const QString error = errorOf([&] { Http::get(urlOf("/coder/res/slow.txt")); });
         QVERIFY2(error.startsWith(QStringLiteral("请求已取消：")), qPrintable(error));
         QVERIFY(clock.elapsed() < 20000);
         // The end stays asked for until a main loop has run; the tests go on.
@@ -131,11 +131,11 @@ private slots:
                 typedDuring = text;
         });
         QTimer::singleShot(300, &edit, [&] {
-            QueueKeyPress(edit.windowHandle(), Qt::Key_A, QStringLiteral("a"));
+            queueKeyPress(edit.windowHandle(), Qt::Key_A, QStringLiteral("a"));
         });
         Http::setDeadline(2500);
         inRequest = true;
-        const QString error = ErrorOf([&] { Http::get(Url("/coder/res/slow.txt")); });
+        const QString error = errorOf([&] { Http::get(urlOf("/coder/res/slow.txt")); });
         inRequest = false;
         QVERIFY2(error.startsWith(QStringLiteral("请求超时：")), qPrintable(error));
         QCOMPARE(typedDuring, QStringLiteral("a"));
@@ -172,7 +172,7 @@ private slots:
         QFETCH(Transfer::Stop, stop);
         const Transfer::Limits limits(idle, deadline);
         QNetworkAccessManager manager;
-        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(Url("/coder/res/" + path))));
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(urlOf("/coder/res/" + path))));
         Transfer::Wait wait(reply, limits, withDeadline);
         QList<bool> ends;
         if (endOnData)
@@ -195,11 +195,11 @@ private slots:
         edit.setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         QTimer::singleShot(300, &edit, [&] {
-            QueueKeyPress(edit.windowHandle(), Qt::Key_A, QStringLiteral("a"));
+            queueKeyPress(edit.windowHandle(), Qt::Key_A, QStringLiteral("a"));
         });
         const Transfer::Limits limits(30000, 30000);
         QNetworkAccessManager manager;
-        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(Url("/coder/res/steady.txt"))));
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(urlOf("/coder/res/steady.txt"))));
         Transfer::Wait wait(reply, limits);
         QCOMPARE(wait.run(QEventLoop::ExcludeUserInputEvents), Transfer::Stop::None);
         QCOMPARE(reply->readAll(), QByteArray("abcdefghijklmnopqrst"));
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, refused);
         QByteArray body;
-        const QString error = ErrorOf([&] { body = Http::get(Url(path)); });
+        const QString error = errorOf([&] { body = Http::get(urlOf(path)); });
         if (refused) {
             QVERIFY2(error.startsWith(QStringLiteral("拒绝重定向到其他主机：")), qPrintable(error));
         } else {
@@ -256,14 +256,14 @@ private slots:
         Http::setStall(1000, 6);
         QTemporaryDir dir;
         const QString file = dir.path() + "/" + path;
-        const QString url = Url("/coder/res/" + path);
+        const QString url = urlOf("/coder/res/" + path);
         QString error;
         QByteArray body;
         auto call = [&] {
-            error = ErrorOf([&] {
+            error = errorOf([&] {
                 if (toFile) {
                     Http::download(url, file, {}, 5000);
-                    body = ReadFile(file);
+                    body = readFile(file);
                 } else {
                     body = Http::get(url);
                 }
@@ -291,11 +291,11 @@ private slots:
     // A connection closed before the announced length says so, with the count.
     void droppedConnectionNamesTheCause()
     {
-        const QString url = Url("/coder/res/dropped.txt");
+        const QString url = urlOf("/coder/res/dropped.txt");
         const QString expected = QStringLiteral("连接在收到 300 / 1000 字节后被服务器关闭：") + url;
-        QCOMPARE(ErrorOf([&] { Http::get(url); }), expected);
+        QCOMPARE(errorOf([&] { Http::get(url); }), expected);
         QTemporaryDir dir;
-        QCOMPARE(ErrorOf([&] { Http::download(url, dir.path() + "/dropped.txt", {}, 5000); }), expected);
+        QCOMPARE(errorOf([&] { Http::download(url, dir.path() + "/dropped.txt", {}, 5000); }), expected);
         QVERIFY(!QFile::exists(dir.path() + "/dropped.txt"));
     }
 
@@ -323,22 +323,22 @@ private slots:
     {
         QFETCH(QByteArray, status);
         QFETCH(QString, error);
-        WriteFile(m_root.path() + "/coder/res/status.txt", "a\r\nb\r\n");
-        WriteFile(m_root.path() + "/coder/res/status.txt.status", status);
+        writeFile(m_root.path() + "/coder/res/status.txt", "a\r\nb\r\n");
+        writeFile(m_root.path() + "/coder/res/status.txt.status", status);
         QByteArray body;
-        const QString got = ErrorOf([&] { body = Http::get(Url("/coder/res/status.txt")); });
+        const QString got = errorOf([&] { body = Http::get(urlOf("/coder/res/status.txt")); });
         if (error.isEmpty()) {
             QCOMPARE(got, QString());
             QCOMPARE(body, QByteArray(status == "200" ? "a\r\nb\r\n" : ""));
         } else {
             QVERIFY2(got.contains(error), qPrintable(got));
-            QVERIFY2(got.contains(Url("/coder/res/status.txt")), qPrintable(got));
+            QVERIFY2(got.contains(urlOf("/coder/res/status.txt")), qPrintable(got));
         }
         // The server lists say so too, never an empty list.
         ProgramFolder program;
         program.prepare();
         QStringList list;
-        const QString listed = ErrorOf([&] { list = LoadServerList("status.txt", Url("\\coder")); });
+        const QString listed = errorOf([&] { list = LoadServerList("status.txt", urlOf("\\coder")); });
         QCOMPARE(listed, got);
         QFile::remove(m_root.path() + "/coder/res/status.txt.status");
     }
@@ -363,14 +363,14 @@ private slots:
             url = QStringLiteral("http://user:s3cret@127.0.0.1:%1/x").arg(probe.serverPort());
         }
         if (kind == "redirect") {
-            WriteFile(m_root.path() + "/coder/res/away2.txt", "");
-            WriteFile(m_root.path() + "/coder/res/away2.txt.redirect",
+            writeFile(m_root.path() + "/coder/res/away2.txt", "");
+            writeFile(m_root.path() + "/coder/res/away2.txt.redirect",
                       QStringLiteral("http://other:pass@localhost:%1/").arg(m_server->port()).toUtf8());
             url = QStringLiteral("http://user:s3cret@127.0.0.1:%1/coder/res/away2.txt").arg(m_server->port());
         }
         if (kind == "invalid")
             url = QStringLiteral("ftp://user:s3cret@host/x");
-        const QString error = ErrorOf([&] { Http::get(url); });
+        const QString error = errorOf([&] { Http::get(url); });
         QVERIFY(!error.isEmpty());
         QVERIFY2(!error.contains("s3cret") && !error.contains("user:") && !error.contains("pass"), qPrintable(error));
         QVERIFY2(error.contains("127.0.0.1") || error.contains("localhost") || error.contains("host/x"), qPrintable(error));
@@ -385,23 +385,23 @@ private slots:
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize(Http::kMemoryLimit + 1)); // sparse
         }
-        const QString error = ErrorOf([&] { Http::get(Url("/coder/res/big.txt")); });
+        const QString error = errorOf([&] { Http::get(urlOf("/coder/res/big.txt")); });
         QVERIFY2(error.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(error));
-        const QString small = ErrorOf([&] { Http::get(Url("/coder/res/list.txt"), {}, 3); });
+        const QString small = errorOf([&] { Http::get(urlOf("/coder/res/list.txt"), {}, 3); });
         QVERIFY2(small.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(small));
         // Without a length announced, the bytes are counted as they come.
-        WriteFile(m_root.path() + "/coder/res/unsized.txt", QByteArray(300000, 'x'));
-        WriteFile(m_root.path() + "/coder/res/unsized.txt.nolength", "");
-        QCOMPARE(Http::get(Url("/coder/res/unsized.txt")).size(), 300000);
-        const QString unsized = ErrorOf([&] { Http::get(Url("/coder/res/unsized.txt"), {}, 100000); });
+        writeFile(m_root.path() + "/coder/res/unsized.txt", QByteArray(300000, 'x'));
+        writeFile(m_root.path() + "/coder/res/unsized.txt.nolength", "");
+        QCOMPARE(Http::get(urlOf("/coder/res/unsized.txt")).size(), 300000);
+        const QString unsized = errorOf([&] { Http::get(urlOf("/coder/res/unsized.txt"), {}, 100000); });
         QVERIFY2(unsized.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(unsized));
         QTemporaryDir dir;
         const QString file = dir.path() + "/unsized.txt";
-        const QString streamed = ErrorOf([&] { Http::download(Url("/coder/res/unsized.txt"), file, {}, 100000); });
+        const QString streamed = errorOf([&] { Http::download(urlOf("/coder/res/unsized.txt"), file, {}, 100000); });
         QVERIFY2(streamed.startsWith(QStringLiteral("下载内容超过上限")), qPrintable(streamed));
         QVERIFY(!QFile::exists(file));
-        Http::download(Url("/coder/res/unsized.txt"), file, {}, 300000);
-        QCOMPARE(ReadFile(file), QByteArray(300000, 'x'));
+        Http::download(urlOf("/coder/res/unsized.txt"), file, {}, 300000);
+        QCOMPARE(readFile(file), QByteArray(300000, 'x'));
     }
 
     // Each call has a hand-over file of its own: whatever stands at the old
@@ -411,13 +411,13 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir outside;
-        WriteFile(outside.path() + "/victim.txt", "victim");
+        writeFile(outside.path() + "/victim.txt", "victim");
         QVERIFY(QFile::link(outside.path() + "/victim.txt", program.file("~temp.bmp")));
-        QCOMPARE(LoadServerList("list.txt", Url("\\coder")), QStringList({"a", "b"}));
-        QCOMPARE(ReadFile(outside.path() + "/victim.txt"), QByteArray("victim"));
+        QCOMPARE(LoadServerList("list.txt", urlOf("\\coder")), QStringList({"a", "b"}));
+        QCOMPARE(readFile(outside.path() + "/victim.txt"), QByteArray("victim"));
         QFile::remove(program.file("~temp.bmp"));
         QVERIFY(QDir().mkpath(program.file("~temp.bmp")));
-        QCOMPARE(LoadServerList("list.txt", Url("\\coder")), QStringList({"a", "b"}));
+        QCOMPARE(LoadServerList("list.txt", urlOf("\\coder")), QStringList({"a", "b"}));
         QCOMPARE(QDir(program.path()).entryList({"~temp*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 };

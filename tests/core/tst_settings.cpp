@@ -17,7 +17,7 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetLogClock(nullptr); }
+    void cleanup() { setLogClock(nullptr); }
 
     void readsTrimmedCaseInsensitive_data()
     {
@@ -83,7 +83,7 @@ private slots:
         ProgramFolder folder;
         folder.prepare(before);
         WriteIniValue(section, key, value);
-        QCOMPARE(ReadFile(folder.file("config.ini")), after);
+        QCOMPARE(readFile(folder.file("config.ini")), after);
     }
 
     void missingConfigIsLoggedAndNotCreated()
@@ -91,12 +91,12 @@ private slots:
         ProgramFolder folder;
         QDir(folder.path()).mkpath("logs");
         const QDateTime at(QDate(2012, 9, 7), QTime(14, 5, 9));
-        SetLogClock([at] { return at; });
+        setLogClock([at] { return at; });
         QCOMPARE(ReadIniValue("server", "path"), QString());
         WriteIniValue("server", "path", "x");
         QVERIFY(!QFile::exists(folder.file("config.ini")));
         const QByteArray line = Gbk::encode(QString::fromUtf8("找不到文件：") + folder.file("config.ini") + "(14:05:09)\r\n");
-        QCOMPARE(ReadFile(folder.file("logs/2012-09-07.log")), line + line);
+        QCOMPARE(readFile(folder.file("logs/2012-09-07.log")), line + line);
     }
 
     void logFormat()
@@ -104,16 +104,16 @@ private slots:
         ProgramFolder folder;
         QDir(folder.path()).mkpath("logs");
         QDateTime at(QDate(2012, 9, 7), QTime(14, 5, 9));
-        SetLogClock([&at] { return at; });
+        setLogClock([&at] { return at; });
         WriteLog("abc");
         WriteLog(QString());
         WriteLog(QString::fromUtf8("两行\r\n文本"));
-        QCOMPARE(ReadFile(folder.file("logs/2012-09-07.log")),
+        QCOMPARE(readFile(folder.file("logs/2012-09-07.log")),
                  QByteArray("abc(14:05:09)\r\n\r\n") + Gbk::encode(QString::fromUtf8("两行\r\n文本(14:05:09)\r\n")));
         at = QDateTime(QDate(2012, 9, 8), QTime(0, 0, 1));
         WriteLog("next");
-        QCOMPARE(ReadFile(folder.file("logs/2012-09-08.log")), QByteArray("next(00:00:01)\r\n"));
-        QVERIFY(ReadFile(folder.file("logs/2012-09-07.log")).startsWith("abc"));
+        QCOMPARE(readFile(folder.file("logs/2012-09-08.log")), QByteArray("next(00:00:01)\r\n"));
+        QVERIFY(readFile(folder.file("logs/2012-09-07.log")).startsWith("abc"));
     }
 
     void logWithoutFolderFails()
@@ -140,10 +140,10 @@ private slots:
         QFETCH(bool, written);
         static_assert(noexcept(tryWriteLog(QString())));
         ProgramFolder folder;
-        SetLogClock([] { return QDateTime(QDate(2012, 9, 7), QTime(14, 5, 9)); });
+        setLogClock([] { return QDateTime(QDate(2012, 9, 7), QTime(14, 5, 9)); });
         const QString log = folder.file(QStringLiteral("logs/2012-09-07.log"));
         if (logs == QLatin1String("file"))
-            WriteFile(folder.file(QStringLiteral("logs")), QByteArray("x"));
+            writeFile(folder.file(QStringLiteral("logs")), QByteArray("x"));
         else if (!logs.isEmpty())
             QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("logs")));
         if (logs == QLatin1String("full"))
@@ -155,7 +155,7 @@ private slots:
         QVERIFY_THROWS_NO_EXCEPTION(result = tryWriteLog(QStringLiteral("y")));
         QCOMPARE(result, written);
         if (written)
-            QCOMPARE(ReadFile(log), QByteArray("y(14:05:09)\r\n"));
+            QCOMPARE(readFile(log), QByteArray("y(14:05:09)\r\n"));
     }
 
     void gbkLines()
@@ -226,7 +226,7 @@ private slots:
         ProgramFolder folder;
         folder.prepare(before);
         WriteIniValue("server", "path", "p");
-        QCOMPARE(ReadFile(folder.file("config.ini")), after);
+        QCOMPARE(readFile(folder.file("config.ini")), after);
     }
 
     // The strict writer writes every line anew in GBK, ended by CR LF; a line
@@ -254,11 +254,11 @@ private slots:
         const QString file = dir.path() + "/f.txt";
         // An old line is written anew, never kept: the writer is not writeLines.
         const QByteArray before("a\x81\r\nold\r\n");
-        WriteFile(file, before);
+        writeFile(file, before);
         auto words = [](const QString &text) { return QStringLiteral("no: ") + text; };
         if (failure.isEmpty()) {
             Gbk::writeStrictLines(file, lines, words);
-            QCOMPARE(ReadFile(file), bytes);
+            QCOMPARE(readFile(file), bytes);
             QCOMPARE(Gbk::joinLines(Gbk::splitRawLines(bytes)), bytes);
             return;
         }
@@ -266,9 +266,9 @@ private slots:
             Gbk::writeStrictLines(file, lines, words);
             QFAIL("written");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), failure);
+            QCOMPARE(errorText(e), failure);
         }
-        QCOMPARE(ReadFile(file), before);
+        QCOMPARE(readFile(file), before);
         QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::encodeStrict(lines.last(), words));
     }
 
@@ -305,7 +305,7 @@ private slots:
         ProgramFolder folder;
         folder.prepare(before);
         WriteIniValue("server", key, value);
-        QCOMPARE(ReadFile(folder.file("config.ini")), after);
+        QCOMPARE(readFile(folder.file("config.ini")), after);
     }
 
     void byteOrderMarkReadsFirstSection()
@@ -322,7 +322,7 @@ private slots:
         const QByteArray before("[server]\r\npath=old\r\n");
         folder.prepare(before);
         QVERIFY_THROWS_EXCEPTION(CoderError, WriteIniValue("server", "path", QString::fromUtf8("http://h/\U0001F600")));
-        QCOMPARE(ReadFile(folder.file("config.ini")), before);
+        QCOMPARE(readFile(folder.file("config.ini")), before);
     }
 
     // History files: a line the tool did not change keeps its bytes; a new one
@@ -332,18 +332,18 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.path() + "/author.txt";
         const QByteArray before("caf\xE9\r\n\xD6\xD0\r\nx\x81\r\n");
-        WriteFile(file, before);
+        writeFile(file, before);
         QStringList lines = Gbk::readLines(file);
         QCOMPARE(lines.size(), 3);
         Gbk::writeLines(file, QStringList{"new"} + lines);
-        QCOMPARE(ReadFile(file), "new\r\n" + before);
+        QCOMPARE(readFile(file), "new\r\n" + before);
         Gbk::writeLines(file, {lines.at(1), lines.at(0)});
-        QCOMPARE(ReadFile(file), QByteArray("\xD6\xD0\r\ncaf\xE9\r\n"));
+        QCOMPARE(readFile(file), QByteArray("\xD6\xD0\r\ncaf\xE9\r\n"));
 
-        const QByteArray kept = ReadFile(file);
+        const QByteArray kept = readFile(file);
         for (const QString &bad : {QString::fromUtf8("\U0001F600"), QString::fromUtf8("a\U0001F600b"), QString(QChar(0xFFFD))}) {
             QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::writeLines(file, {bad, lines.at(1)}));
-            QCOMPARE(ReadFile(file), kept);
+            QCOMPARE(readFile(file), kept);
         }
         QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::writeLines(dir.path() + "/new.txt", {QString::fromUtf8("\U0001F600")}));
         QVERIFY(!QFile::exists(dir.path() + "/new.txt"));
@@ -355,7 +355,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/author.txt";
-        QVERIFY(WriteTooLargeTextFile(file, "first\r\n"));
+        QVERIFY(writeTooLargeTextFile(file, "first\r\n"));
         QVERIFY_THROWS_EXCEPTION(CoderError, Gbk::readLines(file));
     }
 
@@ -376,7 +376,7 @@ private slots:
         QFETCH(int, length);
         ProgramFolder folder;
         QDir(folder.path()).mkpath("logs");
-        SetLogClock([] { return QDateTime(QDate(2012, 9, 7), QTime(14, 5, 9)); });
+        setLogClock([] { return QDateTime(QDate(2012, 9, 7), QTime(14, 5, 9)); });
         const QString logs = folder.file("logs");
         const QString log = logs + "/2012-09-07.log";
         if (tmpfs) {
@@ -403,7 +403,7 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(CoderError, WriteLog(QString(length, QLatin1Char('y'))));
         if (tmpfs) // the line that did not fit is not left half written
-            QCOMPARE(ReadFile(log), QByteArray("first(14:05:09)\r\n"));
+            QCOMPARE(readFile(log), QByteArray("first(14:05:09)\r\n"));
     }
 
     // Every rewrite (settings, web.xml, generated files, project files) goes through one
@@ -427,7 +427,7 @@ private slots:
         QFETCH(bool, written);
         QTemporaryDir dir;
         const QString path = dir.path() + "/web.xml";
-        WriteFile(path, "old");
+        writeFile(path, "old");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
         QString error;
         try {
@@ -435,7 +435,7 @@ private slots:
         } catch (const CoderError &e) {
             error = e.message();
         }
-        QCOMPARE(ReadFile(path), written ? QByteArray("new") : QByteArray("old"));
+        QCOMPARE(readFile(path), written ? QByteArray("new") : QByteArray("old"));
         QCOMPARE(error.isEmpty(), written);
         if (!written)
             QVERIFY2(error.contains(path), qPrintable(error));

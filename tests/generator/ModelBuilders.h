@@ -7,7 +7,7 @@
 // Small builders of module descriptions for the generator's tests.
 namespace ModelBuilders {
 
-inline TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &type,
+inline PrototypePtr proto(TModelCode &m, const QString &name, const QString &type,
                            const QString &owner = QString())
 {
     auto p = std::make_shared<TPrototype>();
@@ -20,16 +20,16 @@ inline TPrototypePtr Proto(TModelCode &m, const QString &name, const QString &ty
     return p;
 }
 
-inline void AddFormField(TModelCode &m, const QString &name, const QString &type,
+inline void addFormField(TModelCode &m, const QString &name, const QString &type,
                          const QString &owner = QString())
 {
     auto f = std::make_shared<TFormType>();
     f->Field = name;
-    f->Prototype = Proto(m, name, type, owner);
+    f->Prototype = proto(m, name, type, owner);
     m.FormTypes.Put(name, f);
 }
 
-inline void AddCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
+inline void addCondition(TModelCode &m, const QString &field, const QString &op, const QString &alias)
 {
     auto c = std::make_shared<TConditionType>();
     c->Field = field;

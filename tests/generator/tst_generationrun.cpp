@@ -25,15 +25,15 @@ namespace {
 
 QString U(const char *s) { return QString::fromUtf8(s); }
 
-QList<GenerationTarget> Listed(const TModelCode &m)
+QList<GenerationTarget> listed(const TModelCode &m)
 {
     QList<GenerationTarget> targets;
-    for (int e = 0; e < OutputEntries::ListedCount(m); ++e)
-        targets.append({OutputEntries::TargetPath(m, e), OutputEntries::RelativePath(m, e)});
+    for (int e = 0; e < OutputEntries::listedCount(m); ++e)
+        targets.append({OutputEntries::targetPath(m, e), OutputEntries::relativePath(m, e)});
     return targets;
 }
 
-GenerationChoices Ticking(const QList<int> &entries, std::function<bool(const QString &)> overwrite)
+GenerationChoices ticking(const QList<int> &entries, std::function<bool(const QString &)> overwrite)
 {
     GenerationChoices c;
     c.ticked = [entries](int e) { return entries.contains(e); };
@@ -50,11 +50,11 @@ struct Module
 
     explicit Module(bool webXml = true)
     {
-        PageDocsFixture::FillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
+        PageDocsFixture::fillMobileModule(m, work.filePath("web"), work.filePath("mobile"));
         if (webXml)
-            WriteFile(WebXml(), PageDocsFixture::WebXml());
+            writeFile(webXmlFile(), PageDocsFixture::webXmlFile());
     }
-    QString WebXml() const { return m.ProjectPath + "/WebRoot/WEB-INF/web.xml"; }
+    QString webXmlFile() const { return m.ProjectPath + "/WebRoot/WEB-INF/web.xml"; }
 };
 
 // What a run sent out.
@@ -68,10 +68,10 @@ struct Recorder
 
     explicit Recorder(GenerationRun &run)
     {
-        QObject::connect(&run, &GenerationRun::Started, [this] { ++started; });
-        QObject::connect(&run, &GenerationRun::Logged, [this](const QString &l) { logged << l; });
-        QObject::connect(&run, &GenerationRun::EntryReached, [this](int e) { reached << e; });
-        QObject::connect(&run, &GenerationRun::Finished, [this](TModelCode *, bool failed) { finished << failed; });
+        QObject::connect(&run, &GenerationRun::started, [this] { ++started; });
+        QObject::connect(&run, &GenerationRun::logged, [this](const QString &l) { logged << l; });
+        QObject::connect(&run, &GenerationRun::entryReached, [this](int e) { reached << e; });
+        QObject::connect(&run, &GenerationRun::finished, [this](TModelCode *, bool failed) { finished << failed; });
         QObject::connect(&run, &GenerationRun::Ended, [this](const QString &reason) { ended << reason; });
     }
 };
@@ -85,23 +85,23 @@ class TestGenerationRun : public QObject
     ProgramFolder m_folder;
     std::unique_ptr<ServedCoder> m_server;
 
-    QString LogFileText() const { return Gbk::decode(ReadFile(m_folder.file("logs/2026-03-05.log"))); }
+    QString logFileText() const { return Gbk::decode(readFile(m_folder.file("logs/2026-03-05.log"))); }
 
 private slots:
     void initTestCase()
     {
         m_folder.prepare();
-        GenerationRun::SetDocumentDate([] { return QDate(2026, 3, 5); });
-        SetLogClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
-        TWebForm::SetTimeouts(15000, 3000);
-        m_server = std::make_unique<ServedCoder>(SourceDir() + "/codeserver");
+        GenerationRun::setDocumentDate([] { return QDate(2026, 3, 5); });
+        setLogClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
+        TWebForm::setTimeouts(15000, 3000);
+        m_server = std::make_unique<ServedCoder>(sourceDir() + "/codeserver");
         QVERIFY(m_server->isRunning());
     }
 
     void cleanupTestCase()
     {
-        SetLogClock(nullptr);
-        GenerationRun::SetDocumentDate(nullptr);
+        setLogClock(nullptr);
+        GenerationRun::setDocumentDate(nullptr);
     }
 
     void outcomeOfEachTarget()
@@ -109,20 +109,20 @@ private slots:
         Module module;
         TModelCode &m = module.m;
         m.ConditionTypes.Clear();
-        auto target = [&](int e) { return OutputEntries::TargetPath(m, e); };
-        WriteFile(target(3), "old 3");
-        WriteFile(target(4), "old 4");
-        WriteFile(m.ProjectPath + "/src/springconfig", "in the way"); // entry 9 cannot be saved
+        auto target = [&](int e) { return OutputEntries::targetPath(m, e); };
+        writeFile(target(3), "old 3");
+        writeFile(target(4), "old 4");
+        writeFile(m.ProjectPath + "/src/springconfig", "in the way"); // entry 9 cannot be saved
         DialogScript dialogs; // none may be asked
 
         GenerationRun run;
         Recorder sent(run);
         QStringList asked;
-        run.Start(&m, Listed(m), Ticking({3, 4, 7, 8, 9}, [&](const QString &t) {
+        run.Start(&m, listed(m), ticking({3, 4, 7, 8, 9}, [&](const QString &t) {
                       asked << t;
                       return t == target(4);
                   }));
-        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 120000);
 
         QCOMPARE(sent.started, 1);
         QCOMPARE(asked, (QStringList{target(3), target(4)}));
@@ -131,17 +131,17 @@ private slots:
                                                 {7, TargetOutcome::Kept}, // entry 9 failed
                                                 {8, TargetOutcome::Generated},
                                                 {9, TargetOutcome::Failed}};
-        QCOMPARE(run.Outcomes(), outcomes);
-        QCOMPARE(run.FailedCount(), 1);
+        QCOMPARE(run.outcomes(), outcomes);
+        QCOMPARE(run.failedCount(), 1);
         QCOMPARE(sent.reached, (QList<int>{4, 7, 8, 9}));
         QCOMPARE(sent.logged, (QStringList{U("跳过") + target(3), U("备份") + target(4) + "...",
                                            U("覆盖生成") + target(4) + U("完毕.."), U("生成") + target(8) + U("完毕.."),
                                            U("生成") + target(9) + U("失败..")}));
-        QCOMPARE(ReadFile(m_folder.file("bak/user/dao/hibernateImpl/UserDAOImpl.java")), QByteArray("old 4"));
-        QCOMPARE(ReadFile(target(3)), QByteArray("old 3"));
+        QCOMPARE(readFile(m_folder.file("bak/user/dao/hibernateImpl/UserDAOImpl.java")), QByteArray("old 4"));
+        QCOMPARE(readFile(target(3)), QByteArray("old 3"));
         // No Struts file, so web.xml is left alone and nothing failed there.
         QCOMPARE(sent.finished, QList<bool>{false});
-        QCOMPARE(ReadFile(module.WebXml()), PageDocsFixture::WebXml());
+        QCOMPARE(readFile(module.webXmlFile()), PageDocsFixture::webXmlFile());
         QVERIFY(sent.ended.isEmpty());
         QVERIFY(dialogs.asked.isEmpty());
     }
@@ -152,32 +152,32 @@ private slots:
     void unreachableServerKeepsEveryFile()
     {
         const QString before = CoderPath;
-        CoderPath = UnreachableCoderPath();
+        CoderPath = unreachableCoderPath();
         QVERIFY(!CoderPath.isEmpty());
 
         Module module;
         TModelCode &m = module.m;
         m.ConditionTypes.Clear();
         m.QueryConditionTypes.Clear();
-        const QList<GenerationTarget> targets = Listed(m);
+        const QList<GenerationTarget> targets = listed(m);
         QList<int> all;
         for (int e = 0; e < targets.size(); ++e) {
-            WriteFile(targets.at(e).path, "old " + QByteArray::number(e));
+            writeFile(targets.at(e).path, "old " + QByteArray::number(e));
             all << e;
         }
         GenerationRun run;
         Recorder sent(run);
-        run.Start(&m, targets, Ticking(all, [](const QString &) { return true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        run.Start(&m, targets, ticking(all, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 120000);
         CoderPath = before;
 
-        QCOMPARE(run.FailedCount(), targets.size() - 1);
-        QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
+        QCOMPARE(run.failedCount(), targets.size() - 1);
+        QCOMPARE(run.outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
         for (int e = 0; e < targets.size(); ++e)
-            QCOMPARE(ReadFile(targets.at(e).path), "old " + QByteArray::number(e));
+            QCOMPARE(readFile(targets.at(e).path), "old " + QByteArray::number(e));
         const QString form = targets.at(OutputEntries::ConditionForm).path;
         QCOMPARE(sent.logged.last(), U("有文件生成失败，保留") + form);
-        QVERIFY(LogFileText().contains(U("有文件生成失败，保留") + form));
+        QVERIFY(logFileText().contains(U("有文件生成失败，保留") + form));
         QVERIFY(!sent.logged.join('\n').contains(U("删除")));
     }
 
@@ -188,21 +188,21 @@ private slots:
         TModelCode &m = module.m;
         m.ConditionTypes.Clear();
         m.QueryConditionTypes.Clear();
-        const QList<GenerationTarget> targets = Listed(m);
+        const QList<GenerationTarget> targets = listed(m);
         const QString form = targets.at(OutputEntries::ConditionForm).path;
-        WriteFile(form, "old 7");
+        writeFile(form, "old 7");
         GenerationRun run;
         Recorder sent(run);
-        run.Start(&m, targets, Ticking({3, 7, 8}, [](const QString &) { return true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        run.Start(&m, targets, ticking({3, 7, 8}, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 120000);
 
-        QCOMPARE(run.FailedCount(), 0);
-        QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
+        QCOMPARE(run.failedCount(), 0);
+        QCOMPARE(run.outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
         QVERIFY(!QFileInfo::exists(form));
-        QCOMPARE(ReadFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
+        QCOMPARE(readFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
         QCOMPARE(sent.logged, (QStringList{U("生成") + targets.at(3).path + U("完毕.."), U("备份") + form + "...",
                                            U("生成") + targets.at(8).path + U("完毕.."), U("删除") + form + U("完毕..")}));
-        QVERIFY(LogFileText().contains(U("删除") + form + U("完毕..")));
+        QVERIFY(logFileText().contains(U("删除") + form + U("完毕..")));
     }
 
     // An old show action imports the condition form: while it stays, so does
@@ -229,44 +229,44 @@ private slots:
         const QString inTheWay = m_folder.file("bak/user/action");
         QDir(inTheWay).removeRecursively();
         if (backupFails)
-            WriteFile(inTheWay, "in the way"); // the show action's backup cannot be made
+            writeFile(inTheWay, "in the way"); // the show action's backup cannot be made
         const auto cleanup = qScopeGuard([&] { QFile::remove(inTheWay); });
         Module module;
         TModelCode &m = module.m;
         m.ConditionTypes.Clear();
         m.QueryConditionTypes.Clear();
-        const QList<GenerationTarget> targets = Listed(m);
+        const QList<GenerationTarget> targets = listed(m);
         const QString show = targets.at(OutputEntries::ShowAction).path;
         const QString form = targets.at(OutputEntries::ConditionForm).path;
         const QByteArray oldShow = "package " + m.ModelPack.toUtf8() + ".action;\r\nimport " + m.ModelPack.toUtf8()
             + ".form.UserConditionForm;\r\n";
-        WriteFile(show, oldShow);
-        WriteFile(form, "old 7");
+        writeFile(show, oldShow);
+        writeFile(form, "old 7");
         QList<int> entries{OutputEntries::ConditionForm, OutputEntries::Form};
         if (ticked)
             entries << OutputEntries::ShowAction;
         GenerationRun run;
         Recorder sent(run);
-        run.Start(&m, targets, Ticking(entries, [&](const QString &t) { return t == form || overwrite; }));
-        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        run.Start(&m, targets, ticking(entries, [&](const QString &t) { return t == form || overwrite; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 120000);
 
-        QCOMPARE(run.FailedCount(), backupFails ? 1 : 0);
+        QCOMPARE(run.failedCount(), backupFails ? 1 : 0);
         QCOMPARE(QFileInfo::exists(form), !kept.isEmpty());
         if (!kept.isEmpty()) {
-            QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
-            QCOMPARE(ReadFile(show), oldShow);
-            QCOMPARE(ReadFile(form), QByteArray("old 7"));
+            QCOMPARE(run.outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Kept);
+            QCOMPARE(readFile(show), oldShow);
+            QCOMPARE(readFile(form), QByteArray("old 7"));
             QCOMPARE(sent.logged.last(), kept + form);
-            QVERIFY(LogFileText().contains(kept + form));
+            QVERIFY(logFileText().contains(kept + form));
             QVERIFY(!sent.logged.join('\n').contains(U("删除")));
         } else {
-            QCOMPARE(run.Outcomes().value(OutputEntries::ShowAction), TargetOutcome::Overwritten);
-            QVERIFY(!ReadFile(show).contains("ConditionForm"));
-            QCOMPARE(run.Outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
+            QCOMPARE(run.outcomes().value(OutputEntries::ShowAction), TargetOutcome::Overwritten);
+            QVERIFY(!readFile(show).contains("ConditionForm"));
+            QCOMPARE(run.outcomes().value(OutputEntries::ConditionForm), TargetOutcome::Removed);
             QCOMPARE(sent.logged.last(), U("删除") + form + U("完毕.."));
         }
         // The backup is made before anything else either way.
-        QCOMPARE(ReadFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
+        QCOMPARE(readFile(m_folder.file("bak/user/form/UserConditionForm.java")), QByteArray("old 7"));
     }
 
     // The module's Struts file lists it in web.xml; a web.xml that cannot take it is reported.
@@ -282,15 +282,15 @@ private slots:
         QFETCH(bool, webXml);
         Module module(webXml);
         TModelCode &m = module.m;
-        const QString file = module.WebXml();
+        const QString file = module.webXmlFile();
         GenerationRun run;
         Recorder sent(run);
-        run.Start(&m, Listed(m), Ticking({10}, [](const QString &) { return true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
-        QCOMPARE(run.Outcomes().value(10), TargetOutcome::Generated);
+        run.Start(&m, listed(m), ticking({10}, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 120000);
+        QCOMPARE(run.outcomes().value(10), TargetOutcome::Generated);
         QCOMPARE(sent.finished, QList<bool>{!webXml});
         if (webXml)
-            QVERIFY(ReadFile(file).contains("/WEB-INF/strutsconfig/struts-config-user.xml"));
+            QVERIFY(readFile(file).contains("/WEB-INF/strutsconfig/struts-config-user.xml"));
         else
             QVERIFY(!QFileInfo::exists(file));
     }
@@ -299,9 +299,9 @@ private slots:
     {
         GenerationRun run;
         Recorder sent(run);
-        QVERIFY_THROWS_EXCEPTION(CoderError, run.Start(nullptr, {}, Ticking({0}, nullptr)));
+        QVERIFY_THROWS_EXCEPTION(CoderError, run.Start(nullptr, {}, ticking({0}, nullptr)));
         QCOMPARE(sent.started, 0);
-        QVERIFY(!run.Running());
+        QVERIFY(!run.running());
         QVERIFY(!run.WebForm);
     }
 
@@ -313,14 +313,14 @@ private slots:
         m.IdPrototype.reset();
         GenerationRun run;
         Recorder sent(run);
-        run.Start(&m, Listed(m), Ticking({0, 3}, [](const QString &) { return true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 120000);
+        run.Start(&m, listed(m), ticking({0, 3}, [](const QString &) { return true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 120000);
         QCOMPARE(sent.ended.size(), 1);
         QVERIFY(!sent.ended.at(0).isEmpty());
         QVERIFY(sent.finished.isEmpty());
         QVERIFY(sent.logged.isEmpty());
         QCOMPARE(run.FileIndex, 0);
-        QVERIFY(!QFileInfo::exists(OutputEntries::TargetPath(m, 0)));
+        QVERIFY(!QFileInfo::exists(OutputEntries::targetPath(m, 0)));
     }
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 using Filler = std::function<void(TModelCode &)>;
 
-const QDate Day(2026, 3, 5);
+const QDate day(2026, 3, 5);
 
 QString U(const char *s) { return QString::fromUtf8(s); }
 
@@ -26,7 +26,7 @@ const QString D = QStringLiteral(R"("date":"2026-03-05")");
 
 using namespace ModelBuilders;
 
-void AddFj(TModelCode &m, const QString &prefix, const QString &suffix)
+void addFj(TModelCode &m, const QString &prefix, const QString &suffix)
 {
     TFj f;
     f.Prefix = prefix;
@@ -54,53 +54,53 @@ void Base(TModelCode &m)
     m.Models.Put("Dept", dept);
 }
 
-void Filled(TModelCode &m)
+void filled(TModelCode &m)
 {
     Base(m);
     m.Mobile = true;
     m.MobileTitle = "title";
-    AddFormField(m, "title", "java.lang.String");
-    AddFormField(m, "readCount", "java.lang.Integer");
-    AddFormField(m, "publishDate", "java.util.Date");
-    AddFormField(m, "weight", "long");
-    AddFormField(m, "kind", "string");
-    AddFormField(m, "dept.id", "java.lang.Long", "dept");
-    AddFormField(m, "dept.name", "java.lang.String", "dept");
-    AddCondition(m, "title", "LIKE", "title");
-    AddCondition(m, "dept.id", "EQ", "deptId");
-    AddFj(m, "notice", "doc");
-    AddFj(m, "img", "jpg");
+    addFormField(m, "title", "java.lang.String");
+    addFormField(m, "readCount", "java.lang.Integer");
+    addFormField(m, "publishDate", "java.util.Date");
+    addFormField(m, "weight", "long");
+    addFormField(m, "kind", "string");
+    addFormField(m, "dept.id", "java.lang.Long", "dept");
+    addFormField(m, "dept.name", "java.lang.String", "dept");
+    addCondition(m, "title", "LIKE", "title");
+    addCondition(m, "dept.id", "EQ", "deptId");
+    addFj(m, "notice", "doc");
+    addFj(m, "img", "jpg");
 }
 
-void Empty(TModelCode &m)
+void empty(TModelCode &m)
 {
     Base(m);
     m.ShowAsTree = true;
 }
 
-void One(TModelCode &m)
+void one(TModelCode &m)
 {
     Base(m);
-    AddFormField(m, "title", "java.lang.String");
-    AddCondition(m, "title", "LIKE", "title");
-    AddFj(m, "notice", "doc");
+    addFormField(m, "title", "java.lang.String");
+    addCondition(m, "title", "LIKE", "title");
+    addFj(m, "notice", "doc");
 }
 
-void OnlyAssociated(TModelCode &m)
+void onlyAssociated(TModelCode &m)
 {
     Base(m);
-    AddFormField(m, "dept.name", "java.lang.String", "dept");
+    addFormField(m, "dept.name", "java.lang.String", "dept");
 }
 
 // A form field, a query condition and view fields with fetched values: a
 // row fetching nothing, one from an entity the project does not know.
-void Fetched(TModelCode &m)
+void fetched(TModelCode &m)
 {
-    One(m);
+    one(m);
     m.Models.Get("Dept")->ServiceBeanId = "deptService";
     m.FormTypes.Get("title")->FetchMode = FetchDictionary;
     m.FormTypes.Get("title")->DicCode = "KIND";
-    AddCondition(m, "dept.id", "EQ", "deptId");
+    addCondition(m, "dept.id", "EQ", "deptId");
     m.QueryConditionTypes.Get("deptId")->FetchMode = FetchDynamic;
     *m.QueryConditionTypes.Get("deptId")->Service = TService{"dept", "id", "name", "parentId"};
     const QList<QPair<QString, int>> views{{"title", FetchNone}, {"kind", FetchStatic}, {"dept.id", FetchDynamic}};
@@ -114,7 +114,7 @@ void Fetched(TModelCode &m)
     m.ViewTypes.Get("dept.id")->Service->Service = "Org";
 }
 
-const QString FilledLinks = QStringLiteral(
+const QString filledLinks = QStringLiteral(
     R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.id","path":"dept.id"},)"
     R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
 
@@ -134,60 +134,60 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         // A filled module.
-        QTest::newRow("filled 0 delete") << Filler(Filled) << 0
+        QTest::newRow("filled 0 delete") << Filler(filled) << 0
             << H + R"(,"fjs":[{"qz":"notice","hz":"doc"},{"qz":"img","hz":"jpg"}],"prototype":"id","hasfj":true,)" + D + "}";
-        QTest::newRow("filled 1 save") << Filler(Filled) << 1
+        QTest::newRow("filled 1 save") << Filler(filled) << 1
             << H + "," + D + R"(,"mobile":true,"prototype":"id","FormTypes":[{"nottype":true,"name":"title"},)"
                    R"({"type":"new Integer","name":"readCount"},{"type":"new Date","name":"publishDate"},)"
-                   R"({"type":"new long","name":"weight"},{"type":"new string","name":"kind"}],)" + FilledLinks + "}";
-        QTest::newRow("filled 2 show") << Filler(Filled) << 2
+                   R"({"type":"new long","name":"weight"},{"type":"new string","name":"kind"}],)" + filledLinks + "}";
+        QTest::newRow("filled 2 show") << Filler(filled) << 2
             << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":true,)"
                    R"("mobileId":"id","mobileTitle":"title","FormTypes":[{"name":"title"},{"name":"readCount"},)"
-                   R"({"name":"publishDate"},{"name":"weight"},{"name":"kind"}],)" + FilledLinks
+                   R"({"name":"publishDate"},{"name":"weight"},{"name":"kind"}],)" + filledLinks
                    + R"(,"ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"},)"
                      R"({"dataname":"dept.id","eq":"EQ","name":"deptId"}],"condition":true})";
         for (int e = 3; e <= 6; ++e)
-            QTest::newRow(qPrintable(QStringLiteral("filled %1 plain").arg(e))) << Filler(Filled) << e << H + "," + D + "}";
-        QTest::newRow("filled 7 condition form") << Filler(Filled) << 7
+            QTest::newRow(qPrintable(QStringLiteral("filled %1 plain").arg(e))) << Filler(filled) << e << H + "," + D + "}";
+        QTest::newRow("filled 7 condition form") << Filler(filled) << 7
             << H + "," + D + R"(,"ConditionTypes":[{"name":"title"},{"name":"deptId"}]})";
-        QTest::newRow("filled 8 form") << Filler(Filled) << 8
+        QTest::newRow("filled 8 form") << Filler(filled) << 8
             << H + "," + D + R"(,"FormTypes":[{"name":"title"},{"name":"readCount"},{"name":"publishDate"},)"
                    R"({"name":"weight"},{"name":"kind"},{"name":"dept.id"},{"name":"dept.name"}]})";
-        QTest::newRow("filled 9 spring") << Filler(Filled) << 9
+        QTest::newRow("filled 9 spring") << Filler(filled) << 9
             << QString(R"({"pacname":"com.acme.oa.notice","modelName":"notice"})");
-        QTest::newRow("filled 10 struts") << Filler(Filled) << 10
+        QTest::newRow("filled 10 struts") << Filler(filled) << 10
             << QString(R"({"pacname":"com.acme.oa.notice","modelName":"notice","condition":true})");
 
         // Empty collections.
-        QTest::newRow("empty 0") << Filler(Empty) << 0 << H + R"(,"fjs":[],)" + D + "}";
-        QTest::newRow("empty 1") << Filler(Empty) << 1
+        QTest::newRow("empty 0") << Filler(empty) << 0 << H + R"(,"fjs":[],)" + D + "}";
+        QTest::newRow("empty 1") << Filler(empty) << 1
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],"LinkTypes":[]})";
-        QTest::newRow("empty 2") << Filler(Empty) << 2
+        QTest::newRow("empty 2") << Filler(empty) << 2
             << H + "," + D + R"(,"showAsTree":"true","showList":"false","prototype":"id","mobile":false,)"
                    R"("mobileId":"id","mobileTitle":"","FormTypes":[],"LinkTypes":[],"ConditionTypes":[],"condition":false})";
-        QTest::newRow("empty 7") << Filler(Empty) << 7 << H + "," + D + R"(,"ConditionTypes":[]})";
-        QTest::newRow("empty 8") << Filler(Empty) << 8 << H + "," + D + R"(,"FormTypes":[]})";
-        QTest::newRow("empty 10") << Filler(Empty) << 10
+        QTest::newRow("empty 7") << Filler(empty) << 7 << H + "," + D + R"(,"ConditionTypes":[]})";
+        QTest::newRow("empty 8") << Filler(empty) << 8 << H + "," + D + R"(,"FormTypes":[]})";
+        QTest::newRow("empty 10") << Filler(empty) << 10
             << QString(R"({"pacname":"com.acme.oa.notice","modelName":"notice","condition":false})");
 
         // One element: no comma inside the brackets.
-        QTest::newRow("one 0") << Filler(One) << 0
+        QTest::newRow("one 0") << Filler(one) << 0
             << H + R"(,"fjs":[{"qz":"notice","hz":"doc"}],"prototype":"id","hasfj":true,)" + D + "}";
-        QTest::newRow("one 1") << Filler(One) << 1
+        QTest::newRow("one 1") << Filler(one) << 1
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[{"nottype":true,"name":"title"}],"LinkTypes":[]})";
-        QTest::newRow("one 2") << Filler(One) << 2
+        QTest::newRow("one 2") << Filler(one) << 2
             << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
                    R"("mobileId":"id","mobileTitle":"","FormTypes":[{"name":"title"}],"LinkTypes":[],)"
                    R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"}],"condition":true})";
-        QTest::newRow("one 7") << Filler(One) << 7 << H + "," + D + R"(,"ConditionTypes":[{"name":"title"}]})";
-        QTest::newRow("one 8") << Filler(One) << 8 << H + "," + D + R"(,"FormTypes":[{"name":"title"}]})";
+        QTest::newRow("one 7") << Filler(one) << 7 << H + "," + D + R"(,"ConditionTypes":[{"name":"title"}]})";
+        QTest::newRow("one 8") << Filler(one) << 8 << H + "," + D + R"(,"FormTypes":[{"name":"title"}]})";
 
         // Only associated fields.
         const QString link = QStringLiteral(
             R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
-        QTest::newRow("associated 1") << Filler(OnlyAssociated) << 1
+        QTest::newRow("associated 1") << Filler(onlyAssociated) << 1
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + link + "}";
-        QTest::newRow("associated 8") << Filler(OnlyAssociated) << 8
+        QTest::newRow("associated 8") << Filler(onlyAssociated) << 8
             << H + "," + D + R"(,"FormTypes":[{"name":"dept.name"}]})";
 
         // The linked entity's id is marked, whatever its name.
@@ -195,8 +195,8 @@ private slots:
             R"("LinkTypes":[{"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.code","path":"dept.code","key":true},)"
             R"({"className":"dept","pacName":"com.acme.oa.dept.domain.Dept","name":"dept.name","path":"dept.name"}])");
         const Filler linkedId = [](TModelCode &m) {
-            OnlyAssociated(m);
-            AddFormField(m, "dept.code", "java.lang.String", "dept");
+            onlyAssociated(m);
+            addFormField(m, "dept.code", "java.lang.String", "dept");
             m.Prototypes.Get("dept.code")->Kind = "id";
             m.FormTypes.Keys.move(1, 0);
             m.FormTypes.Values.move(1, 0);
@@ -205,7 +205,7 @@ private slots:
             << H + "," + D + R"(,"mobile":false,"prototype":"id","FormTypes":[],)" + keyed + "}";
         // A key the user types is marked for the save action only.
         const Filler assigned = [](TModelCode &m) {
-            One(m);
+            one(m);
             m.IdPrototype->Generated = false;
         };
         QTest::newRow("assigned id 1") << assigned << 1
@@ -217,7 +217,7 @@ private slots:
                    R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"}],"condition":true})";
         // Fetched rows follow "condition": the form fields', the conditions'
         // (by alias) and the view fields'; a row fetching nothing is left out.
-        QTest::newRow("fetched 2") << Filler(Fetched) << 2
+        QTest::newRow("fetched 2") << Filler(fetched) << 2
             << H + "," + D + R"(,"showAsTree":"false","showList":"true","prototype":"id","mobile":false,)"
                    R"("mobileId":"id","mobileTitle":"","FormTypes":[{"name":"title"}],"LinkTypes":[],)"
                    R"("ConditionTypes":[{"dataname":"title","eq":"LIKE","name":"title"},{"dataname":"dept.id","eq":"EQ","name":"deptId"}],)"
@@ -237,7 +237,7 @@ private slots:
         QFETCH(QString, expected);
         TModelCode m;
         fill(m);
-        const QString doc = BuildModuleDocument(entry, m, Day);
+        const QString doc = buildModuleDocument(entry, m, day);
         QCOMPARE(doc, expected);
         // Every document is well-formed JSON.
         QJsonParseError error;
@@ -248,13 +248,13 @@ private slots:
     // Model text can neither break the document nor reach the page's script.
     void escapesQuotesBackslashesAndControls()
     {
-        QCOMPARE(ModuleDoc::Escape(U("a\"b\\c\nd\re\tf\x01g\x1fh中文/<'>")),
+        QCOMPARE(ModuleDoc::escape(U("a\"b\\c\nd\re\tf\x01g\x1fh中文/<'>")),
                  U("a\\\"b\\\\c\\nd\\re\\tf\\u0001g\\u001fh中文/<'>"));
         TModelCode m;
         Base(m);
         m.ModelCNName = U("通\"知\\\n");
         m.Author = U("</script><script>alert(1)</script>");
-        const QString doc = BuildModuleDocument(3, m, Day);
+        const QString doc = buildModuleDocument(3, m, day);
         const QString quoted = U("\"modelChname\":\"通\\\"知\\\\\\n\"");
         QVERIFY(doc.contains(quoted));
         const QJsonDocument parsed = QJsonDocument::fromJson(doc.toUtf8());
@@ -273,14 +273,14 @@ private slots:
         const QString quotedNum = QStringLiteral(R"("n":"140")");
         const QString num = QStringLiteral(R"("n":7)");
         const QString quotedBool = QStringLiteral(R"("b":"false")");
-        QCOMPARE(ModuleDoc::Object(ModuleDoc::PageHeader(m)), pageHeader);
-        QCOMPARE(ModuleDoc::Date(QDate(2026, 12, 1)), date);
-        QCOMPARE(ModuleDoc::Arr("a", {}), empty);
-        QCOMPARE(ModuleDoc::QuotedNum("n", 140), quotedNum);
-        QCOMPARE(ModuleDoc::Num("n", 7), num);
-        QCOMPARE(ModuleDoc::QuotedBool("b", false), quotedBool);
+        QCOMPARE(ModuleDoc::object(ModuleDoc::pageHeader(m)), pageHeader);
+        QCOMPARE(ModuleDoc::date(QDate(2026, 12, 1)), date);
+        QCOMPARE(ModuleDoc::arr("a", {}), empty);
+        QCOMPARE(ModuleDoc::quotedNum("n", 140), quotedNum);
+        QCOMPARE(ModuleDoc::num("n", 7), num);
+        QCOMPARE(ModuleDoc::quotedBool("b", false), quotedBool);
         for (int e : {9, 10}) {
-            const QString doc = BuildModuleDocument(e, m, Day);
+            const QString doc = buildModuleDocument(e, m, day);
             for (const char *key : {"modelChname", "company", "author", "date"})
                 QVERIFY2(!doc.contains(QLatin1String(key)), key);
         }
@@ -292,19 +292,19 @@ private slots:
         QTest::addColumn<QList<int>>("failing");
         QTest::addColumn<QList<int>>("passing");
         QTest::newRow("no id, attachments")
-            << Filler([](TModelCode &m) { Filled(m); m.IdPrototype.reset(); })
+            << Filler([](TModelCode &m) { filled(m); m.IdPrototype.reset(); })
             << QList<int>{0, 1, 2} << QList<int>{3, 7, 8, 9, 10};
         QTest::newRow("no id, no attachments")
-            << Filler([](TModelCode &m) { Empty(m); m.IdPrototype.reset(); })
+            << Filler([](TModelCode &m) { empty(m); m.IdPrototype.reset(); })
             << QList<int>{1, 2} << QList<int>{0, 8};
         QTest::newRow("field without prototype")
-            << Filler([](TModelCode &m) { Filled(m); m.FormTypes.Values[1]->Prototype.reset(); })
+            << Filler([](TModelCode &m) { filled(m); m.FormTypes.Values[1]->Prototype.reset(); })
             << QList<int>{1, 2} << QList<int>{0, 7, 8};
         QTest::newRow("unknown association entity")
-            << Filler([](TModelCode &m) { Filled(m); m.Models.Clear(); })
+            << Filler([](TModelCode &m) { filled(m); m.Models.Clear(); })
             << QList<int>{1, 2} << QList<int>{0, 8, 10};
         QTest::newRow("association named unlike its entity")
-            << Filler([](TModelCode &m) { OnlyAssociated(m); m.FormTypes.Values[0]->Prototype->Owner = "department"; })
+            << Filler([](TModelCode &m) { onlyAssociated(m); m.FormTypes.Values[0]->Prototype->Owner = "department"; })
             << QList<int>{1, 2} << QList<int>{8};
     }
 
@@ -318,14 +318,14 @@ private slots:
         for (int e : failing) {
             bool thrown = false;
             try {
-                BuildModuleDocument(e, m, Day);
+                buildModuleDocument(e, m, day);
             } catch (const CoderError &err) {
                 thrown = !err.message().isEmpty();
             }
             QVERIFY2(thrown, qPrintable(QString::number(e)));
         }
         for (int e : passing)
-            QVERIFY(!BuildModuleDocument(e, m, Day).isEmpty());
+            QVERIFY(!buildModuleDocument(e, m, day).isEmpty());
     }
 
     // A department read from its mapping file links its creator and its parent
@@ -347,7 +347,7 @@ private slots:
         QFETCH(bool, smallKeys);
         QTemporaryDir dir;
         for (const QString entity : {"Dept", "User"})
-            WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+            writeFile(dir.filePath(entity + ".hbm.xml"), readFile(fixturePath("mapping/linked/" + entity + ".hbm.xml")));
         TModelCode m;
         m.ModelPack = "com.acme.sys";
         m.ModelCNName = U("部门");
@@ -378,7 +378,7 @@ private slots:
             R"({"className":"parentDept","pacName":"com.acme.sys.domain.Dept","name":"parentDept.name","path":"parentDept.name"}])");
         auto build = [&m](int entry) {
             try {
-                return BuildModuleDocument(entry, m, Day);
+                return buildModuleDocument(entry, m, day);
             } catch (const CoderError &e) {
                 return e.message();
             }
@@ -392,8 +392,8 @@ private slots:
     void associationLookupIgnoresCase()
     {
         TModelCode m;
-        OnlyAssociated(m);
-        QVERIFY(BuildModuleDocument(1, m, Day).contains(QLatin1String("com.acme.oa.dept.domain.Dept")));
+        onlyAssociated(m);
+        QVERIFY(buildModuleDocument(1, m, day).contains(QLatin1String("com.acme.oa.dept.domain.Dept")));
     }
 };
 

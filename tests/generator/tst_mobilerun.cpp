@@ -16,15 +16,15 @@
 
 namespace {
 
-const QDate Day(2012, 9, 7);
+const QDate day(2012, 9, 7);
 
 // The page's own output for a document, straight from the browser.
-QString PageOutput(const QString &address, const QString &document)
+QString pageOutput(const QString &address, const QString &document)
 {
     TWebForm web;
-    QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
-    QSignalSpy done(&web, &TWebForm::ExchangeDone);
-    web.Navigate(address);
+    QSignalSpy loaded(&web, &TWebForm::documentComplete);
+    QSignalSpy done(&web, &TWebForm::exchangeDone);
+    web.navigate(address);
     if (!QTest::qWaitFor([&] { return loaded.count() > 0; }, 60000) || !loaded.at(0).at(0).toBool())
         return QStringLiteral("<page did not load>");
     web.Exchange(document);
@@ -34,20 +34,20 @@ QString PageOutput(const QString &address, const QString &document)
 }
 
 // The mobile module of the page fixtures in a web project below Work; returns the project.
-QString MobileModuleIn(const QTemporaryDir &work, TModelCode &model)
+QString mobileModuleIn(const QTemporaryDir &work, TModelCode &model)
 {
     const QString project = work.filePath(QStringLiteral("web"));
-    WriteFile(project + QStringLiteral("/WebRoot/WEB-INF/web.xml"), PageDocsFixture::WebXml());
-    PageDocsFixture::FillMobileModule(model, project, work.filePath(QStringLiteral("mobile")));
+    writeFile(project + QStringLiteral("/WebRoot/WEB-INF/web.xml"), PageDocsFixture::webXmlFile());
+    PageDocsFixture::fillMobileModule(model, project, work.filePath(QStringLiteral("mobile")));
     return project;
 }
 
-void CopyTree(const QString &from, const QString &to)
+void copyTree(const QString &from, const QString &to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        WriteFile(to + file.mid(from.size()), ReadFile(file));
+        writeFile(to + file.mid(from.size()), readFile(file));
     }
 }
 
@@ -60,11 +60,11 @@ class TestMobileRun : public QObject
 private slots:
     void initTestCase()
     {
-        TCodeMaker::SetDocumentDate([] { return Day; });
+        TCodeMaker::setDocumentDate([] { return day; });
     }
     void cleanupTestCase()
     {
-        TCodeMaker::SetDocumentDate(nullptr);
+        TCodeMaker::setDocumentDate(nullptr);
     }
 
     // A mobile module against the sample code server: all sixteen files, each
@@ -73,34 +73,34 @@ private slots:
     {
         ProgramFolder folder;
         folder.prepare();
-        ServedCoder server(SourceDir() + QStringLiteral("/codeserver"));
+        ServedCoder server(sourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         QTemporaryDir work;
         TModelCode model;
-        const QString project = MobileModuleIn(work, model);
+        const QString project = mobileModuleIn(work, model);
 
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel); // no menu registration
         TCodeMaker maker;
-        maker.SetModel(&model);
+        maker.setModel(&model);
         maker.show();
         QCOMPARE(maker.fileList->count(), 16);
         maker.bsSkinButton1Click();
-        QVERIFY(QTest::qWaitFor([&] { return !maker.Running(); }, 300000));
+        QVERIFY(QTest::qWaitFor([&] { return !maker.running(); }, 300000));
         QCOMPARE(dialogs.pending(), 0);
         QCOMPARE(dialogs.asked.size(), 1);
         QVERIFY(dialogs.asked.at(0).text.startsWith(QString::fromUtf8("生成完毕！")));
 
         const QString log = maker.logMemo->toPlainText();
         for (int entry = 0; entry < 16; ++entry) {
-            const QString target = TCodeMaker::TargetPath(model, entry);
+            const QString target = TCodeMaker::targetPath(model, entry);
             QCOMPARE(maker.fileList->item(entry)->text(), target);
             QVERIFY2(log.contains(QString::fromUtf8("生成") + target + QString::fromUtf8("完毕..")), qPrintable(log));
             QVERIFY2(QFile::exists(target), qPrintable(target));
             TModelCode again;
-            PageDocsFixture::FillMobileModule(again, project, work.filePath("mobile"));
-            const QString address = CoderPath + QStringLiteral("\\template") + TCodeMaker::PagePath(entry);
-            QString expected = PageOutput(address, BuildModuleDocument(entry, again, Day));
+            PageDocsFixture::fillMobileModule(again, project, work.filePath("mobile"));
+            const QString address = CoderPath + QStringLiteral("\\template") + TCodeMaker::pagePath(entry);
+            QString expected = pageOutput(address, buildModuleDocument(entry, again, day));
             QVERIFY2(!expected.startsWith(QLatin1Char('<') + QStringLiteral("page")) && !expected.startsWith("<exchange"),
                      qPrintable(address));
             if (entry == 14) {
@@ -109,13 +109,13 @@ private slots:
                 expected.replace(QStringLiteral("<textsarea"), QStringLiteral("<textarea"));
                 expected.replace(QStringLiteral("</textsarea>"), QStringLiteral("</textarea>"));
             }
-            QCOMPARE(ReadFile(target), Gbk::encode(expected));
+            QCOMPARE(readFile(target), Gbk::encode(expected));
         }
-        const QByteArray page = ReadFile(TCodeMaker::TargetPath(model, 14));
+        const QByteArray page = readFile(TCodeMaker::targetPath(model, 14));
         QVERIFY(!page.contains("textsarea"));
         QCOMPARE(page.count("<textarea "), 2);
         QCOMPARE(page.count("</textarea>"), 2);
-        QVERIFY(ReadFile(project + "/WebRoot/WEB-INF/web.xml").contains("/WEB-INF/strutsconfig/struts-config-user.xml"));
+        QVERIFY(readFile(project + "/WebRoot/WEB-INF/web.xml").contains("/WEB-INF/strutsconfig/struts-config-user.xml"));
         QCOMPARE(model.FormRule.Settings.Get("onCheck"), QString("check>,lhgAlert"));
     }
 
@@ -188,12 +188,12 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(int, entry);
         QFETCH(QStringList, parts);
-        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        CodeServer server(sourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         TModelCode model;
-        PageDocsFixture::FillMobileModule(model, QStringLiteral("/p"), QStringLiteral("/m"));
-        const QString out = PageOutput(server.baseUrl() + QStringLiteral("\\coder") + folder + TCodeMaker::PagePath(entry),
-                                       BuildModuleDocument(entry, model, Day));
+        PageDocsFixture::fillMobileModule(model, QStringLiteral("/p"), QStringLiteral("/m"));
+        const QString out = pageOutput(server.baseUrl() + QStringLiteral("\\coder") + folder + TCodeMaker::pagePath(entry),
+                                       buildModuleDocument(entry, model, day));
         for (const QString &part : parts)
             QVERIFY2(out.contains(part), qPrintable(part + QStringLiteral("\n---- not in ----\n") + out));
     }
@@ -205,31 +205,31 @@ private slots:
         ProgramFolder folder;
         folder.prepare();
         QTemporaryDir root;
-        CopyTree(SourceDir() + QStringLiteral("/codeserver"), root.path());
-        WriteFile(root.filePath("coder/template/pages/view.html"), ReadFile(FixturePath("pagedocs/textsarea.html")));
+        copyTree(sourceDir() + QStringLiteral("/codeserver"), root.path());
+        writeFile(root.filePath("coder/template/pages/view.html"), readFile(fixturePath("pagedocs/textsarea.html")));
         ServedCoder server(root.path());
         QVERIFY(server.isRunning());
         QTemporaryDir work;
         TModelCode model;
-        MobileModuleIn(work, model);
+        mobileModuleIn(work, model);
 
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel);
         TCodeMaker maker;
-        maker.SetModel(&model);
+        maker.setModel(&model);
         maker.show();
         for (int entry = 0; entry < maker.fileList->count(); ++entry)
             maker.fileList->item(entry)->setCheckState(entry == 13 || entry == 14 ? Qt::Checked : Qt::Unchecked);
         maker.bsSkinButton1Click();
-        QVERIFY(QTest::qWaitFor([&] { return !maker.Running(); }, 120000));
+        QVERIFY(QTest::qWaitFor([&] { return !maker.running(); }, 120000));
 
-        const QByteArray view = ReadFile(TCodeMaker::TargetPath(model, 13));
+        const QByteArray view = readFile(TCodeMaker::targetPath(model, 13));
         QCOMPARE(view, QByteArray("<textsarea name=\"a\"></textsarea>\r\n<textsarea>user</textsarea>"));
-        const QByteArray page = ReadFile(TCodeMaker::TargetPath(model, 14));
+        const QByteArray page = readFile(TCodeMaker::targetPath(model, 14));
         QVERIFY(page.contains("<textarea name=\"memo\" id=\"memo\"></textarea>"));
         QVERIFY(!page.contains("textsarea"));
         for (const int skipped : {0, 11, 12, 15})
-            QVERIFY(!QFile::exists(TCodeMaker::TargetPath(model, skipped)));
+            QVERIFY(!QFile::exists(TCodeMaker::targetPath(model, skipped)));
     }
 };
 

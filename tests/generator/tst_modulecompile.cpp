@@ -28,10 +28,10 @@ namespace {
 QString U(const char *s) { return QString::fromUtf8(s); }
 
 // Text from the module that must be escaped wherever it lands.
-const QString Hostile = U("通知*/公告<b>&amp;\"\\u002a/${x}");
+const QString hostile = U("通知*/公告<b>&amp;\"\\u002a/${x}");
 
 template <typename Row>
-std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &showType, int fetch = FetchNone)
+std::shared_ptr<Row> use(TModelCode &m, const QString &field, const QString &showType, int fetch = FetchNone)
 {
     auto r = std::make_shared<Row>();
     r->Field = field;
@@ -45,20 +45,20 @@ std::shared_ptr<Row> Use(TModelCode &m, const QString &field, const QString &sho
 // The notice module of the mapping fixtures: its own fields, a field of the
 // linked department and one of the department's organisation. With an
 // assigned id the user types the key on the form.
-void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bool assignedId = false)
+void fillNotice(TModelCode &m, const QString &project, const QString &mobile, bool assignedId = false)
 {
     const QString maps = project + "/src/hibernatemap/";
     for (const QString entity : {"Notice", "Dept", "Org"})
-        WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/hibernatemap/" + entity + ".hbm.xml")));
+        writeFile(maps + entity + ".hbm.xml", readFile(fixturePath("mapping/hibernatemap/" + entity + ".hbm.xml")));
     // The organisation gains a code: a short name that no other field has.
-    QByteArray orgMap = ReadFile(maps + "Org.hbm.xml");
+    QByteArray orgMap = readFile(maps + "Org.hbm.xml");
     orgMap.replace("</class>", "<property name=\"code\" type=\"java.lang.String\"><column name=\"CODE\"/></property>\n  </class>");
-    WriteFile(maps + "Org.hbm.xml", orgMap);
+    writeFile(maps + "Org.hbm.xml", orgMap);
     if (assignedId) {
-        QByteArray noticeMap = ReadFile(maps + "Notice.hbm.xml");
+        QByteArray noticeMap = readFile(maps + "Notice.hbm.xml");
         QVERIFY(noticeMap.contains("<generator class=\"uuid.hex\" />"));
         noticeMap.replace("<generator class=\"uuid.hex\" />", "<generator class=\"assigned\" />");
-        WriteFile(maps + "Notice.hbm.xml", noticeMap);
+        writeFile(maps + "Notice.hbm.xml", noticeMap);
     }
     m.HibernatePath = maps;
     m.HibernateFileName = maps + "Notice.hbm.xml";
@@ -66,7 +66,7 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
     QVERIFY(m.IdPrototype);
     QCOMPARE(m.IdPrototype->Generated, !assignedId);
     QVERIFY(m.Prototypes.Get("dept.org.id"));
-    m.Prototypes.Get("title")->Label = Hostile;
+    m.Prototypes.Get("title")->Label = hostile;
 
     m.ProjectPath = project;
     m.ModelPack = "com.a.b";
@@ -74,7 +74,7 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
     m.ModelName = "notice";
     m.ModelLargeName = "Notice";
     m.ModelJava = "Notice.java";
-    m.ModelCNName = Hostile;
+    m.ModelCNName = hostile;
     m.Author = U("张三 */");
     m.Company = U("艾克米 <&>");
     m.Mobile = true;
@@ -91,30 +91,30 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
     pairs->Put("1", U("总部<&>"));
     pairs->Put("2", U("分部"));
 
-    auto id = Use<TFormType>(m, "id", assignedId ? U("普通文本框") : U("隐藏域"));
-    auto title = Use<TFormType>(m, "title", U("普通文本框"));
-    title->Rule->Settings.Put("realName", Hostile + "'</script>");
+    auto id = use<TFormType>(m, "id", assignedId ? U("普通文本框") : U("隐藏域"));
+    auto title = use<TFormType>(m, "title", U("普通文本框"));
+    title->Rule->Settings.Put("realName", hostile + "'</script>");
     title->Rule->Rules << U("must:{message:'请填写'}");
-    auto content = Use<TFormType>(m, "content", U("文本域"));
-    auto dept = Use<TFormType>(m, "dept.id", U("下拉框"), FetchDynamic);
+    auto content = use<TFormType>(m, "content", U("文本域"));
+    auto dept = use<TFormType>(m, "dept.id", U("下拉框"), FetchDynamic);
     dept->Service->Service = "Dept";
     dept->Service->KeyField = "id";
     dept->Service->ValueField = "name";
-    auto org = Use<TFormType>(m, "dept.org.id", U("下拉框"), FetchStatic);
+    auto org = use<TFormType>(m, "dept.org.id", U("下拉框"), FetchStatic);
     org->StaticData = pairs;
     // Page 3 keeps a linked field by its short name, the link in its owner.
-    auto deptName = Use<TFormType>(m, "dept.name", U("普通文本框"));
+    auto deptName = use<TFormType>(m, "dept.name", U("普通文本框"));
     deptName->Field = "name";
-    auto orgCode = Use<TFormType>(m, "dept.org.code", U("普通文本框"));
+    auto orgCode = use<TFormType>(m, "dept.org.code", U("普通文本框"));
     orgCode->Field = "code";
     for (const auto &f : {id, title, content, dept, org, deptName, orgCode})
         m.FormTypes.Put(f->Field, f);
     m.FormRule.Settings.Put("onCheck", "check>");
 
-    auto byTitle = Use<TConditionType>(m, "title", U("普通文本框"));
+    auto byTitle = use<TConditionType>(m, "title", U("普通文本框"));
     byTitle->HqlAlias = "n.title";
     byTitle->Operator = "LIKE";
-    auto byDept = Use<TConditionType>(m, "dept.id", U("下拉框"), FetchStatic);
+    auto byDept = use<TConditionType>(m, "dept.id", U("下拉框"), FetchStatic);
     byDept->HqlAlias = "n.dept.id";
     byDept->Operator = "EQ";
     byDept->StaticData = pairs;
@@ -124,13 +124,13 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
     }
 
     for (const QString field : {"title", "dept.name", "dept.org.name"}) {
-        auto l = Use<TListType>(m, field, QString());
+        auto l = use<TListType>(m, field, QString());
         l->Width = 30;
         m.ListTypes.Put(field, l);
     }
     m.CheckBox = true;
     for (const QString field : {"title", "content", "dept.name", "dept.org.id"})
-        m.ViewTypes.Put(field, Use<TViewType>(m, field, QString()));
+        m.ViewTypes.Put(field, use<TViewType>(m, field, QString()));
     m.ViewTypes.Get("dept.org.id")->FetchMode = FetchStatic;
     m.ViewTypes.Get("dept.org.id")->StaticData = pairs;
 
@@ -140,18 +140,18 @@ void FillNotice(TModelCode &m, const QString &project, const QString &mobile, bo
     fj.Suffix = "_f";
     fj.ShowAsImg = "0";
     fj.MaxCount = 2;
-    fj.Description = Hostile;
+    fj.Description = hostile;
     m.Fjs << fj;
 }
 
 // A department module of the mapping fixtures whose links are named unlike
 // their entities: its creator (class User, known to the project only through
 // the link) and its parent department (class Dept, its own entity).
-void FillDept(TModelCode &m, const QString &project, const QString &mobile)
+void fillDept(TModelCode &m, const QString &project, const QString &mobile)
 {
     const QString maps = project + "/src/hibernatemap/";
     for (const QString entity : {"Dept", "User"})
-        WriteFile(maps + entity + ".hbm.xml", ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+        writeFile(maps + entity + ".hbm.xml", readFile(fixturePath("mapping/linked/" + entity + ".hbm.xml")));
     m.HibernatePath = maps;
     m.HibernateFileName = maps + "Dept.hbm.xml";
     ReadHbmMapping(QString(), QString(), m, QString());
@@ -173,28 +173,28 @@ void FillDept(TModelCode &m, const QString &project, const QString &mobile)
     m.MobilePath = mobile;
     m.MobileTitle = "name";
 
-    auto id = Use<TFormType>(m, "id", U("隐藏域"));
-    auto name = Use<TFormType>(m, "name", U("普通文本框"));
-    auto parent = Use<TFormType>(m, "parentDept.id", U("普通文本框"));
-    auto creator = Use<TFormType>(m, "creator.id", U("普通文本框"));
-    auto login = Use<TFormType>(m, "creator.loginName", U("普通文本框"));
+    auto id = use<TFormType>(m, "id", U("隐藏域"));
+    auto name = use<TFormType>(m, "name", U("普通文本框"));
+    auto parent = use<TFormType>(m, "parentDept.id", U("普通文本框"));
+    auto creator = use<TFormType>(m, "creator.id", U("普通文本框"));
+    auto login = use<TFormType>(m, "creator.loginName", U("普通文本框"));
     login->Field = "loginName";
     for (const auto &f : {id, name, parent, creator, login}) {
         QVERIFY2(f->Prototype, qPrintable(f->Field));
         m.FormTypes.Put(f->Field, f);
     }
-    auto byName = Use<TConditionType>(m, "name", U("普通文本框"));
+    auto byName = use<TConditionType>(m, "name", U("普通文本框"));
     byName->HqlAlias = "d.name";
     byName->Operator = "LIKE";
     m.ConditionTypes.Put(byName->Field, byName);
     m.QueryConditionTypes.Put(byName->Field, byName);
     for (const QString field : {"name", "parentDept.name"})
-        m.ListTypes.Put(field, Use<TListType>(m, field, QString()));
+        m.ListTypes.Put(field, use<TListType>(m, field, QString()));
     for (const QString field : {"name", "creator.loginName"})
-        m.ViewTypes.Put(field, Use<TViewType>(m, field, QString()));
+        m.ViewTypes.Put(field, use<TViewType>(m, field, QString()));
 }
 
-QStringList Matches(const QString &text, const QString &pattern)
+QStringList matches(const QString &text, const QString &pattern)
 {
     QStringList r;
     auto it = QRegularExpression(pattern).globalMatch(text);
@@ -205,7 +205,7 @@ QStringList Matches(const QString &text, const QString &pattern)
 }
 
 // The body of one method of a Java source, up to the next method.
-QString MethodBody(const QString &source, const QString &method)
+QString methodBody(const QString &source, const QString &method)
 {
     const int at = source.indexOf("public ActionForward " + method + "(");
     if (at < 0)
@@ -215,34 +215,34 @@ QString MethodBody(const QString &source, const QString &method)
 }
 
 // Runs the generator over every entry of m with the sample pages of a version.
-void Generate(TModelCode &m, int version)
+void generate(TModelCode &m, int version)
 {
-    ServedCoder server(SourceDir() + "/codeserver");
+    ServedCoder server(sourceDir() + "/codeserver");
     QVERIFY(server.isRunning());
-    WriteFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::WebXml());
+    writeFile(m.ProjectPath + "/WebRoot/WEB-INF/web.xml", PageDocsFixture::webXmlFile());
     DialogScript dialogs;
     dialogs.push(Dialogs::Cancel); // no menu registration
     TCodeMaker maker;
-    maker.SetModel(&m);
-    maker.SetTemBanIndex(version);
+    maker.setModel(&m);
+    maker.setTemBanIndex(version);
     maker.show();
     QCOMPARE(maker.fileList->count(), 16);
     maker.bsSkinButton1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(!maker.Running(), 300000);
+    QTRY_VERIFY_WITH_TIMEOUT(!maker.running(), 300000);
     const QString log = maker.logMemo->toPlainText();
     QVERIFY2(!log.contains(U("失败")), qPrintable(log));
     QCOMPARE(dialogs.asked.size(), 1);
     QVERIFY2(dialogs.asked.at(0).text.startsWith(U("生成完毕！")), qPrintable(dialogs.asked.at(0).text));
 }
 
-QString Output(const TModelCode &m, int entry)
+QString output(const TModelCode &m, int entry)
 {
-    return Gbk::decode(ReadFile(TCodeMaker::TargetPath(m, entry)));
+    return Gbk::decode(readFile(TCodeMaker::targetPath(m, entry)));
 }
 
 // What the form page posts, in the harness's terms: a form bean property by
 // its name, a request attribute the page writes as "name=@attribute".
-QStringList FormPosts(const QString &page)
+QStringList formPosts(const QString &page)
 {
     QString form = page.mid(page.indexOf("<html:form "));
     form = form.left(form.indexOf("</html:form>"));
@@ -262,28 +262,28 @@ QStringList FormPosts(const QString &page)
 
 // Every Java file of the module compiled with the stubs and the harnesses
 // into classes.
-void Compile(const TModelCode &m, const QString &stubs, const QString &classes)
+void compile(const TModelCode &m, const QString &stubs, const QString &classes)
 {
-    const QString fixtures = FixturePath("modulecompile");
-    QStringList sources = FrameworkStubs(stubs) + JavaFiles(fixtures + "/domain") +
+    const QString fixtures = fixturePath("modulecompile");
+    QStringList sources = frameworkStubs(stubs) + javaFiles(fixtures + "/domain") +
                           QStringList{fixtures + "/PropertyCheck.java", fixtures + "/SaveCheck.java",
                                       fixtures + "/FetchCheck.java"};
     for (int entry = 0; entry <= 8; ++entry)
-        sources << TCodeMaker::TargetPath(m, entry);
-    CompileJava(sources, classes);
+        sources << TCodeMaker::targetPath(m, entry);
+    compileJava(sources, classes);
 }
 
 // Generates the module through the code server and compiles it into classes.
-void GenerateAndCompile(TModelCode &m, int version, const QString &stubs, const QString &classes)
+void generateAndCompile(TModelCode &m, int version, const QString &stubs, const QString &classes)
 {
-    Generate(m, version);
+    generate(m, version);
     if (!QTest::currentTestFailed())
-        Compile(m, stubs, classes);
+        compile(m, stubs, classes);
 }
 
 // Text as Java prints it through the harnesses: every character beyond ASCII
 // as a \u escape.
-QString JavaEscaped(const QString &s)
+QString javaEscaped(const QString &s)
 {
     QString r;
     for (const QChar c : s)
@@ -296,14 +296,14 @@ QString JavaEscaped(const QString &s)
 // changed department links another one instead of rekeying the one before.
 // A new record is saved too: with an empty key for a generated id, with a
 // typed key for an assigned one.
-void EditThroughForm(const TModelCode &m, const QString &classes)
+void editThroughForm(const TModelCode &m, const QString &classes)
 {
-    QStringList posts = FormPosts(Output(m, 11));
+    QStringList posts = formPosts(output(m, 11));
     const QStringList ids = posts.filter(QRegularExpression("^" + m.IdPrototype->Name + "(=@|$)"));
     posts.removeDuplicates(); // choices of one property
     const QString key = m.IdPrototype->Generated ? "generated" : "typed";
     QString out;
-    QVERIFY2(RunTool(QStandardPaths::findExecutable("java"), QStringList{"-cp", classes, "SaveCheck", key} + posts,
+    QVERIFY2(runTool(QStandardPaths::findExecutable("java"), QStringList{"-cp", classes, "SaveCheck", key} + posts,
                      out) == 0,
              qPrintable(posts.join(' ') + "\n" + out));
     QVERIFY2(ids.size() == 1, qPrintable(ids.join(' '))); // once
@@ -320,11 +320,11 @@ class TestModuleCompile : public QObject
 private slots:
     void initTestCase()
     {
-        TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
+        TCodeMaker::setDocumentDate([] { return QDate(2026, 12, 26); });
     }
     void cleanupTestCase()
     {
-        TCodeMaker::SetDocumentDate(nullptr);
+        TCodeMaker::setDocumentDate(nullptr);
     }
 
     void generatedModuleWorks_data()
@@ -346,21 +346,21 @@ private slots:
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
         // The list page shows a column's static pairs itself; the conditions'
         // pairs come from showList.
         m.ListTypes.Get("dept.org.name")->FetchMode = FetchStatic;
         m.ListTypes.Get("dept.org.name")->StaticData = m.ConditionTypes.Get("dept.id")->StaticData;
-        Generate(m, version);
+        generate(m, version);
         if (QTest::currentTestFailed())
             return;
-        auto text = [&](int entry) { return Output(m, entry); };
+        auto text = [&](int entry) { return output(m, entry); };
 
         // Every Java file compiles against the framework's stubs and the entities.
         const QString classes = work.filePath("classes");
-        Compile(m, stubs, classes);
+        compile(m, stubs, classes);
         if (QTest::currentTestFailed())
             return;
         QString out;
@@ -369,14 +369,14 @@ private slots:
         const QString form = text(11), list = text(12), view = text(13), mobile = text(14);
         QString mobileForm = mobile.mid(mobile.indexOf("<form "));
         mobileForm = mobileForm.left(mobileForm.indexOf("</form>"));
-        const QStringList posted = Matches(form, "property=\"([^\"]+)\"");
-        const QStringList mobilePosted = Matches(mobileForm, "\\bname=\"([^\"]+)\"");
-        const QStringList queried = Matches(list, "property=\"([^\"]+)\"");
-        const QStringList rows = Matches(list, "\\$\\{row\\.([\\w.]+)");
-        const QStringList shown = Matches(view, "\\$\\{obj\\.([\\w.]+)");
+        const QStringList posted = matches(form, "property=\"([^\"]+)\"");
+        const QStringList mobilePosted = matches(mobileForm, "\\bname=\"([^\"]+)\"");
+        const QStringList queried = matches(list, "property=\"([^\"]+)\"");
+        const QStringList rows = matches(list, "\\$\\{row\\.([\\w.]+)");
+        const QStringList shown = matches(view, "\\$\\{obj\\.([\\w.]+)");
         // What the actions read from and copy onto the entity exists there too.
         const QString show = text(2);
-        const QStringList read = Matches(show, "BeanUtils\\.getProperty\\(entity, \"([\\w.]*)\"\\)");
+        const QStringList read = matches(show, "BeanUtils\\.getProperty\\(entity, \"([\\w.]*)\"\\)");
         QStringList copied;
         auto copies = QRegularExpression("copyProperty\\(entity\\.get(\\w)(\\w*)\\(\\), \"([\\w.]*)\"").globalMatch(text(1));
         while (copies.hasNext()) {
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(read.contains("dept.name") && copied.contains("dept.name") && read.contains("dept.org.code"));
         QVERIFY(posted.size() >= 5 && mobilePosted.size() >= 5 && queried.size() == 2 && rows.size() >= 3 &&
                 shown.size() >= 4);
-        const QString viewBean = Matches(view, "<c:set var=\"obj\" value=\"\\$\\{(?:requestScope\\.)?(\\w+)\\}\"").value(0);
+        const QString viewBean = matches(view, "<c:set var=\"obj\" value=\"\\$\\{(?:requestScope\\.)?(\\w+)\\}\"").value(0);
         const QMap<QString, QString> beans{{"noticeForm", "com.a.b.form.NoticeForm"},
                                            {"notice", "com.a.b.domain.Notice"}};
         QVERIFY2(beans.contains(viewBean), qPrintable(viewBean));
@@ -399,12 +399,12 @@ private slots:
             "read:com.a.b.domain.Notice=" + read.join(','),
             "write:com.a.b.domain.Notice=" + copied.join(','),
         };
-        QVERIFY2(RunTool(java, QStringList{"-cp", classes, "PropertyCheck"} + checks, out) == 0, qPrintable(out));
+        QVERIFY2(runTool(java, QStringList{"-cp", classes, "PropertyCheck"} + checks, out) == 0, qPrintable(out));
 
         // A value list that no action stores is looked for before it is read:
         // the Struts tags fail the page on a missing bean.
-        const QString showForm = MethodBody(show, "showForm");
-        const QStringList lists = Matches(form + list, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        const QString showForm = methodBody(show, "showForm");
+        const QStringList lists = matches(form + list, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
         QVERIFY(lists.contains("dept_idList"));
         for (const QString &bean : lists)
             QVERIFY2(showForm.contains("request.setAttribute(\"" + bean + "\"") ||
@@ -418,20 +418,20 @@ private slots:
         QVERIFY(!text(1).contains("entity.setId("));
 
         // An edited record keeps its links' records and is saved onto itself.
-        EditThroughForm(m, classes);
+        editThroughForm(m, classes);
 
         // The mobile page writes its hidden id once.
         QCOMPARE(mobileForm.count("name=\"id\""), 1);
 
         // The list page iterates what the list action stores.
-        const QString stored = Matches(MethodBody(show, "showList"), "request\\.setAttribute\\(\"(\\w+)\\\", list\\)").value(0);
+        const QString stored = matches(methodBody(show, "showList"), "request\\.setAttribute\\(\"(\\w+)\\\", list\\)").value(0);
         QVERIFY(!stored.isEmpty());
         QVERIFY2(list.contains("items=\"${" + stored + "}\""), qPrintable(stored));
 
         // Add and view go to a mapping whose action class has the method and
         // whose forwards hold the one the method returns.
         const QString struts = text(10);
-        const QStringList links = Matches(list, "/(notice\\w+\\.do\\?action=\\w+)");
+        const QStringList links = matches(list, "/(notice\\w+\\.do\\?action=\\w+)");
         QVERIFY2(links.size() >= 3, qPrintable(links.join(' ')));
         for (const QString &link : links) {
             const QString path = link.section(".do", 0, 0);
@@ -441,7 +441,7 @@ private slots:
                 QRegularExpression::DotMatchesEverythingOption).match(struts);
             QVERIFY2(a.hasMatch(), qPrintable(link));
             QCOMPARE(a.captured(1), QString("ShowAction"));
-            const QString forward = Matches(MethodBody(show, method), "findForward\\(\"(\\w+)\"\\)").value(0);
+            const QString forward = matches(methodBody(show, method), "findForward\\(\"(\\w+)\"\\)").value(0);
             QVERIFY2(!forward.isEmpty(), qPrintable(link));
             QVERIFY2(a.captured(2).contains("<forward name=\"" + forward + "\""), qPrintable(link));
         }
@@ -452,8 +452,8 @@ private slots:
             // Comments may hold the text as it is; the rendered parts may not.
             QString page = text(entry);
             page.remove(QRegularExpression("<%--.*?--%>|<!--.*?-->", QRegularExpression::DotMatchesEverythingOption));
-            QVERIFY2(!page.contains(U("公告<b>")) && !page.contains("${x}"), qPrintable(TCodeMaker::TargetPath(m, entry)));
-            QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::TargetPath(m, entry)));
+            QVERIFY2(!page.contains(U("公告<b>")) && !page.contains("${x}"), qPrintable(TCodeMaker::targetPath(m, entry)));
+            QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::targetPath(m, entry)));
         }
         QVERIFY(form.contains("<th>" + escaped));
         QVERIFY(!form.contains("'</script>"));
@@ -475,21 +475,21 @@ private slots:
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillDept(m, work.filePath("web"), work.filePath("mobile"));
+        fillDept(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
         const QString classes = work.filePath("classes");
-        GenerateAndCompile(m, version, stubs, classes);
+        generateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
-        const QString save = Output(m, 1), show = Output(m, 2);
+        const QString save = output(m, 1), show = output(m, 2);
         QVERIFY2(save.contains("import com.acme.sys.domain.User;") && save.contains("entity.setParentDept(link);") &&
                      save.contains("entity.setCreator(link);"),
                  qPrintable(save));
-        const QStringList read = Matches(show, "BeanUtils\\.getProperty\\(entity, \"([\\w.]*)\"\\)");
+        const QStringList read = matches(show, "BeanUtils\\.getProperty\\(entity, \"([\\w.]*)\"\\)");
         QVERIFY2(read.contains("parentDept.id") && read.contains("creator.loginName"), qPrintable(read.join(' ')));
         QString out;
-        QVERIFY2(RunTool(QStandardPaths::findExecutable("java"),
+        QVERIFY2(runTool(QStandardPaths::findExecutable("java"),
                          QStringList{"-cp", classes, "PropertyCheck", "read:com.acme.sys.domain.Dept=" + read.join(',')},
                          out) == 0,
                  qPrintable(out));
@@ -506,23 +506,23 @@ private slots:
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
         m.ConditionTypes.Clear();
         m.QueryConditionTypes.Clear();
-        Generate(m, version);
+        generate(m, version);
         if (QTest::currentTestFailed())
             return;
-        const QString struts = Output(m, 10);
+        const QString struts = output(m, 10);
         int forms = 0;
         for (const int entry : {11, 12, 13}) {
-            for (const QString &path : Matches(Output(m, entry), "<html:form action=\"/(\\w+)")) {
-                const QString mapping = Matches(struts, "(<action path=\"/" + path + "\"[^>]*>)").value(0);
+            for (const QString &path : matches(output(m, entry), "<html:form action=\"/(\\w+)")) {
+                const QString mapping = matches(struts, "(<action path=\"/" + path + "\"[^>]*>)").value(0);
                 QVERIFY2(mapping.contains(" name=\""), qPrintable(path + ": " + mapping));
                 ++forms;
             }
         }
         QCOMPARE(forms, 1); // the form page's
-        QVERIFY(Output(m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
+        QVERIFY(output(m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
     }
 
     // Records are saved through the compiled form and save action: one
@@ -549,21 +549,21 @@ private slots:
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillNotice(m, work.filePath("web"), work.filePath("mobile"), typedKey);
+        fillNotice(m, work.filePath("web"), work.filePath("mobile"), typedKey);
         if (QTest::currentTestFailed())
             return;
         if (!typedKey) {
-            const int idRow = m.FormTypes.IndexOf(m.IdPrototype->Name);
+            const int idRow = m.FormTypes.indexOf(m.IdPrototype->Name);
             QVERIFY(idRow >= 0);
             m.FormTypes.Keys.removeAt(idRow);
             m.FormTypes.Values.removeAt(idRow);
             m.Fjs.clear();
         }
         const QString classes = work.filePath("classes");
-        GenerateAndCompile(m, version, stubs, classes);
+        generateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
-        EditThroughForm(m, classes);
+        editThroughForm(m, classes);
     }
 
     // Every fetched form field's list reaches the request under the name the
@@ -590,7 +590,7 @@ private slots:
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
         // dept.id is fetched from the departments, dept.org.id from static pairs
@@ -600,12 +600,12 @@ private slots:
             m.Models.Get("Dept")->ServiceBeanId = "deptService";
         else
             m.FormTypes.Get("dept.id")->Service->Service = "Department";
-        auto remark = Use<TFormType>(m, "remark", U("下拉框"), FetchDictionary);
+        auto remark = use<TFormType>(m, "remark", U("下拉框"), FetchDictionary);
         remark->DicCode = "LEVEL";
         m.FormTypes.Put(remark->Field, remark);
         // what the show action's document says about them, after "condition"
         const QString service = serviceBean ? "deptService" : "";
-        QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(
+        QVERIFY(buildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(
             ",\"condition\":true,\"FetchTypes\":[{\"name\":\"dept.id\",\"service\":\"" + service +
             "\",\"keyField\":\"id\",\"valueField\":\"name\"},{\"name\":\"dept.org.id\",\"StringArr\":"
             "[{\"key\":\"1\",\"value\":\"" + U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") +
@@ -616,16 +616,16 @@ private slots:
             "\"ViewFetchTypes\":[{\"name\":\"dept.org.id\",\"StringArr\":[{\"key\":\"1\",\"value\":\"" +
             U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}]}"));
         const QString classes = work.filePath("classes");
-        GenerateAndCompile(m, version, stubs, classes);
+        generateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
 
-        const QString form = Output(m, 11);
-        QStringList read = Matches(form, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        const QString form = output(m, 11);
+        QStringList read = matches(form, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
         read.sort();
         QCOMPARE(read, QStringList({"dept_idList", "dept_org_idList", "remarkList"}));
 
-        QStringList lists{"dept_idList=d1:Sales,d2:Support", "dept_org_idList=" + JavaEscaped(U("1:总部<&>,2:分部")),
+        QStringList lists{"dept_idList=d1:Sales,d2:Support", "dept_org_idList=" + javaEscaped(U("1:总部<&>,2:分部")),
                           "remarkList=1:High,2:Low"};
         if (!serviceBean)
             lists.removeFirst();
@@ -634,18 +634,18 @@ private slots:
             for (const QString &l : lists)
                 expected += run + l + "\n";
         QString out;
-        QCOMPARE(RunTool(QStandardPaths::findExecutable("java"), {"-cp", classes, "FetchCheck"}, out), 0);
+        QCOMPARE(runTool(QStandardPaths::findExecutable("java"), {"-cp", classes, "FetchCheck"}, out), 0);
         QCOMPARE(out, expected);
 
         // Without fetched fields, conditions and view fields the document ends
         // with "condition", as before.
-        for (const TFormTypePtr &f : m.FormTypes.Values)
+        for (const FormTypePtr &f : m.FormTypes.Values)
             f->FetchMode = FetchNone;
-        for (const TConditionTypePtr &c : m.ConditionTypes.Values)
+        for (const ConditionTypePtr &c : m.ConditionTypes.Values)
             c->FetchMode = FetchNone;
-        for (const TViewTypePtr &v : m.ViewTypes.Values)
+        for (const ViewTypePtr &v : m.ViewTypes.Values)
             v->FetchMode = FetchNone;
-        QVERIFY(BuildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
+        QVERIFY(buildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
     }
 
     // The list page's fetched query conditions and the view page's fetched
@@ -674,7 +674,7 @@ private slots:
         folder.prepare();
         QTemporaryDir work;
         TModelCode m;
-        FillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
         m.Models.Get("Dept")->ServiceBeanId = "deptService";
@@ -683,13 +683,13 @@ private slots:
         // n.dept.id has static pairs; a second department from the
         // departments, the remark from a dictionary
         QCOMPARE(m.ConditionTypes.Get("dept.id")->FetchMode, int(FetchStatic));
-        auto byDept2 = Use<TConditionType>(m, "dept2.id", U("单选框"), FetchDynamic);
+        auto byDept2 = use<TConditionType>(m, "dept2.id", U("单选框"), FetchDynamic);
         byDept2->HqlAlias = "n.dept2.id";
         byDept2->Operator = "EQ";
         byDept2->Service->Service = "Dept";
         byDept2->Service->KeyField = "id";
         byDept2->Service->ValueField = "name";
-        auto byRemark = Use<TConditionType>(m, "remark", U("多选框"), FetchDictionary);
+        auto byRemark = use<TConditionType>(m, "remark", U("多选框"), FetchDictionary);
         byRemark->HqlAlias = "n.remark";
         byRemark->Operator = "IN";
         byRemark->DicCode = "LEVEL";
@@ -697,34 +697,34 @@ private slots:
             m.ConditionTypes.Put(c->Field, c);
             m.QueryConditionTypes.Put(c->Field, c);
         }
-        auto deptView = Use<TViewType>(m, "dept.id", QString(), FetchDynamic);
+        auto deptView = use<TViewType>(m, "dept.id", QString(), FetchDynamic);
         deptView->Service->Service = "Dept";
         deptView->Service->KeyField = "id";
         deptView->Service->ValueField = "name";
-        auto remarkView = Use<TViewType>(m, "remark", QString(), FetchDictionary);
+        auto remarkView = use<TViewType>(m, "remark", QString(), FetchDictionary);
         remarkView->DicCode = "LEVEL";
         for (const auto &v : {deptView, remarkView})
             m.ViewTypes.Put(v->Field, v);
         QCOMPARE(m.ViewTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
         const QString classes = work.filePath("classes");
-        GenerateAndCompile(m, version, stubs, classes);
+        generateAndCompile(m, version, stubs, classes);
         if (QTest::currentTestFailed())
             return;
 
         const QString java = QStandardPaths::findExecutable("java");
         QString out;
-        QCOMPARE(RunTool(java, {"-cp", classes, "FetchCheck", "list"}, out), 0);
+        QCOMPARE(runTool(java, {"-cp", classes, "FetchCheck", "list"}, out), 0);
         QCOMPARE(out, "list n_dept2_idList=d1:Sales,d2:Support\n"
-                      "list n_dept_idList=" + JavaEscaped(U("1:总部<&>,2:分部")) + "\n"
+                      "list n_dept_idList=" + javaEscaped(U("1:总部<&>,2:分部")) + "\n"
                       "list n_remarkList=1:High,2:Low\n");
-        QStringList read = Matches(Output(m, 12), "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        QStringList read = matches(output(m, 12), "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
         read.sort();
         QCOMPARE(read, QStringList({"n_dept2_idList", "n_dept_idList", "n_remarkList"}));
 
-        QCOMPARE(RunTool(java, {"-cp", classes, "FetchCheck", "view"}, out), 0);
+        QCOMPARE(runTool(java, {"-cp", classes, "FetchCheck", "view"}, out), 0);
         QCOMPARE(out, QString("view n1 dept_idLabel=Sales\nview n1 remarkLabel=Low\n"));
-        const QString view = Output(m, 13);
-        QStringList labels = Matches(view, "\\$\\{(\\w+Label)\\}");
+        const QString view = output(m, 13);
+        QStringList labels = matches(view, "\\$\\{(\\w+Label)\\}");
         labels.sort();
         QCOMPARE(labels, QStringList({"dept_idLabel", "remarkLabel"}));
         // without a label the value itself; static pairs the page shows itself

@@ -11,15 +11,15 @@
 
 namespace {
 
-const QDate Day(2026, 3, 5);
+const QDate day(2026, 3, 5);
 
 using Builder = std::function<QString(TModelCode &, const QDate &)>;
 
 // The mobile user module of the page fixtures, in /w/web and /w/mobile.
-TModelCode Sample()
+TModelCode sample()
 {
     TModelCode m;
-    PageDocsFixture::FillMobileModule(m, QStringLiteral("/w/web"), QStringLiteral("/w/mobile"));
+    PageDocsFixture::fillMobileModule(m, QStringLiteral("/w/web"), QStringLiteral("/w/mobile"));
     return m;
 }
 
@@ -87,13 +87,13 @@ private slots:
         QFETCH(QString, relative);
         QFETCH(QString, page);
         QFETCH(bool, mobileOnly);
-        const TModelCode m = Sample();
+        const TModelCode m = sample();
         QCOMPARE(named, entry);
-        QCOMPARE(TargetPath(m, entry), target);
-        QCOMPARE(RelativePath(m, entry), relative);
-        QCOMPARE(PagePath(entry), page);
-        QVERIFY(Find(entry));
-        QCOMPARE(Find(entry)->mobileOnly, mobileOnly);
+        QCOMPARE(targetPath(m, entry), target);
+        QCOMPARE(relativePath(m, entry), relative);
+        QCOMPARE(pagePath(entry), page);
+        QVERIFY(find(entry));
+        QCOMPARE(find(entry)->mobileOnly, mobileOnly);
     }
 
     // The window lists a prefix of the table: the mobile-only rows are the last.
@@ -109,11 +109,11 @@ private slots:
     {
         QFETCH(bool, mobile);
         QFETCH(int, count);
-        TModelCode m = Sample();
+        TModelCode m = sample();
         m.Mobile = mobile;
-        QCOMPARE(ListedCount(m), count);
+        QCOMPARE(OutputEntries::listedCount(m), count);
         for (int e = 0; e < Count; ++e)
-            QCOMPARE(Find(e)->mobileOnly && !mobile, e >= count);
+            QCOMPARE(find(e)->mobileOnly && !mobile, e >= count);
     }
 
     // Names go in as they are, even one that looks like a pattern.
@@ -132,11 +132,11 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QString, target);
         QFETCH(QString, relative);
-        TModelCode m = Sample();
+        TModelCode m = sample();
         m.ModelLargeName = "A%N";
         m.ModelName = "a%L";
-        QCOMPARE(TargetPath(m, entry), target);
-        QCOMPARE(RelativePath(m, entry), relative);
+        QCOMPARE(targetPath(m, entry), target);
+        QCOMPARE(relativePath(m, entry), relative);
     }
 
     // Each row builds its own document.
@@ -150,31 +150,31 @@ private slots:
         auto undated = [](QString (*f)(const TModelCode &)) {
             return Builder([f](TModelCode &m, const QDate &) { return f(m); });
         };
-        QTest::newRow("delete action") << 0 << dated(DeleteActionDocument);
-        QTest::newRow("save action") << 1 << dated(SaveActionDocument);
-        QTest::newRow("show action") << 2 << dated(ShowActionDocument);
+        QTest::newRow("delete action") << 0 << dated(deleteActionDocument);
+        QTest::newRow("save action") << 1 << dated(saveActionDocument);
+        QTest::newRow("show action") << 2 << dated(showActionDocument);
         for (int e = 3; e <= 6; ++e)
-            QTest::newRow(qPrintable(QStringLiteral("plain class %1").arg(e))) << e << dated(PlainClassDocument);
-        QTest::newRow("condition form") << 7 << dated(ConditionFormDocument);
-        QTest::newRow("form") << 8 << dated(FormDocument);
-        QTest::newRow("spring") << 9 << undated(SpringDocument);
-        QTest::newRow("struts") << 10 << undated(StrutsDocument);
-        QTest::newRow("form page") << 11 << Builder(FormPageDocument);
-        QTest::newRow("list page") << 12 << dated(ListPageDocument);
-        QTest::newRow("view page") << 13 << dated(ViewPageDocument);
-        QTest::newRow("mobile page") << 14 << dated(MobilePageDocument);
-        QTest::newRow("mobile script") << 15 << Builder(MobileScriptDocument);
+            QTest::newRow(qPrintable(QStringLiteral("plain class %1").arg(e))) << e << dated(plainClassDocument);
+        QTest::newRow("condition form") << 7 << dated(conditionFormDocument);
+        QTest::newRow("form") << 8 << dated(formDocument);
+        QTest::newRow("spring") << 9 << undated(springDocument);
+        QTest::newRow("struts") << 10 << undated(strutsDocument);
+        QTest::newRow("form page") << 11 << Builder(formPageDocument);
+        QTest::newRow("list page") << 12 << dated(listPageDocument);
+        QTest::newRow("view page") << 13 << dated(viewPageDocument);
+        QTest::newRow("mobile page") << 14 << dated(mobilePageDocument);
+        QTest::newRow("mobile script") << 15 << Builder(mobileScriptDocument);
     }
 
     void documents()
     {
         QFETCH(int, entry);
         QFETCH(Builder, builder);
-        TModelCode built = Sample();
-        TModelCode expected = Sample();
-        const QString doc = BuildModuleDocument(entry, built, Day);
+        TModelCode built = sample();
+        TModelCode expected = sample();
+        const QString doc = buildModuleDocument(entry, built, day);
         QVERIFY(!doc.isEmpty());
-        QCOMPARE(doc, builder(expected, Day));
+        QCOMPARE(doc, builder(expected, day));
     }
 
     void outsideTheTable_data()
@@ -187,12 +187,12 @@ private slots:
     void outsideTheTable()
     {
         QFETCH(int, entry);
-        TModelCode m = Sample();
-        QVERIFY(!Find(entry));
-        QVERIFY(TargetPath(m, entry).isEmpty());
-        QVERIFY(RelativePath(m, entry).isEmpty());
-        QVERIFY(PagePath(entry).isEmpty());
-        QVERIFY_THROWS_EXCEPTION(CoderError, BuildModuleDocument(entry, m, Day));
+        TModelCode m = sample();
+        QVERIFY(!find(entry));
+        QVERIFY(targetPath(m, entry).isEmpty());
+        QVERIFY(relativePath(m, entry).isEmpty());
+        QVERIFY(pagePath(entry).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(CoderError, buildModuleDocument(entry, m, day));
     }
 
     void templateFolder_data()
@@ -208,7 +208,7 @@ private slots:
     {
         QFETCH(int, version);
         QFETCH(QString, folder);
-        QCOMPARE(TemplateFolder(version), folder);
+        QCOMPARE(OutputEntries::templateFolder(version), folder);
     }
 };
 

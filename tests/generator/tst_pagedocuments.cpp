@@ -13,7 +13,7 @@ namespace {
 
 using Filler = std::function<void(TModelCode &)>;
 
-const QDate Day(2012, 9, 7);
+const QDate day(2012, 9, 7);
 
 QString U(const char *s) { return QString::fromUtf8(s); }
 
@@ -31,7 +31,7 @@ void Base(TModelCode &m)
     m.IdPrototype->Name = "userId";
 }
 
-TStringArrPtr Pairs(const QList<QPair<QString, QString>> &pairs)
+StringArrPtr pairs(const QList<QPair<QString, QString>> &pairs)
 {
     auto arr = std::make_shared<TStringArr>();
     for (const auto &p : pairs)
@@ -39,7 +39,7 @@ TStringArrPtr Pairs(const QList<QPair<QString, QString>> &pairs)
     return arr;
 }
 
-TFormTypePtr Form(TModelCode &m, const QString &key, const char *showType, const char *description, int fetch = FetchNone)
+FormTypePtr Form(TModelCode &m, const QString &key, const char *showType, const char *description, int fetch = FetchNone)
 {
     auto f = std::make_shared<TFormType>();
     f->Field = key;
@@ -50,7 +50,7 @@ TFormTypePtr Form(TModelCode &m, const QString &key, const char *showType, const
     return f;
 }
 
-TViewTypePtr View(TModelCode &m, const QString &field, const char *description, int fetch)
+ViewTypePtr view(TModelCode &m, const QString &field, const char *description, int fetch)
 {
     auto v = std::make_shared<TViewType>();
     v->Field = field;
@@ -61,7 +61,7 @@ TViewTypePtr View(TModelCode &m, const QString &field, const char *description, 
 }
 
 // Every display type and every way of fetching values, nothing validated.
-void Fields(TModelCode &m)
+void fields(TModelCode &m)
 {
     Base(m);
     auto name = Form(m, "name", "普通文本框", "姓名");
@@ -73,19 +73,19 @@ void Fields(TModelCode &m)
     memo->Rule->NeedCheck = false;
     memo->Rule->Rules << "maxlength:{params:'200'}";
     Form(m, "hid", "隐藏域", "隐藏");
-    Form(m, "sex", "下拉框", "性别", FetchStatic)->StaticData = Pairs({{"1", U("男")}, {"0", U("女")}, {"", ""}});
+    Form(m, "sex", "下拉框", "性别", FetchStatic)->StaticData = pairs({{"1", U("男")}, {"0", U("女")}, {"", ""}});
     Form(m, "hobby", "多选框", "爱好", FetchDictionary)->DicCode = "HOBBY";
     auto level = Form(m, "level", "单选框", "级别", FetchDictionary);
-    level->StaticData = Pairs({{"9", "x"}}); // unused outside static fetching
+    level->StaticData = pairs({{"9", "x"}}); // unused outside static fetching
     Form(m, "content", "富文本框", "内容");
     m.MobileTitle = "name";
-    View(m, "name", "姓名", FetchNone);
-    View(m, "sex", "性别", FetchStatic)->StaticData = Pairs({{"1", U("男")}});
-    View(m, "dept.id", "部门", FetchDynamic);
-    View(m, "hobby", "爱好", FetchDictionary)->DicCode = "HOBBY";
+    view(m, "name", "姓名", FetchNone);
+    view(m, "sex", "性别", FetchStatic)->StaticData = pairs({{"1", U("男")}});
+    view(m, "dept.id", "部门", FetchDynamic);
+    view(m, "hobby", "爱好", FetchDictionary)->DicCode = "HOBBY";
 }
 
-const QString FieldsFormTypes = U(R"("FormTypes":[)"
+const QString fieldsFormTypes = U(R"("FormTypes":[)"
     R"({"普通文本框":true,"comment":"姓名","dataName":"name","timerCoder":"","must":true},)"
     R"({"树形菜单文本框":true,"comment":"部门","dataName":"dept.id","timerCoder":"","must":false},)"
     R"({"时间控件文本框":true,"comment":"生日","dataName":"birthday","timerCoder":"yyyy-MM-dd","must":false},)"
@@ -96,7 +96,7 @@ const QString FieldsFormTypes = U(R"("FormTypes":[)"
     R"({"单选框":true,"comment":"级别","dataName":"level","timerCoder":"","diccode":"","must":false},)"
     R"({"富文本框":true,"comment":"内容","dataName":"content","timerCoder":"","must":false}])");
 
-const QString FieldsViewList = U(R"("viewList":[)"
+const QString fieldsViewList = U(R"("viewList":[)"
     R"({"dataName":"name","data3":true,"comment":"姓名"},)"
     R"({"dataName":"sex","data0":true,"StringArr":[{"key":"1","value":"男"}],"comment":"性别"},)"
     R"({"dataName":"dept.id","data1":true,"comment":"部门"},)"
@@ -131,17 +131,17 @@ void Rules(TModelCode &m)
     m.FormRule.Events << "onsubmit>save,";
 }
 
-const QString RulesNeedsName = U(R"("needs":[{"need":"must:{message:'请填写'}","adh":","},{"need":"maxlength:{params:'20',isWarn:true}","adh":""}])");
-const QString RulesNeedsEmail = U(R"("needs":[{"need":"email:{message:'格式不对',isWarn:true}","adh":""}])");
+const QString rulesNeedsName = U(R"("needs":[{"need":"must:{message:'请填写'}","adh":","},{"need":"maxlength:{params:'20',isWarn:true}","adh":""}])");
+const QString rulesNeedsEmail = U(R"("needs":[{"need":"email:{message:'格式不对',isWarn:true}","adh":""}])");
 
-const QString RulesFormTypes = U(R"("FormTypes":[)"
+const QString rulesFormTypes = U(R"("FormTypes":[)"
     R"({"普通文本框":true,"comment":"姓名","dataName":"name","timerCoder":"","must":true},)"
     R"({"普通文本框":true,"comment":"邮箱","dataName":"email","timerCoder":"","must":false},)"
     R"({"普通文本框":true,"comment":"年龄","dataName":"age","timerCoder":"","must":true},)"
     R"({"普通文本框":true,"comment":"电话","dataName":"phone","timerCoder":"","must":false}])");
 
 // Attachments with and without a path; the last page-level setting is blank.
-void Attachments(TModelCode &m)
+void attachments(TModelCode &m)
 {
     Base(m);
     TFj photo;
@@ -162,11 +162,11 @@ void Attachments(TModelCode &m)
     m.FormRule.Settings.Put("onCheck", " ");
 }
 
-const QString AttachmentsFjs = U(R"("fjs":[)"
+const QString attachmentsFjs = U(R"("fjs":[)"
     R"({"name":"accfrm0","type":"jpg|png","qz":"img","hz":"_s","maxCount":"3","showAsImg":"1","height":"140","path":"/upload/img","comment":"照片"},)"
     R"({"name":"accfrm1","type":"doc","qz":"","hz":"","maxCount":"0","showAsImg":"0","height":"80","notpath":true,"comment":"文档"}])");
 
-TConditionTypePtr Condition(TModelCode &m, const QString &field, const char *showType, const char *description,
+ConditionTypePtr condition(TModelCode &m, const QString &field, const char *showType, const char *description,
                             const QString &alias, int fetch = FetchNone)
 {
     auto c = std::make_shared<TConditionType>();
@@ -181,7 +181,7 @@ TConditionTypePtr Condition(TModelCode &m, const QString &field, const char *sho
     return c;
 }
 
-TListTypePtr Column(TModelCode &m, const QString &key, const QString &field, const char *description, int width,
+ListTypePtr column(TModelCode &m, const QString &key, const QString &field, const char *description, int width,
                     bool sortable, int fetch = FetchNone)
 {
     auto l = std::make_shared<TListType>();
@@ -195,18 +195,18 @@ TListTypePtr Column(TModelCode &m, const QString &key, const QString &field, con
 }
 
 // A tree list with every kind of condition and column.
-void TreeList(TModelCode &m)
+void treeList(TModelCode &m)
 {
     Base(m);
-    Condition(m, "name", "普通文本框", "姓名", "u.name");
-    Condition(m, "birthday", "时间控件文本框", "生日", "u.birthday")->DateFormat = "yyyy-MM";
-    Condition(m, "sex", "下拉框", "性别", "u.sex", FetchStatic)->StaticData = Pairs({{"1", U("男")}});
-    Condition(m, "type", "单选框", "类型", "u.type", FetchDictionary)->DicCode = "TYPE";
-    Condition(m, "dept", "树形菜单文本框", "部门", "u.dept.id", FetchDynamic);
-    Column(m, "name", "name", "姓名", 30, true);
-    Column(m, "sex", "sex", "性别", 10, false, FetchStatic)->StaticData = Pairs({{"1", U("男")}, {"0", U("女")}});
-    Column(m, "type", "type", "类型", 20, false, FetchDictionary)->DicCode = "TYPE";
-    Column(m, "upper", "Name", "大写", 0, false);
+    condition(m, "name", "普通文本框", "姓名", "u.name");
+    condition(m, "birthday", "时间控件文本框", "生日", "u.birthday")->DateFormat = "yyyy-MM";
+    condition(m, "sex", "下拉框", "性别", "u.sex", FetchStatic)->StaticData = pairs({{"1", U("男")}});
+    condition(m, "type", "单选框", "类型", "u.type", FetchDictionary)->DicCode = "TYPE";
+    condition(m, "dept", "树形菜单文本框", "部门", "u.dept.id", FetchDynamic);
+    column(m, "name", "name", "姓名", 30, true);
+    column(m, "sex", "sex", "性别", 10, false, FetchStatic)->StaticData = pairs({{"1", U("男")}, {"0", U("女")}});
+    column(m, "type", "type", "类型", 20, false, FetchDictionary)->DicCode = "TYPE";
+    column(m, "upper", "Name", "大写", 0, false);
     m.ShowAsTree = true;
     m.TreeParentField = "parentId";
     m.TreeNodeField = "name";
@@ -216,26 +216,26 @@ void TreeList(TModelCode &m)
     for (int i = 0; i < 7; ++i)
         Form(m, QString("f%1").arg(i), "普通文本框", "字段");
     for (int i = 0; i < 3; ++i)
-        View(m, QString("v%1").arg(i), "字段", FetchNone);
+        view(m, QString("v%1").arg(i), "字段", FetchNone);
 }
 
 // A plain numbered list; a dictionary condition without a code.
-void PlainList(TModelCode &m)
+void plainList(TModelCode &m)
 {
     Base(m);
-    Condition(m, "type", "下拉框", "类型", "t.code", FetchDictionary);
-    Column(m, "type", "type", "类型", 100, false, FetchDynamic);
+    condition(m, "type", "下拉框", "类型", "t.code", FetchDictionary);
+    column(m, "type", "type", "类型", 100, false, FetchDynamic);
     m.RowNumbers = true;
     m.TreeNodeField = "type"; // not shown as a tree: the column still says so
     Form(m, "type", "普通文本框", "类型");
 }
 
 // Text that JSON has to escape.
-void Quoted(TModelCode &m)
+void quoted(TModelCode &m)
 {
     Base(m);
     m.ModelCNName = U("用\"户\\");
-    View(m, "a", "两\n行\t", FetchNone);
+    view(m, "a", "两\n行\t", FetchNone);
 }
 
 } // namespace
@@ -266,39 +266,39 @@ private slots:
         QTest::newRow("empty mobile script") << Filler(Base) << 15
             << H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[]})");
 
-        QTest::newRow("form fields") << Filler(Fields) << 11
-            << H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,)") + FieldsFormTypes
+        QTest::newRow("form fields") << Filler(fields) << 11
+            << H + U(R"(,"formRules":[],"rules":[],"hasEvent":false,)") + fieldsFormTypes
                    + U(R"(,"fjs":[],"nothasfj":true,"tip":false,"datepack":true,"dic":true,"lhg":false,"warn":false,"fck":true,"idName":"userId"})");
-        QTest::newRow("view fields") << Filler(Fields) << 13 << H + U(R"(,"fjs":[],)") + FieldsViewList + "}";
-        QTest::newRow("mobile page fields") << Filler(Fields) << 14
-            << H + U(R"(,"mobileId":"userId","mobileTitle":"name",)") + FieldsViewList + "," + FieldsFormTypes + "}";
-        QTest::newRow("mobile script without rules") << Filler(Fields) << 15
+        QTest::newRow("view fields") << Filler(fields) << 13 << H + U(R"(,"fjs":[],)") + fieldsViewList + "}";
+        QTest::newRow("mobile page fields") << Filler(fields) << 14
+            << H + U(R"(,"mobileId":"userId","mobileTitle":"name",)") + fieldsViewList + "," + fieldsFormTypes + "}";
+        QTest::newRow("mobile script without rules") << Filler(fields) << 15
             << H + U(R"(,"mobileId":"userId","mobileTitle":"name","formRules":[]})");
 
         QTest::newRow("form rules") << Filler(Rules) << 11
             << H + U(R"(,"formRules":[)"
                      R"({"ruleName":"name","rules":[{"key":"realName","value":"姓名"},{"key":"teachMessage","value":"tip:请输入"}],)"
-                     R"("hasEvent":true,"events":"onblur>checkName,",)") + RulesNeedsName + U(R"(,"dh":","},)"
+                     R"("hasEvent":true,"events":"onblur>checkName,",)") + rulesNeedsName + U(R"(,"dh":","},)"
                      R"({"ruleName":"email","rules":[{"key":"realName","value":"邮箱"}],)"
-                     R"("hasEvent":true,"events":"onblur>a,,onfocus>,onchange>b,x,y",)") + RulesNeedsEmail + U(R"(,"dh":""}],)"
+                     R"("hasEvent":true,"events":"onblur>a,,onfocus>,onchange>b,x,y",)") + rulesNeedsEmail + U(R"(,"dh":""}],)"
                      R"("rules":[{"key":"teachMessage","value":"请检查"},{"key":"showTeachMessage","value":"yes"},)"
-                     R"({"key":"onCheck","value":"check>,lhgAlert"}],"hasEvent":true,"events":"onsubmit>save,",)") + RulesFormTypes
+                     R"({"key":"onCheck","value":"check>,lhgAlert"}],"hasEvent":true,"events":"onsubmit>save,",)") + rulesFormTypes
                    + U(R"(,"fjs":[],"nothasfj":true,"tip":true,"datepack":false,"dic":false,"lhg":true,"warn":true,"fck":false,"idName":"userId"})");
         QTest::newRow("mobile script rules") << Filler(Rules) << 15
             << H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[)"
-                     R"({"ruleName":"name",)") + RulesNeedsName + U(R"(,"dh":","},{"ruleName":"email",)") + RulesNeedsEmail
+                     R"({"ruleName":"name",)") + rulesNeedsName + U(R"(,"dh":","},{"ruleName":"email",)") + rulesNeedsEmail
                    + U(R"(,"dh":""}]})");
         QTest::newRow("mobile page rules") << Filler(Rules) << 14
-            << H + U(R"(,"mobileId":"userId","mobileTitle":"","viewList":[],)") + RulesFormTypes + "}";
+            << H + U(R"(,"mobileId":"userId","mobileTitle":"","viewList":[],)") + rulesFormTypes + "}";
 
-        QTest::newRow("form attachments") << Filler(Attachments) << 11
+        QTest::newRow("form attachments") << Filler(attachments) << 11
             << H + U(R"(,"formRules":[],"rules":[{"key":"teachMessage","value":"请检查"}],"hasEvent":false,"FormTypes":[],)")
-                   + AttachmentsFjs
+                   + attachmentsFjs
                    + U(R"(,"hasfj":true,"prototype":"userId","tip":false,"datepack":false,"dic":false,"lhg":true,"warn":false,"fck":false,"idName":"userId"})");
-        QTest::newRow("view attachments") << Filler(Attachments) << 13
-            << H + "," + AttachmentsFjs + U(R"(,"prototype":"userId","viewList":[]})");
+        QTest::newRow("view attachments") << Filler(attachments) << 13
+            << H + "," + attachmentsFjs + U(R"(,"prototype":"userId","viewList":[]})");
 
-        QTest::newRow("tree list") << Filler(TreeList) << 12
+        QTest::newRow("tree list") << Filler(treeList) << 12
             << H + U(R"(,"prototype":"userId","showExport":true,"ConditionTypes":[)"
                      R"({"普通文本框":true,"comment":"姓名","dataName":"u.name","timerCoder":""},)"
                      R"({"时间控件文本框":true,"comment":"生日","dataName":"u.birthday","timerCoder":"yyyy-MM"},)"
@@ -313,7 +313,7 @@ private slots:
                      R"({"dataName":"type","DataLength":"20%","comment":"类型","order":"false","orderTrue":false,"getData":false,"notgetData":true,"nodetext":false},)"
                      R"({"dataName":"Name","DataLength":"0%","comment":"大写","order":"false","orderTrue":false,"getData":false,"notgetData":true,"nodetext":false}],)"
                      R"("datepack":true,"dic":true,"width":600,"formHeight":280,"viewHeight":120,"sort":true})");
-        QTest::newRow("plain list") << Filler(PlainList) << 12
+        QTest::newRow("plain list") << Filler(plainList) << 12
             << H + U(R"(,"prototype":"userId","showExport":false,"ConditionTypes":[)"
                      R"({"下拉框":true,"comment":"类型","dataName":"t.code","diccode":"","timerCoder":""}],)"
                      R"("ConditionTypesLength":true,"showAsList":true,"showAsTree":false,"id":"userId","treeNode":"",)"
@@ -321,7 +321,7 @@ private slots:
                      R"({"dataName":"type","DataLength":"100%","comment":"类型","order":"false","orderTrue":false,"getData":false,"notgetData":true,"nodetext":true}],)"
                      R"("datepack":false,"dic":false,"width":600,"formHeight":40,"viewHeight":0,"sort":false})");
 
-        QTest::newRow("escaped text") << Filler(Quoted) << 13
+        QTest::newRow("escaped text") << Filler(quoted) << 13
             << U("{\"modelChname\":\"用\\\"户\\\\\",\"modelName\":"
                  R"("user","company":"acme","author":"li","date":"2012-09-07",)"
                  R"("fjs":[],"viewList":[{"dataName":"a","data3":true,"comment":"两\n行\t"}]})");
@@ -334,7 +334,7 @@ private slots:
         QFETCH(QString, expected);
         TModelCode model;
         fill(model);
-        QCOMPARE(BuildPageDocument(entry, model, Day), expected);
+        QCOMPARE(buildPageDocument(entry, model, day), expected);
     }
 
     // The date is the one handed in, always with two-digit month and day.
@@ -342,16 +342,16 @@ private slots:
     {
         TModelCode model;
         Base(model);
-        QVERIFY(BuildPageDocument(13, model, QDate(2024, 12, 31)).contains(",\"date\":\"2024-12-31\","));
-        QVERIFY(BuildPageDocument(15, model, QDate(2001, 1, 2)).contains(",\"date\":\"2001-01-02\","));
+        QVERIFY(buildPageDocument(13, model, QDate(2024, 12, 31)).contains(",\"date\":\"2024-12-31\","));
+        QVERIFY(buildPageDocument(15, model, QDate(2001, 1, 2)).contains(",\"date\":\"2001-01-02\","));
     }
 
     void mobileFormFieldsEqualFormPage()
     {
         TModelCode model;
-        Fields(model);
-        const QString form = BuildPageDocument(11, model, Day);
-        const QString page = BuildPageDocument(14, model, Day);
+        fields(model);
+        const QString form = buildPageDocument(11, model, day);
+        const QString page = buildPageDocument(14, model, day);
         const int at = form.indexOf("\"FormTypes\":");
         const QString part = form.mid(at, form.indexOf(",\"fjs\":") - at);
         QVERIFY(page.endsWith(part + "}"));
@@ -395,7 +395,7 @@ private slots:
             f->Rule->NeedCheck = needCheck;
             f->Rule->Rules << ruleLine << ruleLine;
             for (int round = 0; round < 3; ++round) {
-                const QString doc = BuildPageDocument(entry, model, Day);
+                const QString doc = buildPageDocument(entry, model, day);
                 QCOMPARE(model.FormRule.Settings.Get("onCheck"), after);
                 const bool changed = after != before || !present;
                 QCOMPARE(model.FormRule.Settings.Keys,
@@ -415,15 +415,15 @@ private slots:
         TModelCode model;
         Rules(model);
         for (const int entry : {11, 12, 13, 14, 15, 11, 15})
-            BuildPageDocument(entry, model, Day);
+            buildPageDocument(entry, model, day);
         QCOMPARE(model.FormRule.Settings.Get("onCheck"), QString("check>,lhgAlert"));
 
         TModelCode fresh;
         Rules(fresh);
         for (const int entry : {12, 13, 14})
-            BuildPageDocument(entry, fresh, Day);
+            buildPageDocument(entry, fresh, day);
         QCOMPARE(fresh.FormRule.Settings.Get("onCheck"), QString("check>"));
-        BuildPageDocument(15, fresh, Day);
+        buildPageDocument(15, fresh, day);
         QCOMPARE(fresh.FormRule.Settings.Get("onCheck"), QString("check>,lhgAlert"));
     }
 
@@ -435,9 +435,9 @@ private slots:
         QTest::addColumn<Filler>("fill");
         QTest::addColumn<bool>("attachments");
         QTest::newRow("no fields, no attachments") << Filler(Base) << false;
-        QTest::newRow("fields, no attachments") << Filler(Fields) << false;
+        QTest::newRow("fields, no attachments") << Filler(fields) << false;
         QTest::newRow("rules, no attachments") << Filler(Rules) << false;
-        QTest::newRow("attachments") << Filler(Attachments) << true;
+        QTest::newRow("attachments") << Filler(attachments) << true;
     }
 
     void formPrototypeOnlyWithAttachments()
@@ -446,7 +446,7 @@ private slots:
         QFETCH(bool, attachments);
         TModelCode model;
         fill(model);
-        const QString text = BuildPageDocument(11, model, Day);
+        const QString text = buildPageDocument(11, model, day);
         const QJsonObject doc = QJsonDocument::fromJson(text.toUtf8()).object();
         QVERIFY2(!doc.isEmpty(), qPrintable(text));
         QCOMPARE(doc.contains("prototype"), attachments);
@@ -459,7 +459,7 @@ private slots:
         // without an id there is nothing to name, and nothing fails
         model.IdPrototype.reset();
         if (!attachments)
-            QVERIFY(!BuildPageDocument(11, model, Day).contains("\"idName\""));
+            QVERIFY(!buildPageDocument(11, model, day).contains("\"idName\""));
     }
 
     void missingIdField_data()
@@ -468,10 +468,10 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<bool>("fails");
         QTest::newRow("form without attachments") << Filler(Base) << 11 << false;
-        QTest::newRow("form with attachments") << Filler(Attachments) << 11 << true;
+        QTest::newRow("form with attachments") << Filler(attachments) << 11 << true;
         QTest::newRow("list") << Filler(Base) << 12 << true;
         QTest::newRow("view without attachments") << Filler(Base) << 13 << false;
-        QTest::newRow("view with attachments") << Filler(Attachments) << 13 << true;
+        QTest::newRow("view with attachments") << Filler(attachments) << 13 << true;
         QTest::newRow("mobile page") << Filler(Base) << 14 << true;
         QTest::newRow("mobile script") << Filler(Base) << 15 << true;
     }
@@ -486,7 +486,7 @@ private slots:
         model.IdPrototype.reset();
         bool failed = false;
         try {
-            BuildPageDocument(entry, model, Day);
+            buildPageDocument(entry, model, day);
         } catch (const CoderError &) {
             failed = true;
         }
@@ -522,7 +522,7 @@ private slots:
         for (int entry = 11; entry <= 15; ++entry) {
             bool failed = false;
             try {
-                BuildPageDocument(entry, model, Day);
+                buildPageDocument(entry, model, day);
             } catch (const CoderError &) {
                 failed = true;
             }
@@ -537,8 +537,8 @@ private slots:
         auto f = Form(model, "sex", "下拉框", "性别", FetchStatic);
         f->StaticData.reset();
         f->Rule.reset();
-        QCOMPARE(BuildPageDocument(15, model, Day), H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[]})"));
-        QVERIFY(BuildPageDocument(11, model, Day)
+        QCOMPARE(buildPageDocument(15, model, day), H + U(R"(,"mobileId":"userId","mobileTitle":"","formRules":[]})"));
+        QVERIFY(buildPageDocument(11, model, day)
                     .contains(U(R"("FormTypes":[{"下拉框":true,"comment":"性别","dataName":"sex","timerCoder":"","StringArr":[],"must":false}])")));
     }
 
@@ -547,7 +547,7 @@ private slots:
         TModelCode model;
         Base(model);
         for (const int entry : {-1, 0, 10, 16})
-            QVERIFY_THROWS_EXCEPTION(CoderError, BuildPageDocument(entry, model, Day));
+            QVERIFY_THROWS_EXCEPTION(CoderError, buildPageDocument(entry, model, day));
     }
 };
 

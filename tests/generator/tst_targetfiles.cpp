@@ -43,15 +43,15 @@ private slots:
         // A new folder for one file, an old file for the other.
         const QString target = dir.filePath(saved ? "a/b/target.txt" : "target.txt");
         if (!saved)
-            WriteFile(target, "old");
+            writeFile(target, "old");
         bool thrown = false;
         try {
-            SaveEntryOutput(entry, target, output);
+            ::saveEntryOutput(entry, target, output);
         } catch (const CoderError &) {
             thrown = true;
         }
         QCOMPARE(thrown, !saved);
-        QCOMPARE(ReadFile(target), bytes);
+        QCOMPARE(readFile(target), bytes);
     }
 
     void copyOverBackup_data()
@@ -80,20 +80,20 @@ private slots:
         const QString src = dir.filePath("src.java");
         const QString dest = dir.filePath("bak/dao/src.java");
         if (source)
-            WriteFile(src, "new");
+            writeFile(src, "new");
         if (!before.isEmpty())
-            WriteFile(dest, before);
+            writeFile(dest, before);
         if (blocked)
-            WriteFile(dir.filePath("bak/dao"), "in the way");
-        QCOMPARE(CopyOverBackup(src, dest), copied);
+            writeFile(dir.filePath("bak/dao"), "in the way");
+        QCOMPARE(::copyOverBackup(src, dest), copied);
         if (!blocked) {
             QCOMPARE(QFileInfo::exists(dest), !after.isEmpty());
             if (!after.isEmpty())
-                QCOMPARE(ReadFile(dest), after);
+                QCOMPARE(readFile(dest), after);
             // No copy is left beside the backup.
             QVERIFY(!QFileInfo::exists(dest + ".part"));
         } else {
-            QCOMPARE(ReadFile(dir.filePath("bak/dao")), QByteArray("in the way"));
+            QCOMPARE(readFile(dir.filePath("bak/dao")), QByteArray("in the way"));
         }
     }
 
@@ -102,7 +102,7 @@ private slots:
         QTemporaryDir dir;
         ForceFileDir(dir.filePath("x/y/z.txt"));
         QVERIFY(QFileInfo(dir.filePath("x/y")).isDir());
-        WriteFile(dir.filePath("f"), "file");
+        writeFile(dir.filePath("f"), "file");
         QVERIFY_THROWS_EXCEPTION(CoderError, ForceFileDir(dir.filePath("f/g/h.txt")));
     }
 };

@@ -27,18 +27,18 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, loads);
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/template/page.html",
+        writeFile(root.path() + "/coder/template/page.html",
                   "<html><body><div id=\"json\"></div><div id=\"html\">x</div></body></html>");
         CodeServer server(root.path());
         QVERIFY(server.isRunning());
-        WriteFile(root.path() + "/coder/template/moved.html", "");
-        WriteFile(root.path() + "/coder/template/moved.html.redirect", target.arg(server.port()).toUtf8());
+        writeFile(root.path() + "/coder/template/moved.html", "");
+        writeFile(root.path() + "/coder/template/moved.html.redirect", target.arg(server.port()).toUtf8());
 
         TWebForm web;
-        QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
-        QSignalSpy failed(&web, &TWebForm::NavigateError);
+        QSignalSpy loaded(&web, &TWebForm::documentComplete);
+        QSignalSpy failed(&web, &TWebForm::navigateError);
         const QString asked = QStringLiteral("http://user:s3cret@127.0.0.1:%1\\coder\\template\\moved.html").arg(server.port());
-        web.Navigate(asked);
+        web.navigate(asked);
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 60000);
         QCOMPARE(loaded.at(0).at(0).toBool(), loads);
         if (!loads) {
@@ -56,9 +56,9 @@ private slots:
         const quint16 port = probe.serverPort();
         probe.close();
         TWebForm web;
-        QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
-        QSignalSpy failed(&web, &TWebForm::NavigateError);
-        web.Navigate(QStringLiteral("http://user:s3cret@127.0.0.1:%1/coder/template/x.html").arg(port));
+        QSignalSpy loaded(&web, &TWebForm::documentComplete);
+        QSignalSpy failed(&web, &TWebForm::navigateError);
+        web.navigate(QStringLiteral("http://user:s3cret@127.0.0.1:%1/coder/template/x.html").arg(port));
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 60000);
         QCOMPARE(failed.count(), 1);
         const QString shown = failed.at(0).at(0).toString();
@@ -69,13 +69,13 @@ private slots:
     void addressWithoutScheme()
     {
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/template/page.html",
+        writeFile(root.path() + "/coder/template/page.html",
                   "<html><body><div id=\"json\"></div><div id=\"html\">x</div></body></html>");
         CodeServer server(root.path());
         QVERIFY(server.isRunning());
         TWebForm web;
-        QSignalSpy loaded(&web, &TWebForm::DocumentComplete);
-        web.Navigate(QStringLiteral("127.0.0.1:%1\\coder\\template\\page.html").arg(server.port()));
+        QSignalSpy loaded(&web, &TWebForm::documentComplete);
+        web.navigate(QStringLiteral("127.0.0.1:%1\\coder\\template\\page.html").arg(server.port()));
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 60000);
         QVERIFY(loaded.at(0).at(0).toBool());
         QVERIFY(server.requests().contains("/coder/template/page.html"));

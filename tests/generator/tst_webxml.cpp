@@ -8,8 +8,8 @@
 
 namespace {
 const QString Entry = QStringLiteral("/WEB-INF/strutsconfig/struts-config-notice.xml");
-const QByteArray Head = "<web-app>\r\n  <init-param>\r\n    <param-name>config</param-name>\r\n";
-const QByteArray Tail = "  </init-param>\r\n</web-app>\r\n";
+const QByteArray head = "<web-app>\r\n  <init-param>\r\n    <param-name>config</param-name>\r\n";
+const QByteArray tail = "  </init-param>\r\n</web-app>\r\n";
 }
 
 class TestWebXml : public QObject
@@ -25,27 +25,27 @@ private slots:
         // Every byte stays; only the comma after the last path and the entry's line are added,
         // in the list's own indentation and line ending.
         QTest::newRow("indented list gains the entry")
-            << Head + "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
-                      "      /WEB-INF/strutsconfig/struts-config-dept.xml\r\n    </param-value>\r\n" + Tail
-            << Head + "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
+            << head + "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
+                      "      /WEB-INF/strutsconfig/struts-config-dept.xml\r\n    </param-value>\r\n" + tail
+            << head + "    <param-value>\r\n      /WEB-INF/struts-config.xml,\r\n"
                       "      /WEB-INF/strutsconfig/struts-config-dept.xml,\r\n"
-                      "      /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + Tail;
+                      "      /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + tail;
         QTest::newRow("marker on the param-value line")
-            << Head + "    <param-value>/WEB-INF/struts-config.xml\r\n    </param-value>\r\n" + Tail
-            << Head + "    <param-value>/WEB-INF/struts-config.xml,\r\n"
-                      "    /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + Tail;
+            << head + "    <param-value>/WEB-INF/struts-config.xml\r\n    </param-value>\r\n" + tail
+            << head + "    <param-value>/WEB-INF/struts-config.xml,\r\n"
+                      "    /WEB-INF/strutsconfig/struts-config-notice.xml\r\n    </param-value>\r\n" + tail;
         QTest::newRow("already listed in another letter case")
-            << Head + "<param-value>\r\n  /WEB-INF/struts-config.xml,\r\n  /web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + Tail
-            << Head + "<param-value>\r\n  /WEB-INF/struts-config.xml,\r\n  /web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + Tail;
+            << head + "<param-value>\r\n  /WEB-INF/struts-config.xml,\r\n  /web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + tail
+            << head + "<param-value>\r\n  /WEB-INF/struts-config.xml,\r\n  /web-inf/strutsconfig/STRUTS-config-notice.xml\r\n</param-value>\r\n" + tail;
         QTest::newRow("already listed with its comma")
-            << Head + "<param-value>\r\n /WEB-INF/struts-config.xml,\r\n /WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
-                      " /WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + Tail
-            << Head + "<param-value>\r\n /WEB-INF/struts-config.xml,\r\n /WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
-                      " /WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + Tail;
+            << head + "<param-value>\r\n /WEB-INF/struts-config.xml,\r\n /WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
+                      " /WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + tail
+            << head + "<param-value>\r\n /WEB-INF/struts-config.xml,\r\n /WEB-INF/strutsconfig/struts-config-notice.xml,\r\n"
+                      " /WEB-INF/strutsconfig/struts-config-dept.xml\r\n</param-value>\r\n" + tail;
         QTest::newRow("last line already ends in a comma")
-            << Head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n</param-value>\r\n" + Tail
-            << Head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n"
-                      "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n</param-value>\r\n" + Tail;
+            << head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n</param-value>\r\n" + tail
+            << head + "<param-value>\r\n/WEB-INF/struts-config.xml,\r\n/WEB-INF/strutsconfig/struts-config-a.xml,\r\n"
+                      "/WEB-INF/strutsconfig/struts-config-notice.xml\r\n</param-value>\r\n" + tail;
         QTest::newRow("LF only stays LF")
             << QByteArray("<web-app>\n<param-value>\n  /WEB-INF/struts-config.xml\n  </param-value>\n</web-app>")
             << QByteArray("<web-app>\n<param-value>\n  /WEB-INF/struts-config.xml,\n"
@@ -122,9 +122,9 @@ private slots:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
-        QCOMPARE(AddStrutsConfigToWebXmlText(before, Entry), after);
+        QCOMPARE(addStrutsConfigToWebXmlText(before, Entry), after);
         // A second run adds nothing more.
-        QCOMPARE(AddStrutsConfigToWebXmlText(after, Entry), after);
+        QCOMPARE(addStrutsConfigToWebXmlText(after, Entry), after);
     }
 
     void errorsLeaveFileUnchanged_data()
@@ -152,9 +152,9 @@ private slots:
         QFETCH(QByteArray, before);
         QTemporaryDir dir;
         const QString file = dir.filePath("WebRoot/WEB-INF/web.xml");
-        WriteFile(file, before);
-        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(Entry, file));
-        QCOMPARE(ReadFile(file), before);
+        writeFile(file, before);
+        QVERIFY_THROWS_EXCEPTION(CoderError, addStrutsConfigToWebXmlFile(Entry, file));
+        QCOMPARE(readFile(file), before);
     }
 
     // A file whose text cannot be read says so, not that it has no Struts list;
@@ -192,11 +192,11 @@ private slots:
         QFETCH(bool, unreadable);
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
-        WriteFile(file, before);
+        writeFile(file, before);
         QString message;
         bool saidUnreadable = false;
         try {
-            AddStrutsConfigToWebXmlFile(Entry, file);
+            addStrutsConfigToWebXmlFile(Entry, file);
         } catch (const WebXmlUnreadable &e) {
             saidUnreadable = true;
             message = e.message();
@@ -206,14 +206,14 @@ private slots:
         QCOMPARE(saidUnreadable, unreadable);
         QCOMPARE(message.startsWith(QString::fromUtf8("无法读取web.xml")), unreadable);
         QCOMPARE(message.contains(QString::fromUtf8("没有Struts Action配置")), !unreadable);
-        QCOMPARE(ReadFile(file), before);
+        QCOMPARE(readFile(file), before);
     }
 
     void missingFileFails()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
-        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(Entry, file));
+        QVERIFY_THROWS_EXCEPTION(CoderError, addStrutsConfigToWebXmlFile(Entry, file));
         QVERIFY(!QFile::exists(file));
     }
 
@@ -221,9 +221,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
-        WriteFile(file, "<param-value>\n/WEB-INF/struts-config.xml\n</param-value>\n");
-        AddStrutsConfigToWebXmlFile(Entry, file);
-        QCOMPARE(ReadFile(file), QByteArray("<param-value>\n/WEB-INF/struts-config.xml,\n"
+        writeFile(file, "<param-value>\n/WEB-INF/struts-config.xml\n</param-value>\n");
+        addStrutsConfigToWebXmlFile(Entry, file);
+        QCOMPARE(readFile(file), QByteArray("<param-value>\n/WEB-INF/struts-config.xml,\n"
                                             "/WEB-INF/strutsconfig/struts-config-notice.xml\n</param-value>\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"web.xml"});
     }
@@ -234,15 +234,15 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
         const QByteArray text = "<param-value>\n  /WEB-INF/struts-config.xml,\n  /WEB-INF/strutsconfig/struts-config-notice.xml\n</param-value>\n";
-        WriteFile(file, text);
+        writeFile(file, text);
         const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
         }
-        AddStrutsConfigToWebXmlFile(Entry, file);
-        QCOMPARE(ReadFile(file), text);
+        addStrutsConfigToWebXmlFile(Entry, file);
+        QCOMPARE(readFile(file), text);
         QCOMPARE(QFileInfo(file).lastModified().toUTC(), old);
     }
 
@@ -252,11 +252,11 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("web.xml");
         const QByteArray before = "<param-value>\r\n/WEB-INF/struts-config.xml\r\n</param-value>\r\n";
-        WriteFile(file, before);
+        writeFile(file, before);
         const QString entry = QString::fromUtf8("/WEB-INF/strutsconfig/struts-config-\U0001F600.xml");
-        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlText(before, entry));
-        QVERIFY_THROWS_EXCEPTION(CoderError, AddStrutsConfigToWebXmlFile(entry, file));
-        QCOMPARE(ReadFile(file), before);
+        QVERIFY_THROWS_EXCEPTION(CoderError, addStrutsConfigToWebXmlText(before, entry));
+        QVERIFY_THROWS_EXCEPTION(CoderError, addStrutsConfigToWebXmlFile(entry, file));
+        QCOMPARE(readFile(file), before);
     }
 };
 

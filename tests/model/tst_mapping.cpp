@@ -19,7 +19,7 @@
 
 namespace {
 
-const QDateTime OldStamp(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+const QDateTime oldStamp(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
 
 // A copy of the mapping fixtures the test may change.
 class MappingFolder
@@ -28,7 +28,7 @@ public:
     MappingFolder()
     {
         for (const QString &sub : {QStringLiteral("hibernatemap"), QStringLiteral("springconfig")}) {
-            QDir from(FixturePath(QStringLiteral("mapping/") + sub));
+            QDir from(fixturePath(QStringLiteral("mapping/") + sub));
             QDir().mkpath(path(sub));
             for (const QString &name : from.entryList(QDir::Files)) {
                 const QString target = path(sub + QLatin1Char('/') + name);
@@ -42,7 +42,7 @@ public:
     QString hbm(const QString &entity) const { return path(QStringLiteral("hibernatemap/") + entity + QStringLiteral(".hbm.xml")); }
     QByteArray original(const QString &entity) const
     {
-        return ReadFile(FixturePath(QStringLiteral("mapping/hibernatemap/") + entity + QStringLiteral(".hbm.xml")));
+        return readFile(fixturePath(QStringLiteral("mapping/hibernatemap/") + entity + QStringLiteral(".hbm.xml")));
     }
 
     // Puts an old modification time on a file, so that any rewrite shows.
@@ -50,9 +50,9 @@ public:
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.setFileTime(OldStamp, QFileDevice::FileModificationTime));
+        QVERIFY(f.setFileTime(oldStamp, QFileDevice::FileModificationTime));
     }
-    static bool untouched(const QString &file) { return QFileInfo(file).lastModified().toUTC() == OldStamp; }
+    static bool untouched(const QString &file) { return QFileInfo(file).lastModified().toUTC() == oldStamp; }
 
     void prepare(TModelCode &model, const QString &entity) const
     {
@@ -64,12 +64,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-QString Gbk8(const char *utf8)
+QString gbk8(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
-QDomDocument ParseAs(const QByteArray &bytes, const char *codec)
+QDomDocument parseAs(const QByteArray &bytes, const char *codec)
 {
     QStringDecoder decoder(codec);
     QDomDocument doc;
@@ -80,18 +80,18 @@ QDomDocument ParseAs(const QByteArray &bytes, const char *codec)
     return doc;
 }
 
-QStringList Comments(const QDomNode &node)
+QStringList comments(const QDomNode &node)
 {
     QStringList found;
     for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isComment())
             found << n.nodeValue().trimmed();
-        found << Comments(n);
+        found << comments(n);
     }
     return found;
 }
 
-QDomElement Child(const QDomElement &cls, const QString &tag, const QString &name)
+QDomElement child(const QDomElement &cls, const QString &tag, const QString &name)
 {
     for (QDomElement e = cls.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
         if (e.attribute(QStringLiteral("name")) == name)
@@ -142,7 +142,7 @@ private:
 };
 
 // The process's peak resident memory so far, in MB.
-long PeakMemoryMb()
+long peakMemoryMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -153,13 +153,13 @@ long PeakMemoryMb()
     return -1;
 }
 
-uint ModeOf(const QString &path)
+uint modeOf(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? uint(st.st_mode & 07777) : 0;
 }
 
-const QStringList NoticeFields = {"id", "title", "content", "dept.id", "dept.name", "dept.org.id", "dept.org.name",
+const QStringList noticeFields = {"id", "title", "content", "dept.id", "dept.name", "dept.org.id", "dept.org.name",
                                   "remark", "parent.id", "parent.title", "parent.content", "parent.remark"};
 
 } // namespace
@@ -171,8 +171,8 @@ class TestMapping : public QObject
 private:
     void checkNoticeModel(const TModelCode &model)
     {
-        QCOMPARE(model.FieldNames, NoticeFields);
-        QCOMPARE(model.Prototypes.Keys, NoticeFields);
+        QCOMPARE(model.FieldNames, noticeFields);
+        QCOMPARE(model.Prototypes.Keys, noticeFields);
         QCOMPARE(model.AssocIdNames, QStringList({"dept.id", "dept.org.id", "parent.id"}));
         QCOMPARE(model.VisitedClasses, QStringList({"Dept", "Org", "Notice"}));
         QVERIFY(model.IdPrototype);
@@ -197,7 +197,7 @@ private:
             {"parent.title", "property", "java.lang.String", 50, "标题", "parent", false, false},
         };
         for (const Expected &e : expected) {
-            const TPrototypePtr p = model.Prototypes.Get(QString::fromUtf8(e.name));
+            const PrototypePtr p = model.Prototypes.Get(QString::fromUtf8(e.name));
             QVERIFY2(p, e.name);
             QCOMPARE(p->Name, QString::fromUtf8(e.name));
             QCOMPARE(p->Kind, QString::fromUtf8(e.kind));
@@ -219,7 +219,7 @@ private slots:
         ReadHbmMapping(QString(), QString(), model, QString());
         checkNoticeModel(model);
         for (const char *entity : {"Notice", "Dept", "Org"}) {
-            QCOMPARE(ReadFile(folder.hbm(entity)), folder.original(entity));
+            QCOMPARE(readFile(folder.hbm(entity)), folder.original(entity));
             QVERIFY2(MappingFolder::untouched(folder.hbm(entity)), entity);
         }
     }
@@ -231,7 +231,7 @@ private slots:
     {
         QTemporaryDir dir;
         for (const QString entity : {"Dept", "User"})
-            WriteFile(dir.filePath(entity + ".hbm.xml"), ReadFile(FixturePath("mapping/linked/" + entity + ".hbm.xml")));
+            writeFile(dir.filePath(entity + ".hbm.xml"), readFile(fixturePath("mapping/linked/" + entity + ".hbm.xml")));
         TModelCode model;
         model.HibernatePath = dir.path() + "/";
         model.HibernateFileName = dir.filePath("Dept.hbm.xml");
@@ -250,7 +250,7 @@ private slots:
             {"parentDept.name", "parentDept", "Dept", "com.acme.sys.domain.Dept"},
         };
         for (const auto &e : expected) {
-            const TPrototypePtr p = model.Prototypes.Get(e.field);
+            const PrototypePtr p = model.Prototypes.Get(e.field);
             QVERIFY2(p, e.field);
             QCOMPARE(p->Owner, QString(e.owner));
             QCOMPARE(p->OwnerEntity, QString(e.entity));
@@ -282,16 +282,16 @@ private slots:
         checkNoticeModel(model);
 
         const QByteArray before = folder.original("Notice");
-        const QByteArray after = ReadFile(folder.hbm("Notice"));
+        const QByteArray after = readFile(folder.hbm("Notice"));
         QVERIFY(after != before);
         // Declaration, DOCTYPE and the leading comment stay exactly as written.
         const QByteArray prolog = before.left(before.indexOf("<hibernate-mapping>"));
         QVERIFY(prolog.contains("encoding=\"GBK\"") && prolog.contains("<!DOCTYPE"));
         QVERIFY(after.startsWith(prolog));
         // Still GBK, still CR LF throughout.
-        QVERIFY(after.contains(Gbk::encode(Gbk8("标题"))));
-        QVERIFY(after.contains(Gbk::encode(Gbk8("第二个部门"))));
-        QVERIFY(!after.contains(Gbk8("标题").toUtf8()));
+        QVERIFY(after.contains(Gbk::encode(gbk8("标题"))));
+        QVERIFY(after.contains(Gbk::encode(gbk8("第二个部门"))));
+        QVERIFY(!after.contains(gbk8("标题").toUtf8()));
         QCOMPARE(after.count('\n'), after.count("\r\n"));
         // Only the changed start tags differ.
         QString expectedText = Gbk::decode(before);
@@ -303,24 +303,24 @@ private slots:
         QCOMPARE(Gbk::decode(after), expectedText);
 
         // The content is what was read plus the requested changes, nothing else.
-        QDomDocument expected = ParseAs(before, "GBK");
+        QDomDocument expected = parseAs(before, "GBK");
         QDomElement cls = expected.documentElement().firstChildElement("class");
         cls.removeAttribute("catalog");
         cls.removeAttribute("schema");
         cls.setAttribute("dynamic-insert", "true");
         cls.setAttribute("dynamic-update", "true");
         for (const char *name : {"dept", "dept2", "parent"})
-            Child(cls, "many-to-one", name).setAttribute("lazy", "false");
-        Child(cls, "set", "items").setAttribute("cascade", "all");
-        const QDomDocument written = ParseAs(after, "GBK");
+            child(cls, "many-to-one", name).setAttribute("lazy", "false");
+        child(cls, "set", "items").setAttribute("cascade", "all");
+        const QDomDocument written = parseAs(after, "GBK");
         QCOMPARE(written.toString(1), expected.toString(1));
         QCOMPARE(written.doctype().publicId(), QString("-//Hibernate/Hibernate Mapping DTD 3.0//EN"));
         QCOMPARE(written.doctype().systemId(), QString("http://hibernate.sourceforge.net/hibernate-mapping-3.0.dtd"));
-        QCOMPARE(Comments(written), QStringList({Gbk8("通知公告的映射文件"), Gbk8("主键"), Gbk8("第二个部门")}));
+        QCOMPARE(comments(written), QStringList({gbk8("通知公告的映射文件"), gbk8("主键"), gbk8("第二个部门")}));
 
         // Neighbours are read, never rewritten.
         for (const char *entity : {"Dept", "Org"}) {
-            QCOMPARE(ReadFile(folder.hbm(entity)), folder.original(entity));
+            QCOMPARE(readFile(folder.hbm(entity)), folder.original(entity));
             QVERIFY2(MappingFolder::untouched(folder.hbm(entity)), entity);
         }
 
@@ -332,8 +332,8 @@ private slots:
         again.ManyToOne = model.ManyToOne;
         again.OneToMany = model.OneToMany;
         ReadHbmMapping(QString(), QString(), again, QString());
-        QCOMPARE(again.FieldNames, NoticeFields);
-        QCOMPARE(ReadFile(folder.hbm("Notice")), after);
+        QCOMPARE(again.FieldNames, noticeFields);
+        QCOMPARE(readFile(folder.hbm("Notice")), after);
         QVERIFY(MappingFolder::untouched(folder.hbm("Notice")));
     }
 
@@ -349,24 +349,24 @@ private slots:
         QCOMPARE(model.AssocIdNames, QStringList({"org.id"}));
         QCOMPARE(model.IdPrototype->Generated, false);
 
-        const QByteArray after = ReadFile(folder.hbm("Dept"));
+        const QByteArray after = readFile(folder.hbm("Dept"));
         QVERIFY(after.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE"));
-        QVERIFY(after.contains(Gbk8("部门名称").toUtf8()));
-        QVERIFY(after.contains(Gbk8("上级机构").toUtf8()));
-        const QDomElement cls = ParseAs(after, "UTF-8").documentElement().firstChildElement("class");
+        QVERIFY(after.contains(gbk8("部门名称").toUtf8()));
+        QVERIFY(after.contains(gbk8("上级机构").toUtf8()));
+        const QDomElement cls = parseAs(after, "UTF-8").documentElement().firstChildElement("class");
         QCOMPARE(cls.attribute("dynamic-insert"), QString("true"));
         QCOMPARE(cls.attribute("schema"), QString("dbo")); // not asked to remove
-        QCOMPARE(Child(cls, "set", "notices").attribute("lazy"), QString("true"));
-        QCOMPARE(ReadFile(folder.hbm("Org")), folder.original("Org"));
+        QCOMPARE(child(cls, "set", "notices").attribute("lazy"), QString("true"));
+        QCOMPARE(readFile(folder.hbm("Org")), folder.original("Org"));
 
         // No declaration: UTF-8, and no declaration is added; LF stays LF.
         TModelCode org;
         folder.prepare(org, "Org");
         org.Dynamic = true;
         ReadHbmMapping(QString(), QString(), org, QString());
-        const QByteArray orgAfter = ReadFile(folder.hbm("Org"));
+        const QByteArray orgAfter = readFile(folder.hbm("Org"));
         QVERIFY(orgAfter.startsWith("<!DOCTYPE hibernate-mapping SYSTEM \"hibernate-mapping-3.0.dtd\">\n"));
-        QVERIFY(orgAfter.contains(Gbk8("机构").toUtf8()));
+        QVERIFY(orgAfter.contains(gbk8("机构").toUtf8()));
         QVERIFY(!orgAfter.contains('\r'));
         QVERIFY(orgAfter.contains("dynamic-update=\"true\""));
     }
@@ -383,7 +383,7 @@ private slots:
             "</class></hibernate-mapping>";
         QTemporaryDir dir;
         const QString file = dir.filePath("M.hbm.xml");
-        WriteFile(file, before);
+        writeFile(file, before);
         TModelCode model;
         model.HibernatePath = dir.path() + "/";
         model.HibernateFileName = file;
@@ -392,13 +392,13 @@ private slots:
         model.OneToMany = "inverse=true";
         ReadHbmMapping(QString(), QString(), model, QString());
         QCOMPARE(model.FieldNames, QStringList({"a", "m.a"}));
-        QCOMPARE(model.Prototypes.Get("a")->Label, Gbk8("名 & <x>"));
+        QCOMPARE(model.Prototypes.Get("a")->Label, gbk8("名 & <x>"));
         QByteArray expected = before;
         expected.replace("  catalog = 'c'\tdynamic-insert='false'>", "\tdynamic-insert=\"true\" dynamic-update=\"true\">");
         expected.replace("lazy='proxy' />", "lazy=\"a&quot;&amp;&lt;b\" />");
         expected.replace("<set name='s'/>", "<set name='s' inverse=\"true\"/>");
-        QCOMPARE(ReadFile(file), expected);
-        QCOMPARE(ParseAs(ReadFile(file), "GBK").documentElement().firstChildElement("class")
+        QCOMPARE(readFile(file), expected);
+        QCOMPARE(parseAs(readFile(file), "GBK").documentElement().firstChildElement("class")
                      .firstChildElement("many-to-one").attribute("lazy"), QString("a\"&<b"));
     }
 
@@ -409,15 +409,15 @@ private slots:
                                   "  </class>\r\n</hibernate-mapping>\r\n";
         QTemporaryDir dir;
         const QString file = dir.filePath("M.hbm.xml");
-        WriteFile(file, before);
+        writeFile(file, before);
         TModelCode model;
         model.HibernateFileName = file;
         model.Dynamic = true;
         ReadHbmMapping(QString(), QString(), model, QString());
-        QCOMPARE(model.Prototypes.Get("n")->Label, Gbk8("名"));
+        QCOMPARE(model.Prototypes.Get("n")->Label, gbk8("名"));
         QByteArray expected = before;
         expected.replace("<class name=\"a.M\">", "<class name=\"a.M\" dynamic-insert=\"true\" dynamic-update=\"true\">");
-        QCOMPARE(ReadFile(file), expected);
+        QCOMPARE(readFile(file), expected);
     }
 
     void changeRequestsWithoutAnythingToChange_data()
@@ -456,7 +456,7 @@ private slots:
         folder.prepare(model, "Notice");
         model.ManyToOne = QString::fromUtf8("lazy=\U0001F600");
         QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
-        QCOMPARE(ReadFile(folder.hbm("Notice")), folder.original("Notice"));
+        QCOMPARE(readFile(folder.hbm("Notice")), folder.original("Notice"));
     }
 
     void badAttributeNameIsAnError()
@@ -466,7 +466,7 @@ private slots:
         folder.prepare(model, "Notice");
         model.ManyToOne = "=false";
         QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
-        QCOMPARE(ReadFile(folder.hbm("Notice")), folder.original("Notice"));
+        QCOMPARE(readFile(folder.hbm("Notice")), folder.original("Notice"));
     }
 
     void missingNeighbourStopsAfterEarlierChangesWereSaved()
@@ -479,12 +479,12 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
         QCOMPARE(model.FieldNames, QStringList({"a"}));
         QCOMPARE(model.VisitedClasses, QStringList({"Ghost"}));
-        const QByteArray after = ReadFile(folder.hbm("Broken"));
-        QVERIFY(after.contains(Gbk::encode(Gbk8("甲"))));
-        const QDomElement cls = ParseAs(after, "GBK").documentElement().firstChildElement("class");
+        const QByteArray after = readFile(folder.hbm("Broken"));
+        QVERIFY(after.contains(Gbk::encode(gbk8("甲"))));
+        const QDomElement cls = parseAs(after, "GBK").documentElement().firstChildElement("class");
         QVERIFY(!cls.hasAttribute("schema"));
-        QCOMPARE(Child(cls, "set", "s1").attribute("lazy"), QString("false"));
-        QVERIFY(!Child(cls, "set", "s2").hasAttribute("lazy"));
+        QCOMPARE(child(cls, "set", "s1").attribute("lazy"), QString("false"));
+        QVERIFY(!child(cls, "set", "s2").hasAttribute("lazy"));
         QVERIFY(!QFile::exists(folder.hbm("Ghost")));
     }
 
@@ -516,13 +516,13 @@ private slots:
         QFETCH(QByteArray, body);
         QTemporaryDir dir;
         const QString file = dir.filePath("M.hbm.xml");
-        WriteFile(file, body);
+        writeFile(file, body);
         TModelCode model;
         model.HibernatePath = dir.path() + "/";
         model.HibernateFileName = file;
         model.ManyToOne = "lazy=false";
         QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
-        QCOMPARE(ReadFile(file), body);
+        QCOMPARE(readFile(file), body);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"M.hbm.xml"}));
     }
 
@@ -540,8 +540,8 @@ private slots:
         model.HbmFile = folder.hbm("Dept");
         ReadModelPrototypes(model);
         QCOMPARE(model.Prototypes.Keys, QStringList({"id", "name"}));
-        const TPrototypePtr name = model.Prototypes.Get("name");
-        QCOMPARE(name->Label, Gbk8("部门名称"));
+        const PrototypePtr name = model.Prototypes.Get("name");
+        QCOMPARE(name->Label, gbk8("部门名称"));
         QCOMPARE(name->Length, 100);
         QCOMPARE(name->Owner, QString());
         QVERIFY(name->Own);
@@ -573,7 +573,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, fails);
         QTemporaryDir dir;
-        WriteFile(dir.filePath("M.hbm.xml"), body);
+        writeFile(dir.filePath("M.hbm.xml"), body);
         QString read = "unchanged";
         if (fails) {
             QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmClassName(dir.filePath("M.hbm.xml"), read));
@@ -587,7 +587,7 @@ private slots:
     void classNameOfFixture()
     {
         QString name;
-        ReadHbmClassName(FixturePath("mapping/hibernatemap/Notice.hbm.xml"), name);
+        ReadHbmClassName(fixturePath("mapping/hibernatemap/Notice.hbm.xml"), name);
         QCOMPARE(name, QString("com.a.b.domain.Notice"));
     }
 
@@ -606,7 +606,7 @@ private slots:
     {
         QFETCH(QString, entity);
         QFETCH(QString, id);
-        const QString dir = FixturePath("mapping/springconfig/");
+        const QString dir = fixturePath("mapping/springconfig/");
         QCOMPARE(FindServiceBeanId(dir, entity, ListFiles(dir, "*.xml")), id);
     }
 
@@ -616,9 +616,9 @@ private slots:
         const QString folder = dir.path() + "/";
         // Listed but gone.
         QVERIFY_THROWS_EXCEPTION(CoderError, FindServiceBeanId(folder, "Notice", {"applicationContext-notice.xml"}));
-        WriteFile(folder + "applicationContext-notice.xml", "<beans><bean parent=\"baseTxService\"/></beans>");
+        writeFile(folder + "applicationContext-notice.xml", "<beans><bean parent=\"baseTxService\"/></beans>");
         QVERIFY_THROWS_EXCEPTION(CoderError, FindServiceBeanId(folder, "Notice", {"applicationContext-notice.xml"}));
-        WriteFile(folder + "applicationContext-notice.xml", "<beans><bean id=\"x\"");
+        writeFile(folder + "applicationContext-notice.xml", "<beans><bean id=\"x\"");
         QVERIFY_THROWS_EXCEPTION(CoderError, FindServiceBeanId(folder, "Notice", {"applicationContext-notice.xml"}));
         // Names that do not match are never opened.
         QCOMPARE(FindServiceBeanId(folder, "Notice", {"applicationContext-notices.xml", "notice.xml"}), QString());
@@ -693,14 +693,14 @@ private slots:
         QFETCH(QString, named);
         QTemporaryDir dir;
         const QString secret = dir.filePath("secret.txt");
-        WriteFile(secret, "TOP SECRET");
+        writeFile(secret, "TOP SECRET");
         prolog.replace("@SECRET@", QFile::encodeName(secret));
         const QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + prolog
                                 + "<hibernate-mapping><class name=\"com.a.M\"><id name=\"id\" type=\"long\"/>"
                                   "<property name=\"a\" type=\"t\"><column name=\"A\"><comment>" + label
                                 + "</comment></column></property></class></hibernate-mapping>\n";
         const QString file = dir.filePath("M.hbm.xml");
-        WriteFile(file, body);
+        writeFile(file, body);
 
         QElapsedTimer clock;
         clock.start();
@@ -714,11 +714,11 @@ private slots:
         } catch (const CoderError &e) {
             error = e.message();
         }
-        qInfo("%s: %lld ms, peak memory %ld MB", QTest::currentDataTag(), clock.elapsed(), PeakMemoryMb());
+        qInfo("%s: %lld ms, peak memory %ld MB", QTest::currentDataTag(), clock.elapsed(), peakMemoryMb());
         QVERIFY2(error.contains(file), qPrintable(error));
         QVERIFY2(error.contains(named), qPrintable(error));
-        QVERIFY(!model.Prototypes.Contains("a"));
-        QCOMPARE(ReadFile(file), body);
+        QVERIFY(!model.Prototypes.contains("a"));
+        QCOMPARE(readFile(file), body);
 
         // The other readers refuse the file the same way.
         TModel entity;
@@ -733,13 +733,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("M.hbm.xml");
-        WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE m [<!ENTITY co \"\xe5\x85\xac&amp;\xe5\x8f\xb8\">]>\n"
+        writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE m [<!ENTITY co \"\xe5\x85\xac&amp;\xe5\x8f\xb8\">]>\n"
                         "<m><class name=\"com.a.M\"><property name=\"a\" type=\"t\"><column name=\"A\">"
                         "<comment>&co;&#x540d;&lt;&co;</comment></column></property></class></m>\n");
         TModelCode model;
         model.HibernateFileName = file;
         ReadHbmMapping(QString(), QString(), model, QString());
-        QCOMPARE(model.Prototypes.Get("a")->Label, Gbk8("公&司名<公&司"));
+        QCOMPARE(model.Prototypes.Get("a")->Label, gbk8("公&司名<公&司"));
     }
 
     // All changes to a file are written at once, however many children change.
@@ -759,8 +759,8 @@ private slots:
         for (int i = 0; i < links; ++i)
             body += "    <many-to-one name=\"d" + QByteArray::number(i) + "\" class=\"com.a.D\"/>\r\n";
         body += "  </class>\r\n</hibernate-mapping>\r\n";
-        WriteFile(dir.filePath("M.hbm.xml"), body);
-        WriteFile(dir.filePath("D.hbm.xml"), "<m><class name=\"com.a.D\"><id name=\"id\" type=\"long\"/></class></m>");
+        writeFile(dir.filePath("M.hbm.xml"), body);
+        writeFile(dir.filePath("D.hbm.xml"), "<m><class name=\"com.a.D\"><id name=\"id\" type=\"long\"/></class></m>");
         TModelCode model;
         model.HibernatePath = dir.path() + "/";
         model.HibernateFileName = dir.filePath("M.hbm.xml");
@@ -770,13 +770,13 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         ReadHbmMapping(QString(), QString(), model, QString());
-        qInfo("%d links: %lld ms, peak memory %ld MB", links, clock.elapsed(), PeakMemoryMb());
+        qInfo("%d links: %lld ms, peak memory %ld MB", links, clock.elapsed(), peakMemoryMb());
         QCOMPARE(counter.writes(), 1);
         QCOMPARE(model.FieldNames, QStringList({"id", "d0.id"})); // the class is followed once
         QByteArray expected = body;
         expected.replace(" catalog=\"c\">", " dynamic-insert=\"true\" dynamic-update=\"true\">");
         expected.replace("class=\"com.a.D\"/>", "class=\"com.a.D\" lazy=\"false\"/>");
-        QCOMPARE(ReadFile(dir.filePath("M.hbm.xml")), expected);
+        QCOMPARE(readFile(dir.filePath("M.hbm.xml")), expected);
     }
 
     // A chain of linked entities, each reached through the one before.
@@ -801,22 +801,22 @@ private slots:
             if (i + 1 < length)
                 body += "    <many-to-one name=\"next\" class=\"com.a.E" + QByteArray::number(i + 1) + "\"/>\n";
             body += "  </class>\n</hibernate-mapping>\n";
-            WriteFile(dir.filePath("E" + QString::number(i) + ".hbm.xml"), body);
+            writeFile(dir.filePath("E" + QString::number(i) + ".hbm.xml"), body);
         }
         TModelCode model;
         model.HibernatePath = dir.path() + "/";
         model.HibernateFileName = dir.filePath("E0.hbm.xml");
-        const qint64 comparedBefore = KeyComparisons;
+        const qint64 comparedBefore = keyComparisons;
         QElapsedTimer clock;
         clock.start();
         ReadHbmMapping(QString(), QString(), model, QString());
         const qint64 ms = clock.elapsed();
-        const qint64 compared = KeyComparisons - comparedBefore;
+        const qint64 compared = keyComparisons - comparedBefore;
         qint64 nameChars = 0;
         for (const QString &name : model.FieldNames)
             nameChars += name.size();
         qInfo("%d files, %lld characters of field names: %lld ms, %lld keys compared, peak memory %ld MB", length,
-              nameChars, ms, compared, PeakMemoryMb());
+              nameChars, ms, compared, peakMemoryMb());
         QCOMPARE(model.FieldNames.size(), 2 * length);
         QCOMPARE(model.Prototypes.Count(), 2 * length);
         QCOMPARE(model.Prototypes.Keys.last(), QString("next.").repeated(length - 1) + "name");
@@ -864,7 +864,7 @@ private slots:
         model.ManyToOne = "lazy=false";
         if (writable) {
             ReadHbmMapping(QString(), QString(), model, QString());
-            QVERIFY(ReadFile(file).contains("lazy=\"false\""));
+            QVERIFY(readFile(file).contains("lazy=\"false\""));
         } else {
             QString error;
             try {
@@ -872,11 +872,11 @@ private slots:
             } catch (const CoderError &e) {
                 error = e.message();
             }
-            QVERIFY2(error.contains(file) && error.contains(Gbk8("只读")), qPrintable(error));
-            QCOMPARE(ReadFile(file), folder.original("Notice"));
+            QVERIFY2(error.contains(file) && error.contains(gbk8("只读")), qPrintable(error));
+            QCOMPARE(readFile(file), folder.original("Notice"));
             QVERIFY(MappingFolder::untouched(file));
         }
-        QCOMPARE(QString::number(ModeOf(file), 8), QString::number(mode, 8));
+        QCOMPARE(QString::number(modeOf(file), 8), QString::number(mode, 8));
     }
 
     // Markup from an entity has no start tag of its own in the text: the
@@ -885,17 +885,17 @@ private slots:
     {
         MappingFolder folder;
         const QString file = folder.hbm("Dept");
-        QByteArray text = ReadFile(file);
+        QByteArray text = readFile(file);
         text.replace("hibernate-mapping-3.0.dtd\">",
                      "hibernate-mapping-3.0.dtd\" [\n<!ENTITY code \"<property name='code' type='java.lang.String'>"
                      "<column name='CODE'/></property>\">\n]>");
         text.replace("        <!-- ", "        &code;\n        <!-- ");
-        WriteFile(file, text);
+        writeFile(file, text);
         TModelCode model;
         folder.prepare(model, "Dept");
         model.ManyToOne = "lazy=false";
         QVERIFY_THROWS_EXCEPTION(CoderError, ReadHbmMapping(QString(), QString(), model, QString()));
-        QCOMPARE(ReadFile(file), text);
+        QCOMPARE(readFile(file), text);
     }
 };
 

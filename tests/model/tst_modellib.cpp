@@ -6,7 +6,7 @@
 
 namespace {
 
-TPrototypePtr Field(const QString &name)
+PrototypePtr Field(const QString &name)
 {
     auto p = std::make_shared<TPrototype>();
     p->Name = name;
@@ -42,8 +42,8 @@ private slots:
         QCOMPARE(texts.Count(), 1);
 
         TPrototypes fields;
-        const TPrototypePtr a = Field("a");
-        const TPrototypePtr b = Field("b");
+        const PrototypePtr a = Field("a");
+        const PrototypePtr b = Field("b");
         fields.Put(first, a);
         fields.Put(second, b);
         QCOMPARE(fields.Keys, QStringList({first}));
@@ -81,7 +81,7 @@ private slots:
         TStringArr texts;
         texts.Put("other", "o");
         texts.Put(stored, "v");
-        QCOMPARE(texts.Contains(sought), equal);
+        QCOMPARE(texts.contains(sought), equal);
         QCOMPARE(texts.Get(sought), equal ? QString("v") : QString());
         texts.Put(sought, "w");
         QCOMPARE(texts.Count(), equal ? 2 : 3);
@@ -96,30 +96,30 @@ private slots:
             texts.Put(key, key + "1");
         texts.Keys.move(2, 0);
         texts.Values.move(2, 0);
-        QCOMPARE(texts.IndexOf("C"), 0);
+        QCOMPARE(texts.indexOf("C"), 0);
         QCOMPARE(texts.Get("a"), QString("a1"));
         texts.Keys[1] = "z";
         QCOMPARE(texts.Get("Z"), QString("a1"));
-        QVERIFY(!texts.Contains("a"));
+        QVERIFY(!texts.contains("a"));
         texts.Keys.removeAt(0);
         texts.Values.removeAt(0);
-        QCOMPARE(texts.IndexOf("b"), 1);
+        QCOMPARE(texts.indexOf("b"), 1);
         texts.Keys.append("d");
         texts.Values.append("d1");
         QCOMPARE(texts.Get("D"), QString("d1"));
         // Duplicates put there by hand: the first one counts, as a search from the start finds it.
         texts.Keys.append("Z");
         texts.Values.append("z2");
-        QCOMPARE(texts.IndexOf("z"), 0);
+        QCOMPARE(texts.indexOf("z"), 0);
 
         // A copy is a collection of its own.
         TStringArr copy = texts;
         copy.Put("e", "e1");
         copy.Keys[0] = "y";
-        QVERIFY(!texts.Contains("e") && texts.Contains("z") && !texts.Contains("y"));
-        QVERIFY(copy.Contains("e") && copy.Contains("y"));
+        QVERIFY(!texts.contains("e") && texts.contains("z") && !texts.contains("y"));
+        QVERIFY(copy.contains("e") && copy.contains("y"));
         texts.Clear();
-        QVERIFY(!texts.Contains("z") && texts.Count() == 0);
+        QVERIFY(!texts.contains("z") && texts.Count() == 0);
         QCOMPARE(copy.Count(), 5);
     }
 
@@ -134,7 +134,7 @@ private slots:
         list.Put("c", three);
         list.Put("A", one);
         QCOMPARE(list.Keys, QStringList({"b", "a", "c"}));
-        QCOMPARE(list.Values, QList<TListTypePtr>({one, one, three}));
+        QCOMPARE(list.Values, QList<ListTypePtr>({one, one, three}));
         QCOMPARE(list.Count(), 3);
     }
 
@@ -184,7 +184,7 @@ private slots:
     void clearForgetsItemsOthersStillUse()
     {
         TServiceAdvance advance;
-        TServicePtr service = std::make_shared<TService>();
+        ServicePtr service = std::make_shared<TService>();
         service->Service = "Dept";
         advance.Put("Dept_id", service);
         auto condition = std::make_shared<TConditionType>();
@@ -227,7 +227,7 @@ private slots:
         model.ModelName = "notice";
         model.Dynamic = true;
         model.Mobile = true;
-        const TPrototypePtr id = Field("id");
+        const PrototypePtr id = Field("id");
         model.IdPrototype = id;
         model.Prototypes.Put("id", id);
         model.FieldNames << "id";

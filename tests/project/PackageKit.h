@@ -23,7 +23,7 @@ struct Entry
 // bytes without the UTF-8 flag (a Chinese Windows), or flagged UTF-8.
 enum class EntryNames { Default, Gbk, Utf8 };
 
-inline void MakeZip(const QString &path, const QList<Entry> &entries, EntryNames names = EntryNames::Default)
+inline void makeZip(const QString &path, const QList<Entry> &entries, EntryNames names = EntryNames::Default)
 {
     QuaZip zip(path);
     if (names == EntryNames::Gbk)
@@ -46,7 +46,7 @@ inline void MakeZip(const QString &path, const QList<Entry> &entries, EntryNames
 
 // Every entry below a folder by its relative name: a file's bytes, "<dir>" for
 // a folder, "link:" and the target for a link.
-inline QMap<QString, QByteArray> Snapshot(const QString &dir)
+inline QMap<QString, QByteArray> snapshot(const QString &dir)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -57,7 +57,7 @@ inline QMap<QString, QByteArray> Snapshot(const QString &dir)
         files.insert(QDir(dir).relativeFilePath(path),
                      fi.isSymLink() ? "link:" + fi.symLinkTarget().toUtf8()
                      : fi.isDir()   ? QByteArray("<dir>")
-                                    : ReadFile(path));
+                                    : readFile(path));
     }
     return files;
 }

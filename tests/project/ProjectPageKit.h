@@ -15,7 +15,7 @@
 #include <memory>
 
 // A config.ini that trusts packages signed with Key.
-inline QByteArray ConfigWithKey(const QString &key)
+inline QByteArray configWithKey(const QString &key)
 {
     return "[server]\r\npath=\r\nsignkey=" + key.toLatin1() + "\r\n";
 }
@@ -33,7 +33,7 @@ struct SamplePackages
         env.insert("SAMPLE_SIGNING_DIR", keys.path() + "/k");
         env.insert("SAMPLE_PACKAGES_OUT", root.path() + "/coder");
         script.setProcessEnvironment(env);
-        script.start("bash", {SourceDir() + "/scripts/make-packages"});
+        script.start("bash", {sourceDir() + "/scripts/make-packages"});
         if (!script.waitForFinished(60000) || script.exitCode() != 0) {
             qWarning() << script.readAllStandardError();
             return false;
@@ -42,7 +42,7 @@ struct SamplePackages
         return !keyLine.isEmpty();
     }
 
-    QByteArray configIni() const { return ConfigWithKey(keyLine); }
+    QByteArray configIni() const { return configWithKey(keyLine); }
 
     // A code-server root of its own with the built packages, for a test that changes one.
     std::unique_ptr<QTemporaryDir> copyRoot() const
@@ -59,10 +59,10 @@ struct SamplePackages
     bool replaceSigned(const QTemporaryDir &copy, const QString &name, const QByteArray &bytes) const
     {
         const QString file = copy.path() + "/coder/" + name;
-        WriteFile(file, bytes);
+        writeFile(file, bytes);
         // The package's trusted comment stays: the list and the archive of a
         // package are signed with the same one.
-        const QByteArray trusted = ReadFile(file + ".minisig").split('\n').value(2).mid(int(qstrlen("trusted comment: ")));
+        const QByteArray trusted = readFile(file + ".minisig").split('\n').value(2).mid(int(qstrlen("trusted comment: ")));
         QFile::remove(file + ".minisig");
         QProcess sign;
         sign.start("minisign", {"-S", "-s", keys.path() + "/k/minisign.key", "-t", QString::fromUtf8(trusted), "-m", file});
@@ -71,12 +71,12 @@ struct SamplePackages
 };
 
 // Today's log file beside the program, as text.
-inline QString DayLog(const ProgramFolder &program)
+inline QString dayLog(const ProgramFolder &program)
 {
-    return Gbk::decode(ReadFile(program.file("logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log")));
+    return Gbk::decode(readFile(program.file("logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log")));
 }
 
-inline QStringList LogLines(const TDownPageParts &parts)
+inline QStringList logLines(const DownPageParts &parts)
 {
     const QString text = parts.TbsSkinMemo2->toPlainText();
     return text.isEmpty() ? QStringList() : text.split('\n');

@@ -49,10 +49,10 @@ bool Run(const QString &program, const QStringList &args, const QString &dir = Q
 struct KeyPair
 {
     QString pub, sec;
-    QString keyLine() const { return QString::fromLatin1(ReadFile(pub).split('\n').value(1).trimmed()); }
+    QString keyLine() const { return QString::fromLatin1(readFile(pub).split('\n').value(1).trimmed()); }
 };
 
-KeyPair MakeKey(const QString &dir)
+KeyPair makeKey(const QString &dir)
 {
     KeyPair k{dir + QStringLiteral("/minisign.pub"), dir + QStringLiteral("/minisign.key")};
     QDir().mkpath(dir);
@@ -62,15 +62,15 @@ KeyPair MakeKey(const QString &dir)
 }
 
 // The trusted comment names the package, as the files of one are signed.
-QByteArray TrustedFor(const QString &file)
+QByteArray trustedFor(const QString &file)
 {
     return QFileInfo(file).completeBaseName().toUtf8() + " test package";
 }
 
-bool Sign(const KeyPair &key, const QString &file, bool legacy = false, const QByteArray &trusted = QByteArray())
+bool sign(const KeyPair &key, const QString &file, bool legacy = false, const QByteArray &trusted = QByteArray())
 {
     QStringList args{"-S", "-s", key.sec, "-m", file, "-t",
-                     QString::fromUtf8(trusted.isEmpty() ? TrustedFor(file) : trusted)};
+                     QString::fromUtf8(trusted.isEmpty() ? trustedFor(file) : trusted)};
     if (legacy)
         args << "-l";
     return Run(QStringLiteral("minisign"), args);
@@ -119,8 +119,8 @@ struct Recorder
 };
 
 // A memory figure of this process from /proc/self/status, in MB: "VmRSS" now,
-// "VmHWM" the peak since the last ResetPeakMemory().
-qint64 MemoryMb(const QByteArray &field)
+// "VmHWM" the peak since the last resetPeakMemory().
+qint64 memoryMb(const QByteArray &field)
 {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
@@ -131,7 +131,7 @@ qint64 MemoryMb(const QByteArray &field)
     return -1;
 }
 
-void ResetPeakMemory()
+void resetPeakMemory()
 {
     QFile clear("/proc/self/clear_refs");
     if (clear.open(QIODevice::WriteOnly))
@@ -139,7 +139,7 @@ void ResetPeakMemory()
 }
 
 // A zip entry of size zero bytes, written in pieces (deflated unless stored).
-void MakeZeroZip(const QString &path, const QString &name, qint64 size, bool stored)
+void makeZeroZip(const QString &path, const QString &name, qint64 size, bool stored)
 {
     QuaZip zip(path);
     QVERIFY(zip.open(QuaZip::mdCreate));
@@ -157,24 +157,24 @@ void MakeZeroZip(const QString &path, const QString &name, qint64 size, bool sto
     QCOMPARE(zip.getZipError(), 0);
 }
 
-QByteArray DayLogs(const ProgramFolder &program)
+QByteArray dayLogs(const ProgramFolder &program)
 {
     QByteArray all;
     for (const QFileInfo &fi : QDir(program.file("logs")).entryInfoList(QDir::Files))
-        all += ReadFile(fi.filePath());
+        all += readFile(fi.filePath());
     return all;
 }
 
 } // namespace
 
 // A download page as the three project pages build theirs.
-class GaugePage : public TDownPage
+class GaugePage : public DownPage
 {
 public:
-    GaugePage() { parts.Build(this, "group", "panel", "开始", "hint"); }
+    GaugePage() { parts.build(this, "group", "panel", "开始", "hint"); }
     void Run(const QString &project, std::function<void(bool)> finish)
     {
-        StartJob(QStringLiteral("baseweb"), project, false, std::move(finish));
+        startJob(QStringLiteral("baseweb"), project, false, std::move(finish));
     }
 };
 
@@ -194,32 +194,32 @@ class TestDownTool : public QObject
         QString coder() const { return root.path() + QStringLiteral("/coder"); }
     };
 
-    std::unique_ptr<Package> MakePackage(const QByteArray &list, const QList<Entry> &entries,
+    std::unique_ptr<Package> makePackage(const QByteArray &list, const QList<Entry> &entries,
                                          const QString &name = QStringLiteral("baseweb"), bool legacy = false)
     {
         auto p = std::make_unique<Package>();
         QDir().mkpath(p->coder());
-        WriteFile(p->coder() + "/" + name + ".xml", list);
-        MakeZip(p->coder() + "/" + name + ".pak", entries);
-        if (!Sign(m_key, p->coder() + "/" + name + ".xml", legacy) || !Sign(m_key, p->coder() + "/" + name + ".pak", legacy))
+        writeFile(p->coder() + "/" + name + ".xml", list);
+        makeZip(p->coder() + "/" + name + ".pak", entries);
+        if (!sign(m_key, p->coder() + "/" + name + ".xml", legacy) || !sign(m_key, p->coder() + "/" + name + ".pak", legacy))
             return nullptr;
         return p;
     }
 
     // The small list with "a.txt" holding content, its list and archive signed
     // with the trusted comments given; null when signing failed.
-    std::unique_ptr<Package> SignedPackage(const QByteArray &listComment, const QByteArray &archiveComment,
+    std::unique_ptr<Package> signedPackage(const QByteArray &listComment, const QByteArray &archiveComment,
                                            const QByteArray &content = "from package")
     {
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", content}});
-        if (!pkg || !Sign(m_key, pkg->coder() + "/baseweb.xml", false, listComment)
-            || !Sign(m_key, pkg->coder() + "/baseweb.pak", false, archiveComment))
+        auto pkg = makePackage(readFile(fixturePath("download/small.xml")), {{"a.txt", content}});
+        if (!pkg || !sign(m_key, pkg->coder() + "/baseweb.xml", false, listComment)
+            || !sign(m_key, pkg->coder() + "/baseweb.pak", false, archiveComment))
             return nullptr;
         return pkg;
     }
 
     // Runs one job to its end; the recorder holds what it delivered.
-    void RunJob(Recorder &rec, const QString &serverUrl, const QString &project, bool update = false,
+    void runJob(Recorder &rec, const QString &serverUrl, const QString &project, bool update = false,
                 const QString &pak = QStringLiteral("baseweb"))
     {
         auto *tool = new TDownTool;
@@ -237,7 +237,7 @@ class TestDownTool : public QObject
 
     // Another copy of the tool (this program in its helper mode) running a job
     // on the program folder; returns once the job holds still in its "es" opener.
-    void StartOtherCopy(QProcess &copy, QByteArray &out, const ProgramFolder &program, const QString &serverUrl,
+    void startOtherCopy(QProcess &copy, QByteArray &out, const ProgramFolder &program, const QString &serverUrl,
                         const QString &project)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -254,30 +254,30 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_keys.isValid());
-        m_key = MakeKey(m_keys.path() + "/ours");
-        m_foreign = MakeKey(m_keys.path() + "/foreign");
-        SetFileOpener([this](const QString &path) {
+        m_key = makeKey(m_keys.path() + "/ours");
+        m_foreign = makeKey(m_keys.path() + "/foreign");
+        setFileOpener([this](const QString &path) {
             m_opened << path;
             if (QFileInfo(path).isFile())
-                m_openedExisting << path + "=" + QString::fromUtf8(ReadFile(path));
+                m_openedExisting << path + "=" + QString::fromUtf8(readFile(path));
             return true;
         });
         Http::setTimeout(5000);
     }
 
-    void cleanupTestCase() { SetFileOpener(nullptr); }
+    void cleanupTestCase() { setFileOpener(nullptr); }
 
     void init()
     {
         m_opened.clear();
         m_openedExisting.clear();
-        SetOpenedFileGrace(300);
+        setOpenedFileGrace(300);
     }
 
     void successfulJobInOrder()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        const QByteArray list = ReadFile(FixturePath("download/full.xml"));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        const QByteArray list = readFile(fixturePath("download/full.xml"));
         const QByteArray webXml = "<web-app version=\"new\"/>";
         const QList<Entry> entries{
             {"WebRoot\\WEB-INF\\web.xml", webXml},
@@ -288,21 +288,21 @@ private slots:
             {"odd.txt", "odd"},
             {"plain.txt", "plain"},
         };
-        auto pkg = MakePackage(list, entries);
+        auto pkg = makePackage(list, entries);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QVERIFY(server.isRunning());
 
         QTemporaryDir project;
-        WriteFile(project.path() + "/WebRoot/WEB-INF/web.xml", "<web-app version=\"old\"/>");
-        WriteFile(project.path() + "/keep.txt", "keep");
-        WriteFile(project.path() + "/old.txt", "old");
-        WriteFile(project.path() + "/odd.txt", "project odd");
+        writeFile(project.path() + "/WebRoot/WEB-INF/web.xml", "<web-app version=\"old\"/>");
+        writeFile(project.path() + "/keep.txt", "keep");
+        writeFile(project.path() + "/old.txt", "old");
+        writeFile(project.path() + "/odd.txt", "project odd");
         // Something the previous job left behind must not be applied.
-        WriteFile(program.file("update_temp/notinzip.txt"), "stale");
+        writeFile(program.file("update_temp/notinzip.txt"), "stale");
 
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
 
         const QStringList expected{
             "Log 下载文件列表...",
@@ -343,11 +343,11 @@ private slots:
 
         QCOMPARE(server.requests(), QStringList({"/coder/baseweb.xml", "/coder/baseweb.xml.minisig",
                                                  "/coder/baseweb.pak", "/coder/baseweb.pak.minisig"}));
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/WEB-INF/web.xml"), webXml);
-        QCOMPARE(ReadFile(project.path() + "/keep.txt"), QByteArray("keep"));
+        QCOMPARE(readFile(project.path() + "/WebRoot/WEB-INF/web.xml"), webXml);
+        QCOMPARE(readFile(project.path() + "/keep.txt"), QByteArray("keep"));
         QVERIFY(!QFile::exists(project.path() + "/old.txt"));
-        QCOMPARE(ReadFile(project.path() + "/lib/new/a.jar"), QByteArray("JAR"));
-        QCOMPARE(ReadFile(project.path() + "/odd.txt"), QByteArray("project odd"));
+        QCOMPARE(readFile(project.path() + "/lib/new/a.jar"), QByteArray("JAR"));
+        QCOMPARE(readFile(project.path() + "/odd.txt"), QByteArray("project odd"));
         QVERIFY(!QFile::exists(project.path() + "/plain.txt"));
         QVERIFY(!QFile::exists(project.path() + "/notinzip.txt"));
         QVERIFY(!QFile::exists(project.path() + "/../escape.txt"));
@@ -359,7 +359,7 @@ private slots:
                                                 project.path() + "/readme.txt=read me"}));
         // "ed" goes once the opened program has had its time; "es" stays.
         QTRY_VERIFY(!QFile::exists(project.path() + "/run.bat"));
-        QCOMPARE(ReadFile(project.path() + "/readme.txt"), QByteArray("read me"));
+        QCOMPARE(readFile(project.path() + "/readme.txt"), QByteArray("read me"));
     }
 
     // The gauge follows the archive's bytes of its announced length, then the
@@ -375,30 +375,30 @@ private slots:
     void gaugeFollowsTheJob()
     {
         QFETCH(bool, announced);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         // Two of five entries are not in the archive: the last position is 3.
         const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f><f action=\"u\">b.txt</f>"
                                 "<f action=\"u\">c.txt</f><f action=\"u\">x.txt</f><f action=\"u\">y.txt</f></files></r>";
         QByteArray noise;
         for (int i = 0; i < 400; ++i)
             noise += char((i * 7919) % 251);
-        auto pkg = MakePackage(list, {{"a.txt", noise}, {"b.txt", "B"}, {"c.txt", "C"}});
+        auto pkg = makePackage(list, {{"a.txt", noise}, {"b.txt", "B"}, {"c.txt", "C"}});
         QVERIFY(pkg);
         // The archive comes a byte at a time, so its progress is seen.
-        WriteFile(pkg->coder() + "/baseweb.pak.trickle", "0.001");
+        writeFile(pkg->coder() + "/baseweb.pak.trickle", "0.001");
         if (!announced)
-            WriteFile(pkg->coder() + "/baseweb.pak.nolength", "1");
+            writeFile(pkg->coder() + "/baseweb.pak.nolength", "1");
         ServedCoder server(pkg->root.path());
         QTemporaryDir project;
 
         GaugePage page;
-        TbsSkinGauge *gauge = page.parts.bsSkinGauge1;
+        SkinGauge *gauge = page.parts.bsSkinGauge1;
         // As an earlier job left it.
-        gauge->SetProgressText(QStringLiteral("解压中..."));
-        gauge->SetMaxValue(100);
-        gauge->SetValue(37);
+        gauge->setProgressText(QStringLiteral("解压中..."));
+        gauge->setMaxValue(100);
+        gauge->setProgress(37);
         QList<QPair<QString, int>> seen;
-        connect(gauge, &QProgressBar::valueChanged, this, [&] { seen << qMakePair(gauge->ProgressText(), gauge->Percent()); });
+        connect(gauge, &QProgressBar::valueChanged, this, [&] { seen << qMakePair(gauge->progressText(), gauge->percent()); });
         QString atFinish;
         bool finished = false, ok = false;
         page.Run(project.path(), [&](bool success) {
@@ -409,7 +409,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy()); // the worker has released itself
         QVERIFY(ok);
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), noise);
+        QCOMPARE(readFile(project.path() + "/a.txt"), noise);
         QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
 
         QStringList shown;
@@ -439,8 +439,8 @@ private slots:
     // stands full, and one that failed does not.
     void gaugeAfterAnEmptyListAndAfterAFailure()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = makePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
         QVERIFY(pkg);
         ServedCoder server(pkg->root.path());
         QTemporaryDir project;
@@ -468,22 +468,22 @@ private slots:
 
     void listWithoutOptionalElements()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = makePackage("<?xml version=\"1.0\"?><r/>", {{"a.txt", "A"}});
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "/coder", project.path());
+        runJob(rec, server.baseUrl() + "/coder", project.path());
         rec.events.removeAll("DownWork");
         QCOMPARE(rec.events, QStringList({"Log 下载文件列表...", "DownBegin", "Log 更新时间：", "Log 更新内容：",
                                           "Log 下载文件...", "Log 解压文件...", "UnzipBegin 0", "Finish 1"}));
-        QVERIFY(Snapshot(project.path()).isEmpty());
+        QVERIFY(snapshot(project.path()).isEmpty());
     }
 
     void updateModeLeavesProjectFilesAlone()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         const QStringList own{"src/com/tavrin/A.java", "WebRoot/WEB-INF/web.xml", "WebRoot/WEB-INF/dwr.xml",
                               ".settings/org.eclipse.prefs", ".project", ".mymetadata", ".myumldata",
                               "velocity.log"};
@@ -491,24 +491,24 @@ private slots:
         for (const QString &f : own)
             entries << Entry{f, "package " + f.toUtf8()};
         entries << Entry{"WebRoot/js/base.js", "new js"};
-        auto pkg = MakePackage(ReadFile(FixturePath("download/update.xml")), entries);
+        auto pkg = makePackage(readFile(fixturePath("download/update.xml")), entries);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
 
         QTemporaryDir project;
         for (const QString &f : own)
-            WriteFile(project.path() + "/" + f, "project " + f.toUtf8() + "\r\n\x00\xff");
-        WriteFile(project.path() + "/WebRoot/js/base.js", "old js");
-        auto before = Snapshot(project.path());
+            writeFile(project.path() + "/" + f, "project " + f.toUtf8() + "\r\n\x00\xff");
+        writeFile(project.path() + "/WebRoot/js/base.js", "old js");
+        auto before = snapshot(project.path());
 
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path(), true);
+        runJob(rec, server.baseUrl() + "\\coder", project.path(), true);
         QVERIFY(rec.ok);
         QVERIFY(rec.events.contains("FileWork 9"));
         QVERIFY(rec.events.contains("Log WebRoot/js/base.js更新成功"));
         QCOMPARE(rec.events.filter("FileWork").size(), 1);
 
-        auto after = Snapshot(project.path());
+        auto after = snapshot(project.path());
         QCOMPARE(after.value("WebRoot/js/base.js"), QByteArray("new js"));
         before.remove("WebRoot/js/base.js");
         after.remove("WebRoot/js/base.js");
@@ -526,16 +526,16 @@ private slots:
     void bothSignatureForms()
     {
         QFETCH(bool, legacy);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "A"}}, "baseMobile", legacy);
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = makePackage(readFile(fixturePath("download/small.xml")), {{"a.txt", "A"}}, "baseMobile", legacy);
         QVERIFY(pkg);
-        QVERIFY(ReadFile(pkg->coder() + "/baseMobile.pak.minisig").split('\n').value(1).startsWith(legacy ? "RW" : "RU"));
+        QVERIFY(readFile(pkg->coder() + "/baseMobile.pak.minisig").split('\n').value(1).startsWith(legacy ? "RW" : "RU"));
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path(), false, "baseMobile");
+        runJob(rec, server.baseUrl() + "\\coder", project.path(), false, "baseMobile");
         QVERIFY(rec.ok);
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("A"));
+        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("A"));
     }
 
     // The bundled samples, built and signed by the set-up script, apply whole.
@@ -552,16 +552,16 @@ private slots:
         SamplePackages packages;
         QVERIFY(packages.build());
         QCOMPARE(packages.keyLine,
-                 QString::fromLatin1(ReadFile(packages.keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
+                 QString::fromLatin1(readFile(packages.keys.path() + "/k/minisign.pub").split('\n').value(1).trimmed()));
 
         ProgramFolder program(packages.configIni());
         CodeServer server(packages.root.path());
         QTemporaryDir project;
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path(), false, pak);
+        runJob(rec, server.baseUrl() + "\\coder", project.path(), false, pak);
         QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-        auto expected = Snapshot(SourceDir() + "/packages/" + pak + "/tree");
-        auto got = Snapshot(project.path());
+        auto expected = snapshot(sourceDir() + "/packages/" + pak + "/tree");
+        auto got = snapshot(project.path());
         QCOMPARE(got, expected);
         QVERIFY(rec.events.filter("更新失败").isEmpty());
     }
@@ -580,8 +580,8 @@ private slots:
     void hostilePackagesChangeNothing()
     {
         QFETCH(QString, kind);
-        ProgramFolder program(ConfigWithKey(kind == "no key configured" ? QString() : m_key.keyLine()));
-        QByteArray list = ReadFile(FixturePath("download/small.xml"));
+        ProgramFolder program(configWithKey(kind == "no key configured" ? QString() : m_key.keyLine()));
+        QByteArray list = readFile(fixturePath("download/small.xml"));
         if (kind == "list not xml")
             list = "a.txt u\r\n";
         QList<Entry> entries{{"a.txt", "from package"}};
@@ -593,43 +593,43 @@ private slots:
             entries << Entry{program.path() + "/evil.txt", "evil"};
         if (kind == "symlink entry")
             entries << Entry{"a.txt.link", "../../evil.txt", 0120777};
-        auto pkg = MakePackage(list, entries);
+        auto pkg = makePackage(list, entries);
         QVERIFY(pkg);
         const QString coder = pkg->coder();
-        auto resign = [&](const QString &file, const KeyPair &key) { QVERIFY(Sign(key, coder + file)); };
+        auto resign = [&](const QString &file, const KeyPair &key) { QVERIFY(sign(key, coder + file)); };
 
         if (kind == "unsigned list")
             QFile::remove(coder + "/baseweb.xml.minisig");
         if (kind == "unsigned archive")
             QFile::remove(coder + "/baseweb.pak.minisig");
         if (kind == "bad list signature")
-            WriteFile(coder + "/baseweb.xml", list + " ");
+            writeFile(coder + "/baseweb.xml", list + " ");
         if (kind == "bad archive signature") {
-            QByteArray pak = ReadFile(coder + "/baseweb.pak");
+            QByteArray pak = readFile(coder + "/baseweb.pak");
             pak[pak.size() / 2] = char(pak[pak.size() / 2] ^ 1);
-            WriteFile(coder + "/baseweb.pak", pak);
+            writeFile(coder + "/baseweb.pak", pak);
         }
         if (kind == "foreign list signature")
             resign("/baseweb.xml", m_foreign);
         if (kind == "foreign archive signature")
             resign("/baseweb.pak", m_foreign);
         if (kind == "altered trusted comment") {
-            QByteArray sig = ReadFile(coder + "/baseweb.pak.minisig");
+            QByteArray sig = readFile(coder + "/baseweb.pak.minisig");
             sig.replace("baseweb test package", "baseweb test packagf");
-            WriteFile(coder + "/baseweb.pak.minisig", sig);
+            writeFile(coder + "/baseweb.pak.minisig", sig);
         }
         if (kind == "wrong key id") {
             // Our signature, but under another key's id.
-            QList<QByteArray> lines = ReadFile(coder + "/baseweb.xml.minisig").split('\n');
+            QList<QByteArray> lines = readFile(coder + "/baseweb.xml.minisig").split('\n');
             QByteArray raw = QByteArray::fromBase64(lines[1]);
             const QByteArray foreign = QByteArray::fromBase64(m_foreign.keyLine().toLatin1());
             raw.replace(2, 8, foreign.mid(2, 8));
             lines[1] = raw.toBase64();
-            WriteFile(coder + "/baseweb.xml.minisig", lines.join('\n'));
+            writeFile(coder + "/baseweb.xml.minisig", lines.join('\n'));
         }
         if (kind == "symlink by zip") {
             QTemporaryDir tree;
-            WriteFile(tree.path() + "/a.txt", "from package");
+            writeFile(tree.path() + "/a.txt", "from package");
             QVERIFY(QFile::link(program.path(), tree.path() + "/up"));
             QFile::remove(coder + "/baseweb.pak");
             QVERIFY(Run("zip", {"-q", "-y", "-r", coder + "/baseweb.pak", "a.txt", "up"}, tree.path()));
@@ -640,7 +640,7 @@ private slots:
             QFile::remove(coder + "/baseweb.pak.minisig");
         }
         if (kind == "archive not zip") {
-            WriteFile(coder + "/baseweb.pak", "PK not really a zip");
+            writeFile(coder + "/baseweb.pak", "PK not really a zip");
             resign("/baseweb.pak", m_key);
         }
 
@@ -658,17 +658,17 @@ private slots:
         }
 
         QTemporaryDir project;
-        WriteFile(project.path() + "/a.txt", "project");
-        const auto before = Snapshot(project.path());
+        writeFile(project.path() + "/a.txt", "project");
+        const auto before = snapshot(project.path());
         Recorder rec;
-        RunJob(rec, url, project.path());
+        runJob(rec, url, project.path());
 
         QVERIFY2(rec.events.contains("Log 发生错误..."), qPrintable(rec.events.join('|')));
         QCOMPARE(rec.events.last(), QStringLiteral("Finish 0"));
         QCOMPARE(rec.finishes, 1);
         QVERIFY(rec.events.filter("FileWork").isEmpty());
         QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(Snapshot(project.path()), before);
+        QCOMPARE(snapshot(project.path()), before);
         QVERIFY(m_opened.isEmpty());
         QVERIFY(!QFile::exists(program.file("update_temp")));
         QVERIFY(!QFile::exists(program.file("evil.txt")));
@@ -682,23 +682,23 @@ private slots:
 
     void failedCopyAndDeleteAreLoggedAsFailed()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         const QByteArray list = "<?xml version=\"1.0\"?><r><files>"
                                 "<f action=\"u\">dir.txt</f><f action=\"d\">busy\\x</f>"
                                 "<f action=\"ed\">run.sh</f><f action=\"u\">ok.txt</f></files></r>";
-        auto pkg = MakePackage(list, {{"dir.txt", "1"}, {"busy/x", "2"}, {"run.sh", "3"}, {"ok.txt", "4"}});
+        auto pkg = makePackage(list, {{"dir.txt", "1"}, {"busy/x", "2"}, {"run.sh", "3"}, {"ok.txt", "4"}});
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         // A folder where a file should go, a file in a read-only folder.
         QDir().mkpath(project.path() + "/dir.txt/inner");
         QDir().mkpath(project.path() + "/run.sh/inner");
-        WriteFile(project.path() + "/busy/x", "stays");
+        writeFile(project.path() + "/busy/x", "stays");
         QFile::setPermissions(project.path() + "/busy", QFile::ReadOwner | QFile::ExeOwner);
         const bool root = QFileInfo(project.path() + "/busy").isWritable();
 
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         QFile::setPermissions(project.path() + "/busy", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!rec.ok); // a partly applied package is a failed job
         QVERIFY(rec.events.contains("Log 发生错误..."));
@@ -710,21 +710,21 @@ private slots:
         QVERIFY(rec.events.contains("Log ok.txt更新成功")); // the job goes on
         if (!root) {
             QVERIFY(rec.events.contains("Log 删除busy/x失败"));
-            QCOMPARE(ReadFile(project.path() + "/busy/x"), QByteArray("stays"));
+            QCOMPARE(readFile(project.path() + "/busy/x"), QByteArray("stays"));
         }
     }
 
     void secondJobRefusedWhileOneRuns()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "A"}});
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = makePackage(readFile(fixturePath("download/small.xml")), {{"a.txt", "A"}});
         QVERIFY(pkg);
-        WriteFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
+        writeFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         bool ended = false;
-        SetProgramEndHook([&] { ended = true; });
+        setProgramEndHook([&] { ended = true; });
 
         Recorder rec;
         bool refusedWorker = false, refusedCheck = true;
@@ -735,10 +735,10 @@ private slots:
                 TDownTool second;
                 refusedWorker = false;
             } catch (const CoderError &e) {
-                refusedWorker = e.message() == DownloadBusyText();
+                refusedWorker = e.message() == downloadBusyText();
             }
             // A page's start handler shows the refusal and stops.
-            QVERIFY(!RunGuarded([&] {
+            QVERIFY(!runGuarded([&] {
                 auto *t = new TDownTool;
                 t->Start();
             }));
@@ -746,15 +746,15 @@ private slots:
             refusedCheck = !CheckUpdate(server.baseUrl() + "\\coder", "1.0", "config.ini", "server");
             requestsDuring = server.requests();
         };
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
-        SetProgramEndHook(nullptr);
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
+        setProgramEndHook(nullptr);
         QVERIFY(refusedWorker);
         QVERIFY(refusedCheck);
         QVERIFY(!ended);
         QVERIFY(requestsDuring.isEmpty());
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
-        QCOMPARE(dialogs.asked[0].text, DownloadBusyText());
+        QCOMPARE(dialogs.asked[0].text, downloadBusyText());
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
 
         // Allowed again once the worker has released itself.
@@ -769,7 +769,7 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
         CodeServer server(root.path());
         bool tried = false, refused = false;
         // The check's request keeps the event loop turning, so this runs during it.
@@ -781,10 +781,10 @@ private slots:
                 refused = true;
             }
         });
-        SetProgramEndHook([] {});
+        setProgramEndHook([] {});
         DialogScript dialogs;
         QVERIFY(CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server"));
-        SetProgramEndHook(nullptr);
+        setProgramEndHook(nullptr);
         QVERIFY(tried);
         QVERIFY(refused);
         QVERIFY(!DownloadJobSlot::busy());
@@ -792,13 +792,13 @@ private slots:
 
     void endingTheProgramDuringAJob()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         // A server that takes the request and never answers.
         QTcpServer stall;
         QVERIFY(stall.listen(QHostAddress::LocalHost));
         Http::setTimeout(60000);
         QTemporaryDir project;
-        WriteFile(project.path() + "/a.txt", "project");
+        writeFile(project.path() + "/a.txt", "project");
 
         Recorder rec;
         auto *tool = new TDownTool;
@@ -812,14 +812,14 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        AbortDownloadJobs();
+        abortDownloadJobs();
         Http::setTimeout(5000);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(alive.isNull());
         QVERIFY(!DownloadJobSlot::busy());
         QCoreApplication::processEvents();
         QCOMPARE(rec.finishes, 0);
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
+        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
         QVERIFY(!QFile::exists(program.file("update_temp")));
     }
 
@@ -828,45 +828,45 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(!DeleteFolder(dir.path() + "/none", false));
         QVERIFY(!DeleteFolder(dir.path() + "/none", true));
-        WriteFile(dir.path() + "/outside/keep.txt", "k");
-        WriteFile(dir.path() + "/tree/a/b.txt", "b");
+        writeFile(dir.path() + "/outside/keep.txt", "k");
+        writeFile(dir.path() + "/tree/a/b.txt", "b");
         QVERIFY(QFile::link(dir.path() + "/outside", dir.path() + "/tree/link"));
         QVERIFY(!DeleteFolder(dir.path() + "/tree/a/b.txt", false)); // not a folder
         QVERIFY(QFile::exists(dir.path() + "/tree/a/b.txt"));
         QVERIFY(DeleteFolder(dir.path() + "/tree", false));
         QVERIFY(!QFileInfo::exists(dir.path() + "/tree"));
-        QCOMPARE(ReadFile(dir.path() + "/outside/keep.txt"), QByteArray("k"));
+        QCOMPARE(readFile(dir.path() + "/outside/keep.txt"), QByteArray("k"));
 
         // The recycle bin is the freedesktop trash of the user.
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", dir.path().toUtf8() + "/home");
         const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        WriteFile(dir.path() + "/bin/c.txt", "c");
+        writeFile(dir.path() + "/bin/c.txt", "c");
         const bool trashed = DeleteFolder(dir.path() + "/bin", true);
         qputenv("HOME", home);
         QVERIFY(data.startsWith(dir.path() + "/home/"));
         QVERIFY(trashed);
         QVERIFY(!QFileInfo::exists(dir.path() + "/bin"));
-        QCOMPARE(ReadFile(data + "/Trash/files/bin/c.txt"), QByteArray("c"));
+        QCOMPARE(readFile(data + "/Trash/files/bin/c.txt"), QByteArray("c"));
     }
 
     void verifyMinisignDirectly()
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/f.bin";
-        WriteFile(file, QByteArray(100000, 'x'));
-        QVERIFY(Sign(m_key, file));
-        const QByteArray sig = ReadFile(file + ".minisig");
-        VerifyMinisign(ReadFile(file), sig, m_key.keyLine());
-        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file) + "y", sig, m_key.keyLine()));
-        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), sig, m_foreign.keyLine()));
-        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), sig, "not base64!"));
-        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), sig, ""));
-        QVERIFY_THROWS_EXCEPTION(CoderError, VerifyMinisign(ReadFile(file), "", m_key.keyLine()));
+        writeFile(file, QByteArray(100000, 'x'));
+        QVERIFY(sign(m_key, file));
+        const QByteArray sig = readFile(file + ".minisig");
+        verifyMinisign(readFile(file), sig, m_key.keyLine());
+        QVERIFY_THROWS_EXCEPTION(CoderError, verifyMinisign(readFile(file) + "y", sig, m_key.keyLine()));
+        QVERIFY_THROWS_EXCEPTION(CoderError, verifyMinisign(readFile(file), sig, m_foreign.keyLine()));
+        QVERIFY_THROWS_EXCEPTION(CoderError, verifyMinisign(readFile(file), sig, "not base64!"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, verifyMinisign(readFile(file), sig, ""));
+        QVERIFY_THROWS_EXCEPTION(CoderError, verifyMinisign(readFile(file), "", m_key.keyLine()));
         // Line ends of either kind.
         QByteArray crlf = sig;
         crlf.replace("\n", "\r\n");
-        VerifyMinisign(ReadFile(file), crlf, m_key.keyLine());
+        verifyMinisign(readFile(file), crlf, m_key.keyLine());
     }
     // A signature holds only for the package it names, and the list and the
     // archive of one signing run belong together.
@@ -891,25 +891,25 @@ private slots:
         QFETCH(QByteArray, listComment);
         QFETCH(QByteArray, archiveComment);
         QFETCH(QString, reason);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = SignedPackage(listComment, archiveComment);
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = signedPackage(listComment, archiveComment);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
-        WriteFile(project.path() + "/a.txt", "project");
+        writeFile(project.path() + "/a.txt", "project");
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         if (reason.isEmpty()) {
             QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-            QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("from package"));
             return;
         }
         QVERIFY(!rec.ok);
         QVERIFY(rec.events.contains("Log 发生错误..."));
         QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
-        QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("下载任务失败：") + reason),
-                     DayLogs(program).constData());
+        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
+        QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(QString::fromUtf8("下载任务失败：") + reason),
+                     dayLogs(program).constData());
     }
 
     void signingStampsOrder_data()
@@ -931,8 +931,8 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(int, order);
-        QCOMPARE(CompareSigningStamps(a, b), order);
-        QCOMPARE(CompareSigningStamps(b, a), -order);
+        QCOMPARE(compareSigningStamps(a, b), order);
+        QCOMPARE(compareSigningStamps(b, a), -order);
     }
 
     // The newest signing applied of a package is remembered; one signed before it
@@ -969,21 +969,21 @@ private slots:
         QFETCH(QByteArray, comment);
         QFETCH(bool, applies);
         QFETCH(QString, rememberedAfter);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()) + remembered);
-        auto pkg = SignedPackage(comment, comment);
+        ProgramFolder program(configWithKey(m_key.keyLine()) + remembered);
+        auto pkg = signedPackage(comment, comment);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
-        WriteFile(project.path() + "/a.txt", "project");
+        writeFile(project.path() + "/a.txt", "project");
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         QCOMPARE(rec.ok, applies);
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
+        QCOMPARE(readFile(project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
         QCOMPARE(ReadIniValue("server", "baseweb_signed"), rememberedAfter);
         if (!applies) {
             QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-            QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
-                         DayLogs(program).constData());
+            QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
+                         dayLogs(program).constData());
         }
     }
 
@@ -1015,58 +1015,58 @@ private slots:
         QFETCH(QString, stamp);
         QFETCH(bool, readOnly);
         QFETCH(QString, reason);
-        ProgramFolder program(config + ConfigWithKey(m_key.keyLine()) + remembered);
+        ProgramFolder program(config + configWithKey(m_key.keyLine()) + remembered);
         const QString ini = program.file("config.ini");
         const QByteArray comment = "baseweb " + stamp.toUtf8();
-        auto pkg = SignedPackage(comment, comment);
+        auto pkg = signedPackage(comment, comment);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
-        WriteFile(project.path() + "/a.txt", "project");
+        writeFile(project.path() + "/a.txt", "project");
         if (readOnly)
             QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        const QByteArray before = ReadFile(ini);
+        const QByteArray before = readFile(ini);
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
         if (reason.isEmpty()) {
             QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-            QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("from package"));
             QCOMPARE(ReadIniValue("server", "baseweb_signed"), stamp);
             return;
         }
         QVERIFY(!rec.ok);
         QVERIFY(rec.events.contains("Log 发生错误..."));
         QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("project"));
-        QCOMPARE(ReadFile(ini), before);
+        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
+        QCOMPARE(readFile(ini), before);
         const QString expected = QString::fromUtf8("下载任务失败：包baseweb的签名（") + stamp
                                  + QString::fromUtf8("）无法记录到") + ini + QString::fromUtf8("：") + reason;
         // The day log is GBK: what it cannot hold stands as "?".
-        QTRY_VERIFY2(DayLogs(program).contains(Gbk::encodeLossy(expected)), qPrintable(Gbk::decode(DayLogs(program))));
+        QTRY_VERIFY2(dayLogs(program).contains(Gbk::encodeLossy(expected)), qPrintable(Gbk::decode(dayLogs(program))));
     }
 
     // The same code server serving an older signed pair after a newer one was applied.
     void replayOfAnOlderPackageIsRefused()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = SignedPackage("baseweb 2026-12-02", "baseweb 2026-12-02", "new");
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = signedPackage("baseweb 2026-12-02", "baseweb 2026-12-02", "new");
         QVERIFY(pkg);
-        auto old = SignedPackage("baseweb 2026-12-01", "baseweb 2026-12-01", "old");
+        auto old = signedPackage("baseweb 2026-12-01", "baseweb 2026-12-01", "old");
         QVERIFY(old);
         QTemporaryDir project;
         {
             CodeServer server(pkg->root.path());
             Recorder rec;
-            RunJob(rec, server.baseUrl() + "\\coder", project.path());
+            runJob(rec, server.baseUrl() + "\\coder", project.path());
             QVERIFY(rec.ok);
         }
         CodeServer server(old->root.path());
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         QVERIFY(!rec.ok);
         QVERIFY(rec.events.contains("Log 发生错误..."));
-        QCOMPARE(ReadFile(project.path() + "/a.txt"), QByteArray("new"));
+        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("new"));
     }
 
     // Whatever the server sends, memory stays bounded: the archive goes to a
@@ -1091,8 +1091,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QByteArray, limits);
         QFETCH(QString, reason);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()) + limits);
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        ProgramFolder program(configWithKey(m_key.keyLine()) + limits);
+        auto pkg = makePackage(readFile(fixturePath("download/small.xml")), {{"a.txt", "from package"}});
         QVERIFY(pkg);
         const QString pak = pkg->coder() + "/baseweb.pak";
         const qint64 mb = kind.section(' ', -1).toLongLong();
@@ -1102,19 +1102,19 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(mb * 1024 * 1024));
         } else {
-            MakeZeroZip(pak, "zeros.bin", mb * 1024 * 1024, false);
+            makeZeroZip(pak, "zeros.bin", mb * 1024 * 1024, false);
             qInfo("archive of %lld MB unpacked: %lld KB", mb, QFileInfo(pak).size() / 1024);
         }
         if (kind.startsWith("signed") || kind.startsWith("bomb"))
-            QVERIFY(Sign(m_key, pak));
+            QVERIFY(sign(m_key, pak));
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
 
-        ResetPeakMemory();
-        const qint64 before = MemoryMb("VmRSS");
+        resetPeakMemory();
+        const qint64 before = memoryMb("VmRSS");
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
-        const qint64 peak = MemoryMb("VmHWM");
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
+        const qint64 peak = memoryMb("VmHWM");
         qInfo("%s: resident memory %lld MB before the job, peak %lld MB during it", qPrintable(kind), before, peak);
         // Holding the archive or an entry whole would add hundreds of MB.
         QVERIFY2(peak - before < 150, qPrintable(QStringLiteral("%1 MB more").arg(peak - before)));
@@ -1124,7 +1124,7 @@ private slots:
         } else {
             QVERIFY(!rec.ok);
             QVERIFY(rec.events.contains("Log 发生错误..."));
-            QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(reason), DayLogs(program).constData());
+            QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(reason), dayLogs(program).constData());
             QVERIFY(!QFile::exists(project.path() + "/a.txt"));
         }
         QVERIFY(!QFile::exists(program.file("update_temp")));
@@ -1134,13 +1134,13 @@ private slots:
     // store them; flagged names stay UTF-8.
     void chineseEntryNames()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         const QString gbkName = QString::fromUtf8("中文/说明.txt");
         const QString utf8Name = QString::fromUtf8("文档.txt");
         const QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><files>"
                                 "<f action=\"u\">" + QString::fromUtf8("中文\\说明.txt").toUtf8() + "</f>"
                                 "<f action=\"u\">" + utf8Name.toUtf8() + "</f></files></r>";
-        auto pkg = MakePackage(list, {{"a.txt", "x"}});
+        auto pkg = makePackage(list, {{"a.txt", "x"}});
         QVERIFY(pkg);
         const QString pak = pkg->coder() + "/baseweb.pak";
         QFile::remove(pak);
@@ -1155,15 +1155,15 @@ private slots:
                              "    z.writestr(sys.argv[3], sys.argv[3])\n";
         QVERIFY(Run("python3", {"-c", script, pak, gbkName, utf8Name}));
         // The GBK bytes are really in the archive, without the flag.
-        QVERIFY(ReadFile(pak).contains(Gbk::encode(gbkName)));
-        QVERIFY(Sign(m_key, pak));
+        QVERIFY(readFile(pak).contains(Gbk::encode(gbkName)));
+        QVERIFY(sign(m_key, pak));
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-        QCOMPARE(ReadFile(project.path() + "/" + gbkName), gbkName.toUtf8());
-        QCOMPARE(ReadFile(project.path() + "/" + utf8Name), utf8Name.toUtf8());
+        QCOMPARE(readFile(project.path() + "/" + gbkName), gbkName.toUtf8());
+        QCOMPARE(readFile(project.path() + "/" + utf8Name), utf8Name.toUtf8());
     }
 
     // Two copies of the tool on one program folder: while one runs a job, the
@@ -1171,32 +1171,32 @@ private slots:
     // and its job is refused; the first job applies everything.
     void twoCopiesOnOneProgramFolder()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         const QByteArray list = "<?xml version=\"1.0\"?><r><files><f action=\"u\">a.txt</f>"
                                 "<f action=\"es\">run.txt</f><f action=\"u\">z.txt</f></files></r>";
-        auto pkg = MakePackage(list, {{"a.txt", "A"}, {"run.txt", "R"}, {"z.txt", "Z"}});
+        auto pkg = makePackage(list, {{"a.txt", "A"}, {"run.txt", "R"}, {"z.txt", "Z"}});
         QVERIFY(pkg);
-        WriteFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
+        writeFile(pkg->coder() + "/WilkUpdate/updateList.txt", "9.9\r\n");
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
 
         QProcess first;
         QByteArray out;
-        StartOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
+        startOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
         QVERIFY(out.contains("OPENED"));
         QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
 
-        SetProgramEndHook([] { QFAIL("no update may be found"); });
+        setProgramEndHook([] { QFAIL("no update may be found"); });
         DialogScript dialogs;
         QVERIFY(!CheckUpdate(server.baseUrl() + "\\coder", "1.0", "config.ini", "server"));
-        SetProgramEndHook(nullptr);
+        setProgramEndHook(nullptr);
         QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
         QVERIFY(!QFile::exists(program.file("update_temp/list.txt")));
         try {
             TDownTool second;
             QFAIL("a second job on the same folder was allowed");
         } catch (const CoderError &e) {
-            QCOMPARE(e.message(), DownloadLockedText(program.file("update_temp.lock")));
+            QCOMPARE(e.message(), downloadLockedText(program.file("update_temp.lock")));
         }
         QVERIFY(!DownloadJobSlot::busy());
 
@@ -1204,7 +1204,7 @@ private slots:
         QVERIFY(first.waitForFinished(60000));
         out += first.readAllStandardOutput();
         QVERIFY2(out.contains("FINISH 1"), out.constData());
-        QCOMPARE(ReadFile(project.path() + "/z.txt"), QByteArray("Z"));
+        QCOMPARE(readFile(project.path() + "/z.txt"), QByteArray("Z"));
         QVERIFY(!QFile::exists(program.file("update_temp")));
         // Free again once the other copy has ended.
         auto third = std::make_unique<TDownTool>();
@@ -1214,15 +1214,15 @@ private slots:
     // A copy that died mid-job leaves its lock behind; the next job takes it over.
     void lockOfADeadCopyIsTakenOver()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage("<?xml version=\"1.0\"?><r><files><f action=\"es\">run.txt</f></files></r>",
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = makePackage("<?xml version=\"1.0\"?><r><files><f action=\"es\">run.txt</f></files></r>",
                                {{"run.txt", "R"}});
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         QProcess first;
         QByteArray out;
-        StartOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
+        startOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
         QVERIFY(out.contains("OPENED"));
         QVERIFY_THROWS_EXCEPTION(CoderError, TDownTool());
         first.kill();
@@ -1262,7 +1262,7 @@ private slots:
         QFETCH(qint64, ageSeconds);
         QFETCH(QByteArray, limits);
         QFETCH(bool, takenOver);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()) + limits);
+        ProgramFolder program(configWithKey(m_key.keyLine()) + limits);
         const QString lock = program.file("update_temp.lock");
 
         QProcess live;
@@ -1283,7 +1283,7 @@ private slots:
             QVERIFY(gone.waitForStarted());
             const qint64 pid = gone.processId();
             QVERIFY(gone.waitForFinished(10000));
-            WriteFile(lock, QByteArray::number(pid) + "\nbrudel-coder\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+            writeFile(lock, QByteArray::number(pid) + "\nbrudel-coder\n" + QSysInfo::machineHostName().toUtf8() + "\n"
                                 + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
         }
         QByteArray content;
@@ -1292,24 +1292,24 @@ private slots:
         if (kind == "another host")
             content = "4242\nbrudel-coder\nrenamed-host.example\n" + QByteArray(32, 'f') + "\nboot\n";
         if (kind == "empty" || kind == "garbage" || kind == "another host")
-            WriteFile(lock, content);
+            writeFile(lock, content);
         QVERIFY(QFile::exists(lock));
         if (ageSeconds > 0) {
             QFile f(lock);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         }
-        const QByteArray before = ReadFile(lock);
+        const QByteArray before = readFile(lock);
 
         try {
             DownloadJobSlot slot;
             QVERIFY2(takenOver, "the lock was taken over");
-            QVERIFY(ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+            QVERIFY(readFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
         } catch (const CoderError &e) {
             QVERIFY2(!takenOver, qPrintable(e.message()));
-            QCOMPARE(e.message(), DownloadLockedText(lock));
+            QCOMPARE(e.message(), downloadLockedText(lock));
             QVERIFY(e.message().contains(lock));
-            QCOMPARE(ReadFile(lock), before);
+            QCOMPARE(readFile(lock), before);
         }
         QVERIFY(!DownloadJobSlot::busy());
         if (takenOver)
@@ -1330,7 +1330,7 @@ private slots:
         program.prepare();
         const QString lock = program.file("update_temp.lock");
         const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        SetLockRefreshInterval(100);
+        setLockRefreshInterval(100);
         {
             DownloadJobSlot slot;
             QFile f(lock);
@@ -1339,7 +1339,7 @@ private slots:
             f.close();
             QTRY_VERIFY(QFileInfo(lock).lastModified().secsTo(QDateTime::currentDateTimeUtc()) < 60);
         }
-        SetLockRefreshInterval(60000);
+        setLockRefreshInterval(60000);
         QVERIFY(!QFile::exists(lock));
     }
 
@@ -1349,19 +1349,19 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
         CodeServer server(root.path());
         const QString lock = program.file("update_temp.lock");
-        WriteFile(lock, QByteArray());
+        writeFile(lock, QByteArray());
         QFile f(lock);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
         f.close();
         bool ended = false;
-        SetProgramEndHook([&] { ended = true; });
+        setProgramEndHook([&] { ended = true; });
         DialogScript dialogs;
         const bool found = CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
-        SetProgramEndHook(nullptr);
+        setProgramEndHook(nullptr);
         QVERIFY(found);
         QVERIFY(ended);
         QVERIFY(!QFile::exists(lock));
@@ -1370,15 +1370,15 @@ private slots:
     // user information.
     void dayLogShowsNoUserInformation()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         QTemporaryDir root;
         CodeServer server(root.path());
         QTemporaryDir project;
         Recorder rec;
-        RunJob(rec, QStringLiteral("http://user:s3cret@127.0.0.1:%1\\coder").arg(server.port()), project.path());
+        runJob(rec, QStringLiteral("http://user:s3cret@127.0.0.1:%1\\coder").arg(server.port()), project.path());
         QVERIFY(!rec.ok);
-        QTRY_VERIFY(Gbk::decode(DayLogs(program)).contains(QStringLiteral("下载任务失败：")));
-        const QString log = Gbk::decode(DayLogs(program));
+        QTRY_VERIFY(Gbk::decode(dayLogs(program)).contains(QStringLiteral("下载任务失败：")));
+        const QString log = Gbk::decode(dayLogs(program));
         QVERIFY2(log.contains("127.0.0.1") && !log.contains("s3cret") && !log.contains("user:"), qPrintable(log));
     }
 
@@ -1400,11 +1400,11 @@ private slots:
         QFETCH(QString, side);
         QFETCH(QByteArray, value);
         QFETCH(QString, cause);
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
-        auto pkg = MakePackage(ReadFile(FixturePath("download/small.xml")), {{"a.txt", "from package"}});
+        ProgramFolder program(configWithKey(m_key.keyLine()));
+        auto pkg = makePackage(readFile(fixturePath("download/small.xml")), {{"a.txt", "from package"}});
         QVERIFY(pkg);
         const QString pak = pkg->coder() + "/baseweb.pak";
-        WriteFile(pak + side, value);
+        writeFile(pak + side, value);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
         struct StallBack
@@ -1413,40 +1413,40 @@ private slots:
         } back;
         Http::setStall(1000, 6);
         Recorder rec;
-        RunJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(rec, server.baseUrl() + "\\coder", project.path());
         QVERIFY(!rec.ok);
         QVERIFY(rec.events.contains("Log 发生错误..."));
         QVERIFY(!QFile::exists(project.path() + "/a.txt"));
         const QString expected = QStringLiteral("下载任务失败：")
                                  + (cause.contains("%1") ? cause.arg(QFileInfo(pak).size()) : cause)
                                  + server.baseUrl() + "/coder/baseweb.pak";
-        QTRY_VERIFY2(Gbk::decode(DayLogs(program)).contains(expected), qPrintable(Gbk::decode(DayLogs(program))));
+        QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(expected), qPrintable(Gbk::decode(dayLogs(program))));
     }
 
     // A list path with a ".." part is passed over, even when a file lies
     // where it points.
     void listPathsLeavingTheFolderArePassedOver()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         QTemporaryDir work;
         const QString project = work.path() + "/project";
         QDir().mkpath(project);
         Recorder rec;
-        RunPackage(rec, "<f action=\"u\">..\\config.ini</f><f action=\"u\">ok.txt</f>", {{"ok.txt", "ok"}}, project);
+        runPackage(rec, "<f action=\"u\">..\\config.ini</f><f action=\"u\">ok.txt</f>", {{"ok.txt", "ok"}}, project);
         QVERIFY(rec.ok);
         QVERIFY(rec.events.filter("config.ini").isEmpty());
         QVERIFY(!QFile::exists(work.path() + "/config.ini"));
-        QCOMPARE(ReadFile(project + "/ok.txt"), QByteArray("ok"));
+        QCOMPARE(readFile(project + "/ok.txt"), QByteArray("ok"));
     }
 
     // "创建目录" is logged once the folder is made, not when making it failed.
     void folderLoggedOnlyWhenMade()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         QTemporaryDir project;
-        WriteFile(project.path() + "/blocked", "a file where the folder should be");
+        writeFile(project.path() + "/blocked", "a file where the folder should be");
         Recorder rec;
-        RunPackage(rec, "<f action=\"u\">blocked\\x.txt</f><f action=\"u\">made\\y.txt</f>",
+        runPackage(rec, "<f action=\"u\">blocked\\x.txt</f><f action=\"u\">made\\y.txt</f>",
                    {{"blocked/x.txt", "x"}, {"made/y.txt", "y"}}, project.path());
         QVERIFY(!rec.ok);
         QVERIFY(rec.events.contains("Log blocked/x.txt更新失败"));
@@ -1454,61 +1454,61 @@ private slots:
         const int made = int(rec.events.indexOf("Log 创建目录" + project.path() + "/made"));
         QVERIFY(made >= 0);
         QCOMPARE(rec.events.value(made + 1), QStringLiteral("Log made/y.txt更新成功"));
-        QCOMPARE(ReadFile(project.path() + "/blocked"), QByteArray("a file where the folder should be"));
+        QCOMPARE(readFile(project.path() + "/blocked"), QByteArray("a file where the folder should be"));
     }
 
     // A file that cannot be deleted is logged as failed, also where the
     // user may delete anything (a folder stands in the file's place).
     void undeletableFileIsLoggedAsFailed()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         QTemporaryDir project;
-        WriteFile(project.path() + "/old.txt/inner.txt", "stays");
+        writeFile(project.path() + "/old.txt/inner.txt", "stays");
         Recorder rec;
-        RunPackage(rec, "<f action=\"d\">old.txt</f>", {{"old.txt", "x"}}, project.path());
+        runPackage(rec, "<f action=\"d\">old.txt</f>", {{"old.txt", "x"}}, project.path());
         QVERIFY(rec.events.contains("Log 删除old.txt失败"));
         QVERIFY(!rec.events.contains("Log 删除old.txt"));
         QVERIFY(!rec.ok);
-        QCOMPARE(ReadFile(project.path() + "/old.txt/inner.txt"), QByteArray("stays"));
+        QCOMPARE(readFile(project.path() + "/old.txt/inner.txt"), QByteArray("stays"));
     }
 
     // An "ed" file stays for the opened program until its time is up, or
     // until the program ends if that comes first.
     void openedFileStaysUntilItsTimeIsUp()
     {
-        ProgramFolder program(ConfigWithKey(m_key.keyLine()));
+        ProgramFolder program(configWithKey(m_key.keyLine()));
         QTemporaryDir project;
         const QString file = project.path() + "/setup.sh";
-        SetOpenedFileGrace(60000);
+        setOpenedFileGrace(60000);
         Recorder rec;
-        RunPackage(rec, "<f action=\"ed\">setup.sh</f>", {{"setup.sh", "run me"}}, project.path());
+        runPackage(rec, "<f action=\"ed\">setup.sh</f>", {{"setup.sh", "run me"}}, project.path());
         QVERIFY(rec.ok);
         QCOMPARE(m_opened, QStringList{file});
         QTest::qWait(300); // not removed before its time, within 300 ms
         QVERIFY(QFile::exists(file));
-        AbortDownloadJobs(); // the program's end
+        abortDownloadJobs(); // the program's end
         QVERIFY(!QFile::exists(file));
     }
 
 private:
     // Runs one job over a package whose list holds Files, on its own server.
-    void RunPackage(Recorder &rec, const QByteArray &files, const QList<Entry> &entries, const QString &project)
+    void runPackage(Recorder &rec, const QByteArray &files, const QList<Entry> &entries, const QString &project)
     {
-        auto pkg = MakePackage("<?xml version=\"1.0\"?><r><files>" + files + "</files></r>", entries);
+        auto pkg = makePackage("<?xml version=\"1.0\"?><r><files>" + files + "</files></r>", entries);
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
-        RunJob(rec, server.baseUrl() + "\\coder", project);
+        runJob(rec, server.baseUrl() + "\\coder", project);
     }
 };
 
 // The other copy of the tool for twoCopiesOnOneProgramFolder: runs one job on
 // the program folder it is given and holds still in the "es" opener until it
 // reads a line.
-int RunHelperJob(const QString &job)
+int runHelperJob(const QString &job)
 {
     const QString serverUrl = job.section('|', 0, 0);
     const QString project = job.section('|', 1);
-    SetFileOpener([](const QString &) {
+    setFileOpener([](const QString &) {
         std::fputs("OPENED\n", stdout);
         std::fflush(stdout);
         char line[16];
@@ -1531,7 +1531,7 @@ int RunHelperJob(const QString &job)
 }
 
 // Another running copy that holds the program folder's lock until it reads a line.
-int RunHelperLock()
+int runHelperLock()
 {
     DownloadJobSlot slot;
     std::fputs("LOCKED\n", stdout);
@@ -1542,14 +1542,14 @@ int RunHelperLock()
 
 int main(int argc, char *argv[])
 {
-    PrepareTestEnvironment();
+    prepareTestEnvironment();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const QString helper = qEnvironmentVariable("DOWNTOOL_HELPER_JOB");
     if (!helper.isEmpty())
-        return RunHelperJob(helper);
+        return runHelperJob(helper);
     if (qEnvironmentVariableIsSet("DOWNTOOL_HELPER_LOCK"))
-        return RunHelperLock();
+        return runHelperLock();
     TestDownTool tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

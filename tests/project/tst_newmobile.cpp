@@ -52,7 +52,7 @@ bool Run(const QString &program, const QStringList &args)
 }
 
 // Zips a folder tree (files only, names with "/").
-bool ZipTree(const QString &tree, const QString &zipPath)
+bool zipTree(const QString &tree, const QString &zipPath)
 {
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdCreate))
@@ -65,14 +65,14 @@ bool ZipTree(const QString &tree, const QString &zipPath)
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::WriteOnly, info))
             return false;
-        file.write(ReadFile(path));
+        file.write(readFile(path));
         file.close();
     }
     zip.close();
     return zip.getZipError() == 0;
 }
 
-QByteArray Crlf(const QStringList &lines)
+QByteArray crlf(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
@@ -82,9 +82,9 @@ QByteArray Crlf(const QStringList &lines)
 
 // The fixture file's lines as bytes, with the given 1-based lines replaced,
 // each ended by CR LF.
-QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines, bool utf8 = false)
+QByteArray patched(const QString &fixture, const QMap<int, QString> &lines, bool utf8 = false)
 {
-    QByteArray text = ReadFile(fixture);
+    QByteArray text = readFile(fixture);
     text.replace("\r\n", "\n");
     QList<QByteArray> raw = text.split('\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
@@ -97,7 +97,7 @@ QByteArray Patched(const QString &fixture, const QMap<int, QString> &lines, bool
     return bytes;
 }
 
-QStringList LogLines(const TMobileFream &page)
+QStringList logLines(const TMobileFream &page)
 {
     return page.parts.TbsSkinMemo2->toPlainText().split(QLatin1Char('\n'));
 }
@@ -150,13 +150,13 @@ const QString kBadName =
     QStringLiteral("项目名称须能用作Java包名：以字母、下划线或$开头，其后只有字母、数字、下划线或$！");
 
 // Every file below a folder with its bytes.
-QMap<QString, QByteArray> Tree(const QString &dir)
+QMap<QString, QByteArray> tree(const QString &dir)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), ReadFile(path));
+        files.insert(QDir(dir).relativeFilePath(path), readFile(path));
     }
     return files;
 }
@@ -170,13 +170,13 @@ class TestNewMobile : public QObject
     FolderCatcher m_folders;
 
     // A code-server tree holding a signed "baseMobile" package built from tree.
-    std::unique_ptr<QTemporaryDir> MakePackage(const QString &tree, const QString &list)
+    std::unique_ptr<QTemporaryDir> makePackage(const QString &tree, const QString &list)
     {
         auto root = std::make_unique<QTemporaryDir>();
         const QString coder = root->path() + QStringLiteral("/coder");
         QDir().mkpath(coder);
-        WriteFile(coder + "/baseMobile.xml", ReadFile(list));
-        if (!ZipTree(tree, coder + "/baseMobile.pak"))
+        writeFile(coder + "/baseMobile.xml", readFile(list));
+        if (!zipTree(tree, coder + "/baseMobile.pak"))
             return nullptr;
         for (const char *file : {"/baseMobile.xml", "/baseMobile.pak"})
             if (!Run("minisign", {"-S", "-s", m_sec, "-m", coder + file, "-t", "baseMobile test package"}))
@@ -184,7 +184,7 @@ class TestNewMobile : public QObject
         return root;
     }
 
-    void Fill(TMobileFream &page, const QString &project, const QString &modelCode = QStringLiteral("m01"))
+    void fill(TMobileFream &page, const QString &project, const QString &modelCode = QStringLiteral("m01"))
     {
         page.propath->setText(project);
         page.proname->setText("demo");
@@ -196,7 +196,7 @@ class TestNewMobile : public QObject
     }
 
     // Clicks the start button and waits until the job is over and the page done.
-    void RunPage(TMobileFream &page)
+    void runPage(TMobileFream &page)
     {
         page.parts.updatePro->click();
         QVERIFY(!page.parts.updatePro->isEnabled());
@@ -211,7 +211,7 @@ private slots:
         m_pub = m_keys.path() + "/minisign.pub";
         m_sec = m_keys.path() + "/minisign.key";
         QVERIFY(Run("minisign", {"-G", "-W", "-p", m_pub, "-s", m_sec}));
-        m_keyLine = QString::fromLatin1(ReadFile(m_pub).split('\n').value(1).trimmed());
+        m_keyLine = QString::fromLatin1(readFile(m_pub).split('\n').value(1).trimmed());
         QDesktopServices::setUrlHandler("file", &m_folders, "open");
         Http::setTimeout(5000);
     }
@@ -236,7 +236,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, activity);
-        QCOMPARE(MobileProject::ActivityName(name), activity);
+        QCOMPARE(MobileProject::activityName(name), activity);
     }
 
     // A filled form against a real signed package: every generated and patched file, byte for byte.
@@ -255,8 +255,8 @@ private slots:
         QFETCH(QString, modelCode);
         QFETCH(bool, existingClasses);
         QFETCH(QString, line72);
-        ProgramFolder program(ConfigWithKey(m_keyLine));
-        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        ProgramFolder program(configWithKey(m_keyLine));
+        auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
         ServedCoder server(pkg->path());
         QVERIFY(server.isRunning());
@@ -264,42 +264,42 @@ private slots:
         QTemporaryDir dir;
         const QString project = dir.path() + "/demo";
         if (existingClasses) {
-            WriteFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java", "old activity");
-            WriteFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java", "old build");
-            WriteFile(project + "/gen/com/tavrin/mobile/demo/R.java", "old r");
+            writeFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java", "old activity");
+            writeFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java", "old build");
+            writeFile(project + "/gen/com/tavrin/mobile/demo/R.java", "old r");
         }
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project, modelCode);
-        RunPage(page);
+        fill(page, project, modelCode);
+        runPage(page);
 
-        QCOMPARE(ReadFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
-        QCOMPARE(ReadFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java"), QByteArray(kBuildConfig));
-        QCOMPARE(ReadFile(project + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        QCOMPARE(readFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
+        QCOMPARE(readFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java"), QByteArray(kBuildConfig));
+        QCOMPARE(readFile(project + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
 
-        const QString tree = FixturePath("newmobile/tree");
-        QCOMPARE(ReadFile(project + "/.project"),
-                 Patched(tree + "/.project", {{3, "\t<name>demo</name>"}, {5, "\t<!-- demo, demo -->"}}));
+        const QString tree = fixturePath("newmobile/tree");
+        QCOMPARE(readFile(project + "/.project"),
+                 patched(tree + "/.project", {{3, "\t<name>demo</name>"}, {5, "\t<!-- demo, demo -->"}}));
         // Only ".basemobile" + quote and quote + ".BasemobileActivity" + quote change.
-        QCOMPARE(ReadFile(project + "/AndroidManifest.xml"),
-                 Patched(tree + "/AndroidManifest.xml", {{3, "    package=\"com.tavrin.mobile.demo\""},
+        QCOMPARE(readFile(project + "/AndroidManifest.xml"),
+                 patched(tree + "/AndroidManifest.xml", {{3, "    package=\"com.tavrin.mobile.demo\""},
                                                          {10, "        <activity android:name=\".DemoActivity\">"}}));
-        QCOMPARE(ReadFile(project + "/assets/www/index.html"),
-                 Patched(tree + "/assets/www/index.html",
+        QCOMPARE(readFile(project + "/assets/www/index.html"),
+                 patched(tree + "/assets/www/index.html",
                          {{72, line72},
                           {73, "$.loginUrlN = \"http://10.0.0.1/brudel/login.do?x=1&mobile=1\","
                                "$.loginUrlW = \"http://oa.example/brudel/login.do&mobile=1\";"},
                           {74, QStringLiteral("$(\".apptitle\").html(\"移动办公\");")}}));
-        QCOMPARE(ReadFile(project + "/res/values/strings.xml"),
-                 Patched(tree + "/res/values/strings.xml",
+        QCOMPARE(readFile(project + "/res/values/strings.xml"),
+                 patched(tree + "/res/values/strings.xml",
                          {{6, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}, true));
         // The start page's own GBK text is kept byte for byte.
-        QVERIFY(ReadFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("<title>移动模板</title>\r\n"))));
+        QVERIFY(readFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("<title>移动模板</title>\r\n"))));
 
         QString msg;
         QVERIFY2(CheckMobileProject(project, msg), qPrintable(msg));
 
-        const QStringList log = LogLines(page);
+        const QStringList log = logLines(page);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         const QStringList tail{
             "更新完毕，开始配置文件...",
@@ -321,8 +321,8 @@ private slots:
         QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
         QCOMPARE(m_folders.urls, QList<QUrl>({QUrl::fromLocalFile(project)}));
 
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")), QByteArray("http://10.0.0.1/brudel/login.do?x=1\r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
+        QCOMPARE(readFile(program.file("res/box/loginUrlN.txt")), QByteArray("http://10.0.0.1/brudel/login.do?x=1\r\n"));
+        QCOMPARE(readFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
         QCOMPARE(server.requests(), QStringList({"/coder/baseMobile.xml", "/coder/baseMobile.xml.minisig",
                                                  "/coder/baseMobile.pak", "/coder/baseMobile.pak.minisig"}));
     }
@@ -337,21 +337,21 @@ private slots:
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project.path());
-        RunPage(page);
+        fill(page, project.path());
+        runPage(page);
 
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
         QString msg;
         QVERIFY2(CheckMobileProject(project.path(), msg), qPrintable(msg));
-        QCOMPARE(ReadFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
-        const QList<QByteArray> index = ReadFile(project.path() + "/assets/www/index.html").split('\n');
+        QCOMPARE(readFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        const QList<QByteArray> index = readFile(project.path() + "/assets/www/index.html").split('\n');
         QCOMPARE(index.value(73), Gbk::encode(QStringLiteral("$(\".apptitle\").html(\"移动办公\");\r")));
-        const QByteArray manifest = ReadFile(project.path() + "/AndroidManifest.xml");
+        const QByteArray manifest = readFile(project.path() + "/AndroidManifest.xml");
         QVERIFY(manifest.contains("package=\"com.tavrin.mobile.demo\""));
         QVERIFY(manifest.contains("android:name=\".DemoActivity\""));
         QVERIFY(!manifest.contains("basemobile"));
-        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>demo</name>"));
+        QVERIFY(readFile(project.path() + "/.project").contains("<name>demo</name>"));
         // The resources that the generated resource class names.
         for (const char *file : {"res/drawable/ic_launcher.png", "res/layout/main.xml", "res/xml/cordova.xml",
                                  "res/xml/plugins.xml"})
@@ -385,13 +385,13 @@ private slots:
     {
         QFETCH(QString, empty);
         QFETCH(QString, message);
-        ProgramFolder program(ConfigWithKey(m_keyLine));
+        ProgramFolder program(configWithKey(m_keyLine));
         QTemporaryDir root;
         ServedCoder server(root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project.path());
+        fill(page, project.path());
         if (empty.startsWith("name:")) {
             page.proname->setText(empty.mid(5));
         } else {
@@ -433,50 +433,50 @@ private slots:
         std::unique_ptr<QTemporaryDir> pkg;
         std::unique_ptr<ServedCoder> server;
         if (kind == "unreachable server") {
-            program.prepare(ConfigWithKey(m_keyLine));
-            CoderPath = UnreachableCoderPath();
+            program.prepare(configWithKey(m_keyLine));
+            CoderPath = unreachableCoderPath();
             QVERIFY(!CoderPath.isEmpty());
         } else if (kind == "file not deleted") {
-            program.prepare(ConfigWithKey(m_keyLine));
+            program.prepare(configWithKey(m_keyLine));
             QTemporaryDir lists;
-            WriteFile(lists.path() + "/baseMobile.xml",
+            writeFile(lists.path() + "/baseMobile.xml",
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<update><time>t</time><files>"
                       "<file action=\"d\">assets\\www\\index.html</file></files></update>\n");
-            pkg = MakePackage(FixturePath("newmobile/tree"), lists.path() + "/baseMobile.xml");
+            pkg = makePackage(fixturePath("newmobile/tree"), lists.path() + "/baseMobile.xml");
             QVERIFY(pkg);
             server = std::make_unique<ServedCoder>(pkg->path());
         } else {
             QTemporaryDir other;
             QVERIFY(Run("minisign", {"-G", "-W", "-p", other.path() + "/p", "-s", other.path() + "/s"}));
-            program.prepare(ConfigWithKey(QString::fromLatin1(ReadFile(other.path() + "/p").split('\n').value(1).trimmed())));
-            pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+            program.prepare(configWithKey(QString::fromLatin1(readFile(other.path() + "/p").split('\n').value(1).trimmed())));
+            pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
             QVERIFY(pkg);
             server = std::make_unique<ServedCoder>(pkg->path());
         }
         QTemporaryDir project;
         if (kind == "file not deleted") // a folder where the package has a file
-            WriteFile(project.path() + "/assets/www/index.html/keep.txt", "kept");
-        const QMap<QString, QByteArray> before = Tree(project.path());
+            writeFile(project.path() + "/assets/www/index.html/keep.txt", "kept");
+        const QMap<QString, QByteArray> before = tree(project.path());
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project.path(), QString());
+        fill(page, project.path(), QString());
         page.proChName->setText(" ");
         page.appCode->setText(" ");
         page.loginUrlN->setEditText(" ");
-        RunPage(page);
+        runPage(page);
 
-        const QStringList log = LogLines(page);
+        const QStringList log = logLines(page);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         QCOMPARE(log.last(), QStringLiteral("发生错误..."));
         QVERIFY(!log.contains("更新完毕，开始配置文件..."));
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, kFailed);
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
-        QCOMPARE(Tree(project.path()), before);
+        QCOMPARE(tree(project.path()), before);
         QVERIFY(!QFileInfo::exists(project.path() + "/src"));
         QVERIFY(m_folders.urls.isEmpty());
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")), QByteArray(" \r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
+        QCOMPARE(readFile(program.file("res/box/loginUrlN.txt")), QByteArray(" \r\n"));
+        QCOMPARE(readFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
     }
 
     // A step that fails stops the configuration there, tells the user and gives the button back.
@@ -493,58 +493,58 @@ private slots:
         QFETCH(QString, broken);
         QFETCH(QString, reason);
         QTemporaryDir tree;
-        QVERIFY(CopyFiles(FixturePath("newmobile/tree"), tree.path() + "/t"));
+        QVERIFY(CopyFiles(fixturePath("newmobile/tree"), tree.path() + "/t"));
         const QString index = tree.path() + "/t/assets/www/index.html";
         const QString strings = tree.path() + "/t/res/values/strings.xml";
         if (broken == "index")
-            WriteFile(index, Crlf(Gbk::readLines(index).mid(0, 73)));
+            writeFile(index, crlf(Gbk::readLines(index).mid(0, 73)));
         else
-            WriteFile(strings, Crlf(Gbk::readLines(strings).mid(0, 5)));
-        const QByteArray indexBefore = ReadFile(index), stringsBefore = ReadFile(strings);
+            writeFile(strings, crlf(Gbk::readLines(strings).mid(0, 5)));
+        const QByteArray indexBefore = readFile(index), stringsBefore = readFile(strings);
 
-        ProgramFolder program(ConfigWithKey(m_keyLine));
-        auto pkg = MakePackage(tree.path() + "/t", FixturePath("newmobile/baseMobile.xml"));
+        ProgramFolder program(configWithKey(m_keyLine));
+        auto pkg = makePackage(tree.path() + "/t", fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
         ServedCoder server(pkg->path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project.path());
-        RunPage(page);
+        fill(page, project.path());
+        runPage(page);
 
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("配置项目失败：") + project.path() + reason);
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(m_folders.urls.isEmpty());
-        QCOMPARE(ReadFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
-        QCOMPARE(ReadFile(project.path() + "/res/values/strings.xml"), stringsBefore);
+        QCOMPARE(readFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        QCOMPARE(readFile(project.path() + "/res/values/strings.xml"), stringsBefore);
         if (broken == "index") {
-            QCOMPARE(ReadFile(project.path() + "/assets/www/index.html"), indexBefore);
-            QVERIFY(!LogLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
+            QCOMPARE(readFile(project.path() + "/assets/www/index.html"), indexBefore);
+            QVERIFY(!logLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
         } else {
-            QVERIFY(LogLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
+            QVERIFY(logLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
         }
-        QCOMPARE(LogLines(page).last(), dialogs.asked[0].text);
+        QCOMPARE(logLines(page).last(), dialogs.asked[0].text);
     }
 
     void typedValuesLandAsTyped()
     {
         MobileProject::Settings s;
-        s.AppCode = "a\"b";
+        s.appCode = "a\"b";
         s.ModelCode = "c\\d";
-        s.LoginUrlN = "http://in/x.do?a=1&b=\"2\"";
-        s.LoginUrlW = "http://out/";
-        s.ChName = QStringLiteral("研发&测试 <b>\"新\"</b> it's");
-        const QStringList index = MobileProject::IndexLines(s);
+        s.loginUrlN = "http://in/x.do?a=1&b=\"2\"";
+        s.loginUrlW = "http://out/";
+        s.chName = QStringLiteral("研发&测试 <b>\"新\"</b> it's");
+        const QStringList index = MobileProject::indexLines(s);
         QCOMPARE(index.value(0), QStringLiteral("$.appcode = \"a\\\"b\";$.modelcode=\"c\\\\d\";"));
         QCOMPARE(index.value(1), QStringLiteral("$.loginUrlN = \"http://in/x.do?a=1&b=\\\"2\\\"&mobile=1\","
                                                 "$.loginUrlW = \"http://out/&mobile=1\";"));
         // A title may carry markup, but cannot end the page's script.
         QCOMPARE(index.value(2), QStringLiteral("$(\".apptitle\").html(\"研发&测试 <b>\\\"新\\\"<\\/b> it's\");"));
-        QCOMPARE(MobileProject::StringsLine(s),
+        QCOMPARE(MobileProject::stringsLine(s),
                  QStringLiteral("<string name=\"app_name\">研发&amp;测试 &lt;b&gt;\\\"新\\\"&lt;/b&gt; it\\'s</string>"));
-        s.ChName = "@app";
-        QCOMPARE(MobileProject::StringsLine(s), QStringLiteral("<string name=\"app_name\">\\@app</string>"));
+        s.chName = "@app";
+        QCOMPARE(MobileProject::stringsLine(s), QStringLiteral("<string name=\"app_name\">\\@app</string>"));
     }
 
     // An XML file is written in the encoding it declares, never GBK bytes under a UTF-8 declaration.
@@ -565,19 +565,19 @@ private slots:
         QFETCH(QByteArray, line);
         QTemporaryDir dir;
         const QString file = dir.path() + "/strings.xml";
-        WriteFile(file, declaration + "\n<resources>\n<string name=\"app_name\">x</string>\n</resources>\n");
-        MobileProject::ReplaceLines(file, {{3, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}, true);
-        QCOMPARE(ReadFile(file), declaration + "\r\n<resources>\r\n" + line + "\r\n</resources>\r\n");
+        writeFile(file, declaration + "\n<resources>\n<string name=\"app_name\">x</string>\n</resources>\n");
+        MobileProject::replaceLines(file, {{3, QStringLiteral("<string name=\"app_name\">移动办公</string>")}}, true);
+        QCOMPARE(readFile(file), declaration + "\r\n<resources>\r\n" + line + "\r\n</resources>\r\n");
     }
 
     void textOutsideGbkIsAnError()
     {
         QTemporaryDir dir;
         const QString file = dir.path() + "/strings.xml";
-        WriteFile(file, "1\r\n2\r\n");
-        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::ReplaceLines(file, {{2, QString::fromUtf8("\xF0\x9F\x98\x80")}}));
-        QCOMPARE(ReadFile(file), QByteArray("1\r\n2\r\n"));
-        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::ReplaceLines(dir.path() + "/none.xml", {{1, "x"}}));
+        writeFile(file, "1\r\n2\r\n");
+        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::replaceLines(file, {{2, QString::fromUtf8("\xF0\x9F\x98\x80")}}));
+        QCOMPARE(readFile(file), QByteArray("1\r\n2\r\n"));
+        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::replaceLines(dir.path() + "/none.xml", {{1, "x"}}));
         QVERIFY(!QFile::exists(dir.path() + "/none.xml"));
     }
 
@@ -585,8 +585,8 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        WriteFile(program.file("res/box/loginUrlN.txt"), "http://in/Login.do\r\n\r\nhttp://in2/login.do\r\n");
-        WriteFile(program.file("res/box/loginUrlW.txt"), "http://out/login.do\r\n");
+        writeFile(program.file("res/box/loginUrlN.txt"), "http://in/Login.do\r\n\r\nhttp://in2/login.do\r\n");
+        writeFile(program.file("res/box/loginUrlW.txt"), "http://out/login.do\r\n");
         DialogScript dialogs;
         TMobileFream page;
         page.LoadHistory();
@@ -596,10 +596,10 @@ private slots:
 
         page.loginUrlN->setEditText("HTTP://IN/login.DO"); // known in another letter case
         page.loginUrlW->setEditText("http://out2/login.do");
-        page.ConfigProject(false, page.ReadSettings());
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")),
+        page.ConfigProject(false, page.readSettings());
+        QCOMPARE(readFile(program.file("res/box/loginUrlN.txt")),
                  QByteArray("http://in/Login.do\r\nhttp://in2/login.do\r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlW.txt")),
+        QCOMPARE(readFile(program.file("res/box/loginUrlW.txt")),
                  QByteArray("http://out/login.do\r\nhttp://out2/login.do\r\n"));
         QCOMPARE(page.loginUrlN->count(), 2);
         QCOMPARE(page.loginUrlW->count(), 2);
@@ -619,19 +619,19 @@ private slots:
 
     void refusedWhileAnotherJobRuns()
     {
-        ProgramFolder program(ConfigWithKey(m_keyLine));
+        ProgramFolder program(configWithKey(m_keyLine));
         QTemporaryDir root;
         ServedCoder server(root.path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project.path());
+        fill(page, project.path());
         {
             TDownTool other; // alive, never started
             page.parts.updatePro->click();
         }
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, DownloadBusyText());
+        QCOMPARE(dialogs.asked[0].text, downloadBusyText());
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
@@ -709,10 +709,10 @@ private slots:
     // finishes with the values of the click, whatever is typed meanwhile.
     void reshowDuringTheJobKeepsTheTypedValues()
     {
-        ProgramFolder program(ConfigWithKey(m_keyLine));
-        WriteFile(program.file("res/box/loginUrlN.txt"), "http://remembered/in\r\n");
-        WriteFile(program.file("res/box/loginUrlW.txt"), "http://remembered/out\r\n");
-        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        ProgramFolder program(configWithKey(m_keyLine));
+        writeFile(program.file("res/box/loginUrlN.txt"), "http://remembered/in\r\n");
+        writeFile(program.file("res/box/loginUrlW.txt"), "http://remembered/out\r\n");
+        auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
         ServedCoder server(pkg->path());
         QTemporaryDir dir;
@@ -720,7 +720,7 @@ private slots:
         DialogScript dialogs;
         TMobileFream page;
         page.LoadHistory();
-        Fill(page, project);
+        fill(page, project);
         page.parts.updatePro->click();
         QVERIFY(!page.parts.updatePro->isEnabled());
         // The job's finish is delivered through the event loop: it cannot have run yet.
@@ -735,11 +735,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
-        QCOMPARE(ReadFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
-        QVERIFY(ReadFile(project + "/assets/www/index.html").contains("http://10.0.0.1/brudel/login.do?x=1&mobile=1"));
-        QVERIFY(ReadFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("移动办公"))));
+        QCOMPARE(readFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
+        QVERIFY(readFile(project + "/assets/www/index.html").contains("http://10.0.0.1/brudel/login.do?x=1&mobile=1"));
+        QVERIFY(readFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("移动办公"))));
         QVERIFY(!QFileInfo::exists(dir.path() + "/later"));
-        QCOMPARE(ReadFile(program.file("res/box/loginUrlN.txt")),
+        QCOMPARE(readFile(program.file("res/box/loginUrlN.txt")),
                  QByteArray("http://remembered/in\r\nhttp://10.0.0.1/brudel/login.do?x=1\r\n"));
         QCOMPARE(m_folders.urls, QList<QUrl>({QUrl::fromLocalFile(project)}));
     }
@@ -748,23 +748,23 @@ private slots:
     // encoding that they declare, the Java sources in GBK.
     void chineseNameMakesAReadableProject()
     {
-        ProgramFolder program(ConfigWithKey(m_keyLine));
-        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        ProgramFolder program(configWithKey(m_keyLine));
+        auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
         ServedCoder server(pkg->path());
         QTemporaryDir project;
         DialogScript dialogs;
         TMobileFream page;
-        Fill(page, project.path());
+        fill(page, project.path());
         const QString name = QStringLiteral("移动");
         page.proname->setText(name);
-        RunPage(page);
+        runPage(page);
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
-        QVERIFY(ReadFile(project.path() + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile." + name.toUtf8() + "\""));
-        QVERIFY(ReadFile(project.path() + "/AndroidManifest.xml").contains("android:name=\"." + name.toUtf8() + "Activity\""));
-        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>" + name.toUtf8() + "</name>"));
-        QVERIFY(ReadFile(project.path() + "/src/com/tavrin/mobile/" + name + "/" + name + "Activity.java")
+        QVERIFY(readFile(project.path() + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile." + name.toUtf8() + "\""));
+        QVERIFY(readFile(project.path() + "/AndroidManifest.xml").contains("android:name=\"." + name.toUtf8() + "Activity\""));
+        QVERIFY(readFile(project.path() + "/.project").contains("<name>" + name.toUtf8() + "</name>"));
+        QVERIFY(readFile(project.path() + "/src/com/tavrin/mobile/" + name + "/" + name + "Activity.java")
                     .startsWith(Gbk::encode("package com.tavrin.mobile." + name + ";\r\n")));
     }
 
@@ -780,17 +780,17 @@ private slots:
     void existingProjectIsAskedAbout()
     {
         QFETCH(int, answer);
-        ProgramFolder program(ConfigWithKey(m_keyLine));
-        auto pkg = MakePackage(FixturePath("newmobile/tree"), FixturePath("newmobile/baseMobile.xml"));
+        ProgramFolder program(configWithKey(m_keyLine));
+        auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
         ServedCoder server(pkg->path());
         QVERIFY(server.isRunning());
         QTemporaryDir dir;
         const QString project = dir.path() + "/crm";
-        WriteFile(project + "/AndroidManifest.xml", "<manifest package=\"com.example.crm\"/>\n");
-        WriteFile(project + "/res/values/strings.xml", "<resources><string name=\"app_name\">CRM</string></resources>\n");
-        WriteFile(project + "/src/com/example/crm/CrmActivity.java", "package com.example.crm;\n");
-        const QMap<QString, QByteArray> before = Tree(project);
+        writeFile(project + "/AndroidManifest.xml", "<manifest package=\"com.example.crm\"/>\n");
+        writeFile(project + "/res/values/strings.xml", "<resources><string name=\"app_name\">CRM</string></resources>\n");
+        writeFile(project + "/src/com/example/crm/CrmActivity.java", "package com.example.crm;\n");
+        const QMap<QString, QByteArray> before = tree(project);
         const auto folders = [&] {
             QStringList out;
             QDirIterator it(project, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -804,7 +804,7 @@ private slots:
         DialogScript dialogs;
         dialogs.push(answer);
         TMobileFream page;
-        Fill(page, project);
+        fill(page, project);
         page.parts.updatePro->click();
         QVERIFY(!dialogs.asked.isEmpty());
         const Dialogs::Request question = dialogs.asked.first();
@@ -820,7 +820,7 @@ private slots:
             QVERIFY(!DownloadJobSlot::busy());
             QVERIFY(server.noRequestWithin(200));
             QCOMPARE(page.parts.TbsSkinMemo2->toPlainText(), QString());
-            QCOMPARE(Tree(project), before);
+            QCOMPARE(tree(project), before);
             QCOMPARE(folders(), foldersBefore);
             QVERIFY(!QFileInfo::exists(program.file("res/box/loginUrlN.txt")));
             return;
@@ -829,8 +829,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
         QCOMPARE(dialogs.asked.size(), 2);
         QCOMPARE(dialogs.asked[1].text, QStringLiteral("创建完成！"));
-        QCOMPARE(ReadFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
-        QVERIFY(ReadFile(project + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile.demo\""));
+        QCOMPARE(readFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
+        QVERIFY(readFile(project + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile.demo\""));
     }
 
     // The page sits in the main window as the other download pages do.
@@ -863,15 +863,15 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         const QString project = dir.path() + "/project";
-        QVERIFY(CopyFiles(FixturePath("newmobile/tree"), project + "/"));
+        QVERIFY(CopyFiles(fixturePath("newmobile/tree"), project + "/"));
         const auto before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         MobileProject::Settings s;
         s.ProjectPath = project;
         s.Name = name;
-        s.ChName = QStringLiteral("移动办公");
-        s.AppCode = "oa";
+        s.chName = QStringLiteral("移动办公");
+        s.appCode = "oa";
         QStringList log;
-        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::Configure(s, [&](const QString &m) { log << m; }));
+        QVERIFY_THROWS_EXCEPTION(CoderError, MobileProject::configure(s, [&](const QString &m) { log << m; }));
         QVERIFY(log.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         QVERIFY(!QFileInfo::exists(project + "/src/com/tavrin/mobile/out"));

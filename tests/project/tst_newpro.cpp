@@ -22,13 +22,13 @@ namespace {
 
 const char *const kBoxFiles[] = {"driver.txt", "url.txt", "username.txt", "password.txt", "webservice.txt", "dialect.txt"};
 
-void CopyFixtureBox(const ProgramFolder &program)
+void copyFixtureBox(const ProgramFolder &program)
 {
     for (const char *name : kBoxFiles)
-        WriteFile(program.file(QStringLiteral("res/box/") + name), ReadFile(FixturePath(QStringLiteral("newpro/box/") + name)));
+        writeFile(program.file(QStringLiteral("res/box/") + name), readFile(fixturePath(QStringLiteral("newpro/box/") + name)));
 }
 
-QStringList Items(const QComboBox *box)
+QStringList items(const QComboBox *box)
 {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -36,7 +36,7 @@ QStringList Items(const QComboBox *box)
     return items;
 }
 
-QByteArray Lines(const QStringList &lines)
+QByteArray lines(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &l : lines)
@@ -49,7 +49,7 @@ struct Values
     QString propath, proname, driver, url, username, password, webservice, dialect;
 };
 
-void Fill(TNewProForm &page, const Values &v)
+void fill(TNewProForm &page, const Values &v)
 {
     page.propath->setText(v.propath);
     page.proname->setText(v.proname);
@@ -61,50 +61,50 @@ void Fill(TNewProForm &page, const Values &v)
     page.dialect->setEditText(v.dialect);
 }
 
-Values Typical(const QString &project)
+Values typical(const QString &project)
 {
     return {project, "shop", "oracle.jdbc.driver.OracleDriver", "jdbc:oracle:thin:@db:1521:orcl", "scott",
             QString(), "http://sso/services/Auth", "org.hibernate.dialect.Oracle9Dialect"};
 }
 
 // Every file below a folder, as one text, to look for a secret in it.
-QByteArray AllBytes(const QString &dir)
+QByteArray allBytes(const QString &dir)
 {
     QByteArray all;
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
-        all += ReadFile(it.next());
+        all += readFile(it.next());
     return all;
 }
 
 // Every file and folder below a folder, with the files' bytes.
-QMap<QString, QByteArray> Snapshot(const QString &dir)
+QMap<QString, QByteArray> snapshot(const QString &dir)
 {
     QMap<QString, QByteArray> entries;
     QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        entries.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : ReadFile(path));
+        entries.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : readFile(path));
     }
     return entries;
 }
 
 // A project of the user's: the fixture web project with its own settings and descriptions.
-void MakeExistingProject(const QString &dir, const QString &marker)
+void makeExistingProject(const QString &dir, const QString &marker)
 {
     if (marker == "WebRoot") {
-        const QString from = FixturePath("webproject");
+        const QString from = fixturePath("webproject");
         QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            WriteFile(dir + "/" + QDir(from).relativeFilePath(path), ReadFile(path));
+            writeFile(dir + "/" + QDir(from).relativeFilePath(path), readFile(path));
         }
-        WriteFile(dir + "/WebRoot/WEB-INF/dwr.xml", "<dwr><allow>own</allow></dwr>\n");
-        WriteFile(dir + "/WebRoot/WEB-INF/struts-config.xml", "<struts-config>own</struts-config>\n");
+        writeFile(dir + "/WebRoot/WEB-INF/dwr.xml", "<dwr><allow>own</allow></dwr>\n");
+        writeFile(dir + "/WebRoot/WEB-INF/struts-config.xml", "<struts-config>own</struts-config>\n");
     } else {
-        WriteFile(dir + "/src/config.properties", "jdbc.url=jdbc:oracle:thin:@real:1521:prod\r\njdbc.password=real\r\n");
+        writeFile(dir + "/src/config.properties", "jdbc.url=jdbc:oracle:thin:@real:1521:prod\r\njdbc.password=real\r\n");
     }
-    WriteFile(dir + "/.project", "<projectDescription><name>crm</name></projectDescription>\n");
+    writeFile(dir + "/.project", "<projectDescription><name>crm</name></projectDescription>\n");
 }
 
 } // namespace
@@ -121,7 +121,7 @@ class TestNewPro : public QObject
     QStringList m_opened;
     QString m_noSecrets; // why the secret service cannot be used here, if it cannot
 
-    void RunCreate(TNewProForm &page, DialogScript &script)
+    void runCreate(TNewProForm &page, DialogScript &script)
     {
         page.parts.updatePro->click();
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 60000);
@@ -133,23 +133,23 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_packages.build());
-        SetFolderOpener([this](const QString &folder) { m_opened << folder; });
+        setFolderOpener([this](const QString &folder) { m_opened << folder; });
         Http::setTimeout(5000);
         if (qEnvironmentVariableIsSet("NEWPRO_NO_SECRET_SERVICE"))
             return;
         // A key of the tests' own, never the user's.
-        SecretBox::SetServiceName(QStringLiteral("brudel-coder-test"));
-        SecretBox::DeleteKey();
+        SecretBox::setServiceName(QStringLiteral("brudel-coder-test"));
+        SecretBox::deleteKey();
         QString probe;
-        if (!SecretBox::Seal(QStringLiteral("probe"), probe))
-            m_noSecrets = SecretBox::Reason();
+        if (!SecretBox::seal(QStringLiteral("probe"), probe))
+            m_noSecrets = SecretBox::reason();
     }
 
     void cleanupTestCase()
     {
-        SetFolderOpener(nullptr);
+        setFolderOpener(nullptr);
         if (m_noSecrets.isEmpty() && !qEnvironmentVariableIsSet("NEWPRO_NO_SECRET_SERVICE"))
-            SecretBox::DeleteKey();
+            SecretBox::deleteKey();
     }
 
     void init() { m_opened.clear(); }
@@ -171,7 +171,7 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(QString, lob);
-        const QStringList lines = ProjectConfigLines("D", url, "U", "P", "R", "W");
+        const QStringList lines = projectConfigLines("D", url, "U", "P", "R", "W");
         QCOMPARE(lines, QStringList({"hibernate.dialect=D", "lobHandler=" + lob, "jdbc.url=" + url,
                                      "jdbc.encrypt=bHVuYQ\\=\\=", "jdbc.username=U", "jdbc.password=P",
                                      "jdbc.driverClassName=R", "sso.webservice.url=W"}));
@@ -183,9 +183,9 @@ private slots:
     {
         ProgramFolder folder;
         folder.prepare("[server]\r\npath=\r\n");
-        QCOMPARE(JdbcEncryptValue(), QStringLiteral("bHVuYQ\\=\\="));
+        QCOMPARE(jdbcEncryptValue(), QStringLiteral("bHVuYQ\\=\\="));
         folder.prepare("[server]\r\njdbcencrypt=  b3RoZXI\\=  \r\n");
-        QCOMPARE(ProjectConfigLines("D", "u", "U", "P", "R", "W").at(3), QStringLiteral("jdbc.encrypt=b3RoZXI\\="));
+        QCOMPARE(projectConfigLines("D", "u", "U", "P", "R", "W").at(3), QStringLiteral("jdbc.encrypt=b3RoZXI\\="));
     }
 
     void missingField_data()
@@ -210,7 +210,7 @@ private slots:
         QTemporaryDir project;
         DialogScript script;
         TNewProForm page;
-        Fill(page, Typical(project.path() + "/new"));
+        fill(page, typical(project.path() + "/new"));
         for (const QString &name : empty) {
             if (auto *edit = page.findChild<QLineEdit *>(name))
                 edit->clear();
@@ -218,7 +218,7 @@ private slots:
                 box->setEditText(QString());
         }
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList{message});
+        QCOMPARE(askedTexts(script), QStringList{message});
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
         QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
         QVERIFY(!QFileInfo::exists(project.path() + "/new"));
@@ -248,11 +248,11 @@ private slots:
         script.push(answer);          // "项目目录不存在，要创建吗？"
         script.push(Dialogs::Cancel); // "数据库密码未输入，继续吗？"
         TNewProForm page;
-        Values v = Typical(dir);
+        Values v = typical(dir);
         v.dialect = "  ";
-        Fill(page, v);
+        fill(page, v);
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？"}));
+        QCOMPARE(askedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？"}));
         for (const Dialogs::Request &r : script.asked) {
             QCOMPARE(r.icon, Dialogs::Icon::Question);
             QCOMPARE(r.buttons, int(Dialogs::Ok | Dialogs::Cancel));
@@ -271,15 +271,15 @@ private slots:
         DownloadJobSlot other;
         DialogScript script;
         TNewProForm page;
-        Values v = Typical(project.path());
+        Values v = typical(project.path());
         v.password = "pw";
-        Fill(page, v);
+        fill(page, v);
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList{DownloadBusyText()});
+        QCOMPARE(askedTexts(script), QStringList{downloadBusyText()});
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(server.noRequestWithin(100));
-        QVERIFY(LogLines(page.parts).isEmpty());
+        QVERIFY(logLines(page.parts).isEmpty());
     }
 
     void fieldsOfThePage()
@@ -332,18 +332,18 @@ private slots:
         script.push(Dialogs::Ok); // go on without a password
         TNewProForm page;
         page.LoadHistory(); // no history files yet: the boxes stay empty
-        Fill(page, Typical(dir));
+        fill(page, typical(dir));
         page.proname->setText("Shop");
         page.parts.updatePro->click();
         QVERIFY(!page.parts.updatePro->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
         QVERIFY(page.parts.updatePro->isEnabled());
-        QCOMPARE(AskedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？", "创建完成！"}));
+        QCOMPARE(askedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？", "创建完成！"}));
         QCOMPARE(script.asked[2].icon, Dialogs::Icon::Information);
         QCOMPARE(m_opened, QStringList{dir});
 
-        const QStringList log = LogLines(page.parts);
+        const QStringList log = logLines(page.parts);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         QVERIFY(!log.contains(QStringLiteral("发生错误...")));
         const int at = log.indexOf(QStringLiteral("更新完毕，开始配置文件..."));
@@ -352,7 +352,7 @@ private slots:
                                            ".project修改完毕", "创建目录" + dir + "/src/com/tavrin/Shop",
                                            "创建目录" + dir + "/WebRoot/pages"}));
 
-        QCOMPARE(ReadFile(dir + "/src/config.properties"),
+        QCOMPARE(readFile(dir + "/src/config.properties"),
                  QByteArray("hibernate.dialect=org.hibernate.dialect.Oracle9Dialect\r\n"
                             "lobHandler=oracleLobHandler\r\n"
                             "jdbc.url=jdbc:oracle:thin:@db:1521:orcl\r\n"
@@ -361,23 +361,23 @@ private slots:
                             "jdbc.password=\r\n"
                             "jdbc.driverClassName=oracle.jdbc.driver.OracleDriver\r\n"
                             "sso.webservice.url=http://sso/services/Auth\r\n"));
-        const QByteArray metadata = ReadFile(dir + "/.mymetadata");
+        const QByteArray metadata = readFile(dir + "/.mymetadata");
         QVERIFY(metadata.contains("name=\"Shop\" id=\"myeclipse.Shop\" context-root=\"/Shop\""));
         QVERIFY(!metadata.contains("base"));
-        QVERIFY(ReadFile(dir + "/.project").contains("\t<name>Shop</name>\r\n"));
+        QVERIFY(readFile(dir + "/.project").contains("\t<name>Shop</name>\r\n"));
         QVERIFY(QFileInfo(dir + "/src/com/tavrin/Shop").isDir());
         QVERIFY(QFileInfo(dir + "/WebRoot/pages").isDir());
         // The rest of the package is there as it was packed.
-        QCOMPARE(ReadFile(dir + "/WebRoot/WEB-INF/web.xml"),
-                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
+        QCOMPARE(readFile(dir + "/WebRoot/WEB-INF/web.xml"),
+                 readFile(sourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
 
         // The values typed are remembered; the empty password is not.
-        QCOMPARE(ReadFile(program.file("res/box/driver.txt")), QByteArray("oracle.jdbc.driver.OracleDriver\r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/url.txt")), QByteArray("jdbc:oracle:thin:@db:1521:orcl\r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/password.txt")), QByteArray());
-        QCOMPARE(ReadFile(program.file("res/box/webservice.txt")), QByteArray("http://sso/services/Auth\r\n"));
-        QCOMPARE(ReadFile(program.file("res/box/dialect.txt")), QByteArray("org.hibernate.dialect.Oracle9Dialect\r\n"));
+        QCOMPARE(readFile(program.file("res/box/driver.txt")), QByteArray("oracle.jdbc.driver.OracleDriver\r\n"));
+        QCOMPARE(readFile(program.file("res/box/url.txt")), QByteArray("jdbc:oracle:thin:@db:1521:orcl\r\n"));
+        QCOMPARE(readFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
+        QCOMPARE(readFile(program.file("res/box/password.txt")), QByteArray());
+        QCOMPARE(readFile(program.file("res/box/webservice.txt")), QByteArray("http://sso/services/Auth\r\n"));
+        QCOMPARE(readFile(program.file("res/box/dialect.txt")), QByteArray("org.hibernate.dialect.Oracle9Dialect\r\n"));
     }
 
     // A failed job on a new folder configures nothing and says why, instead of
@@ -385,22 +385,22 @@ private slots:
     void failedJobOnANewFolderIsReported()
     {
         ProgramFolder program(m_packages.configIni());
-        CoderPath = UnreachableCoderPath();
+        CoderPath = unreachableCoderPath();
         QVERIFY(!CoderPath.isEmpty());
         QTemporaryDir project;
         DialogScript script;
         script.push(Dialogs::Ok);
         TNewProForm page;
-        Fill(page, Typical(project.path()));
-        RunCreate(page, script);
-        QCOMPARE(AskedTexts(script), QStringList({"数据库密码未输入，继续吗？", kFailed}));
+        fill(page, typical(project.path()));
+        runCreate(page, script);
+        QCOMPARE(askedTexts(script), QStringList({"数据库密码未输入，继续吗？", kFailed}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
-        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
+        QCOMPARE(logLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
         QVERIFY(QDir(project.path()).isEmpty());
         QVERIFY(m_opened.isEmpty());
-        QVERIFY(DayLog(program).contains("下载任务失败："));
+        QVERIFY(dayLog(program).contains("下载任务失败："));
         // What was typed is still remembered.
-        QCOMPARE(ReadFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
+        QCOMPARE(readFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
     }
 
     // A folder that holds a project is asked about before anything is
@@ -424,15 +424,15 @@ private slots:
         QVERIFY(server.isRunning());
         QTemporaryDir project;
         const QString dir = project.path() + "/crm";
-        MakeExistingProject(dir, marker);
-        const QMap<QString, QByteArray> before = Snapshot(dir);
+        makeExistingProject(dir, marker);
+        const QMap<QString, QByteArray> before = snapshot(dir);
 
         DialogScript script;
         script.push(answer);
         TNewProForm page;
-        Values v = Typical(dir);
+        Values v = typical(dir);
         v.password = "pw";
-        Fill(page, v);
+        fill(page, v);
         page.parts.updatePro->click();
         QVERIFY(!script.asked.isEmpty());
         const Dialogs::Request question = script.asked.first();
@@ -447,19 +447,19 @@ private slots:
             QVERIFY(page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
             QVERIFY(server.noRequestWithin(200));
-            QVERIFY(LogLines(page.parts).isEmpty());
-            QCOMPARE(Snapshot(dir), before);
+            QVERIFY(logLines(page.parts).isEmpty());
+            QCOMPARE(snapshot(dir), before);
             QVERIFY(!QFileInfo::exists(program.file("res/box/url.txt")));
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QStringList asked = AskedTexts(script);
+        QStringList asked = askedTexts(script);
         asked.removeAll(QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。")); // without a secret service
         QCOMPARE(asked, QStringList({question.text, "创建完成！"}));
-        QCOMPARE(ReadFile(dir + "/WebRoot/WEB-INF/web.xml"),
-                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
-        QVERIFY(ReadFile(dir + "/src/config.properties").contains("jdbc.password=pw\r\n"));
+        QCOMPARE(readFile(dir + "/WebRoot/WEB-INF/web.xml"),
+                 readFile(sourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
+        QVERIFY(readFile(dir + "/src/config.properties").contains("jdbc.password=pw\r\n"));
     }
 
     // The closing work on a folder that already holds a project.
@@ -468,17 +468,17 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir project;
-        WriteFile(project.path() + "/src/config.properties", "old=1\r\nold=2\r\n");
-        WriteFile(project.path() + "/.project", "<name>base</name>\r\n<n>Base</n>\r\n<x>BASE base</x>");
+        writeFile(project.path() + "/src/config.properties", "old=1\r\nold=2\r\n");
+        writeFile(project.path() + "/.project", "<name>base</name>\r\n<n>Base</n>\r\n<x>BASE base</x>");
         QDir(project.path()).mkpath("WebRoot/pages");
         QDir(project.path()).mkpath("src/com/tavrin/My App");
 
         TNewProForm page;
-        Values v = Typical(project.path());
+        Values v = typical(project.path());
         v.proname = "My App";
         v.password = "pw";
         v.url = "jdbc:mysql://db/shop";
-        Fill(page, v);
+        fill(page, v);
         page.parts.updatePro->setEnabled(false);
         bool enabledAtBox = false;
         Dialogs::setHandler([&](const Dialogs::Request &r) {
@@ -487,15 +487,15 @@ private slots:
             return Dialogs::Answer{Dialogs::Ok, QString()};
         });
         const bool secretsUsable = m_noSecrets.isEmpty();
-        page.ConfigProject(true, page.ReadSettings());
+        page.ConfigProject(true, page.readSettings());
         Dialogs::setHandler(nullptr);
         QVERIFY(enabledAtBox);
-        QCOMPARE(LogLines(page.parts), QStringList({"更新完毕，开始配置文件...", "config.properties修改完毕",
+        QCOMPARE(logLines(page.parts), QStringList({"更新完毕，开始配置文件...", "config.properties修改完毕",
                                                     ".mymetadata修改完毕", ".project修改完毕"}));
-        QCOMPARE(ReadFile(project.path() + "/src/config.properties"),
-                 Lines(ProjectConfigLines(v.dialect, v.url, v.username, "pw", v.driver, v.webservice)));
+        QCOMPARE(readFile(project.path() + "/src/config.properties"),
+                 lines(projectConfigLines(v.dialect, v.url, v.username, "pw", v.driver, v.webservice)));
         // Only lines holding "base" in this letter case change, in every letter case.
-        QCOMPARE(ReadFile(project.path() + "/.project"),
+        QCOMPARE(readFile(project.path() + "/.project"),
                  QByteArray("<name>My App</name>\r\n<n>Base</n>\r\n<x>My App My App</x>\r\n"));
         QVERIFY(!QFileInfo::exists(project.path() + "/.mymetadata"));
         QCOMPARE(m_opened, QStringList{project.path()});
@@ -503,7 +503,7 @@ private slots:
         if (secretsUsable) {
             const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
             QCOMPARE(lines.size(), 1);
-            QVERIFY2(SecretBox::IsSealed(lines[0]), qPrintable(lines[0]));
+            QVERIFY2(SecretBox::isSealed(lines[0]), qPrintable(lines[0]));
             QString opened;
             QVERIFY(SecretBox::Open(lines[0], opened));
             QCOMPARE(opened, QStringLiteral("pw"));
@@ -514,16 +514,16 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        CopyFixtureBox(program);
+        copyFixtureBox(program);
         QTemporaryDir project;
         QDir(project.path()).mkpath("src");
         TNewProForm page;
         page.LoadHistory();
-        QCOMPARE(Items(page.drivers), QStringList({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver"}));
-        QCOMPARE(Items(page.username), QStringList({"Scott", "用户甲"}));
-        QCOMPARE(Items(page.dialect), QStringList({"org.hibernate.dialect.Oracle9Dialect", "  ",
+        QCOMPARE(items(page.drivers), QStringList({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver"}));
+        QCOMPARE(items(page.username), QStringList({"Scott", "用户甲"}));
+        QCOMPARE(items(page.dialect), QStringList({"org.hibernate.dialect.Oracle9Dialect", "  ",
                                                    "org.hibernate.dialect.MySQLDialect"}));
-        QCOMPARE(Items(page.password), QStringList{"legacyPw"}); // a plain old line reads as it is
+        QCOMPARE(items(page.password), QStringList{"legacyPw"}); // a plain old line reads as it is
         QCOMPARE(page.url->currentText(), QStringLiteral("jdbc:oracle:thin:@10.0.0.5:1521:orcl"));
         QCOMPARE(page.username->currentText(), QStringLiteral("Scott"));
 
@@ -534,13 +534,13 @@ private slots:
         page.webservice->setEditText(QString());               // empty: nothing to remember
         page.password->setEditText(QString());
         DialogScript script;
-        page.ConfigProject(true, page.ReadSettings());
-        QCOMPARE(ReadFile(program.file("res/box/username.txt")), Lines({"Scott", "用户甲"}));
-        QCOMPARE(ReadFile(program.file("res/box/driver.txt")),
-                 Lines({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver", "org.postgresql.Driver"}));
-        QCOMPARE(ReadFile(program.file("res/box/webservice.txt")), Lines({"http://10.0.0.5:8080/sso/services/Auth"}));
-        QCOMPARE(ReadFile(program.file("res/box/dialect.txt")),
-                 Lines({"org.hibernate.dialect.Oracle9Dialect", "  ", "org.hibernate.dialect.MySQLDialect"}));
+        page.ConfigProject(true, page.readSettings());
+        QCOMPARE(readFile(program.file("res/box/username.txt")), lines({"Scott", "用户甲"}));
+        QCOMPARE(readFile(program.file("res/box/driver.txt")),
+                 lines({"oracle.jdbc.driver.OracleDriver", "com.mysql.jdbc.Driver", "org.postgresql.Driver"}));
+        QCOMPARE(readFile(program.file("res/box/webservice.txt")), lines({"http://10.0.0.5:8080/sso/services/Auth"}));
+        QCOMPARE(readFile(program.file("res/box/dialect.txt")),
+                 lines({"org.hibernate.dialect.Oracle9Dialect", "  ", "org.hibernate.dialect.MySQLDialect"}));
         QCOMPARE(page.username->currentText(), QStringLiteral("SCOTT"));
         QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
 
@@ -548,7 +548,7 @@ private slots:
         // untouched box shows its first entry.
         page.LoadHistory();
         QCOMPARE(page.drivers->currentText(), QStringLiteral("org.postgresql.Driver"));
-        QCOMPARE(Items(page.drivers).size(), 3);
+        QCOMPARE(items(page.drivers).size(), 3);
         QCOMPARE(page.url->currentText(), QStringLiteral("jdbc:oracle:thin:@10.0.0.5:1521:orcl"));
     }
 
@@ -560,47 +560,47 @@ private slots:
             QSKIP(qPrintable("no usable secret service in this session: " + m_noSecrets));
         ProgramFolder program;
         program.prepare();
-        CopyFixtureBox(program);
+        copyFixtureBox(program);
 
         // A line sealed under another user's key.
-        SecretBox::SetServiceName(QStringLiteral("brudel-coder-test-other"));
+        SecretBox::setServiceName(QStringLiteral("brudel-coder-test-other"));
         QString foreign;
-        QVERIFY(SecretBox::Seal(QStringLiteral("otherPw"), foreign));
-        SecretBox::DeleteKey();
-        SecretBox::SetServiceName(QStringLiteral("brudel-coder-test"));
-        WriteFile(program.file("res/box/password.txt"), Lines({"legacyPw", foreign}));
+        QVERIFY(SecretBox::seal(QStringLiteral("otherPw"), foreign));
+        SecretBox::deleteKey();
+        SecretBox::setServiceName(QStringLiteral("brudel-coder-test"));
+        writeFile(program.file("res/box/password.txt"), lines({"legacyPw", foreign}));
 
         QTemporaryDir project;
         QDir(project.path()).mkpath("src");
         DialogScript script;
         TNewProForm page;
         page.LoadHistory();
-        QCOMPARE(Items(page.password), QStringList{"legacyPw"});
-        Fill(page, Typical(project.path()));
+        QCOMPARE(items(page.password), QStringList{"legacyPw"});
+        fill(page, typical(project.path()));
         page.password->setEditText(QStringLiteral("Geheim 密码"));
-        page.ConfigProject(true, page.ReadSettings());
-        QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
+        page.ConfigProject(true, page.readSettings());
+        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
 
         const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
         QCOMPARE(lines.size(), 3);
         for (const QString &line : lines)
-            QVERIFY2(SecretBox::IsSealed(line), qPrintable(line));
+            QVERIFY2(SecretBox::isSealed(line), qPrintable(line));
         QCOMPARE(lines[2], foreign);
         QVERIFY(lines[0] != lines[1]);
         // Nowhere beside the program in the clear (history, log), only in the project's settings.
-        const QByteArray everything = AllBytes(program.path());
+        const QByteArray everything = allBytes(program.path());
         QVERIFY(!everything.contains("legacyPw"));
         QVERIFY(!everything.contains(Gbk::encode(QStringLiteral("Geheim 密码"))));
         QVERIFY(!everything.contains("Geheim"));
 
         TNewProForm again;
         again.LoadHistory();
-        QCOMPARE(Items(again.password), QStringList({"legacyPw", "Geheim 密码"}));
+        QCOMPARE(items(again.password), QStringList({"legacyPw", "Geheim 密码"}));
         QCOMPARE(again.password->currentText(), QStringLiteral("legacyPw"));
         // The same password typed again in another letter case is not added.
         again.propath->setText(project.path());
         again.password->setEditText(QStringLiteral("LEGACYPW"));
-        again.ConfigProject(true, again.ReadSettings());
+        again.ConfigProject(true, again.readSettings());
         QCOMPARE(Gbk::readLines(program.file("res/box/password.txt")).size(), 3);
         for (const Dialogs::Request &r : script.asked)
             QVERIFY2(r.icon != Dialogs::Icon::Warning, qPrintable(r.text));
@@ -627,28 +627,28 @@ private slots:
 
         ProgramFolder program;
         program.prepare();
-        CopyFixtureBox(program);
-        const QByteArray before = ReadFile(program.file("res/box/password.txt"));
+        copyFixtureBox(program);
+        const QByteArray before = readFile(program.file("res/box/password.txt"));
         QTemporaryDir project;
         QDir(project.path()).mkpath("src");
         DialogScript script;
         TNewProForm page;
         page.LoadHistory();
-        QCOMPARE(Items(page.password), QStringList{"legacyPw"});
-        Fill(page, Typical(project.path()));
+        QCOMPARE(items(page.password), QStringList{"legacyPw"});
+        fill(page, typical(project.path()));
         page.password->setEditText(QStringLiteral("newSecret"));
-        page.ConfigProject(true, page.ReadSettings());
+        page.ConfigProject(true, page.readSettings());
         page.password->setEditText(QStringLiteral("newSecret2"));
-        page.ConfigProject(true, page.ReadSettings());
+        page.ConfigProject(true, page.readSettings());
 
         const QString told = QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。");
-        QCOMPARE(AskedTexts(script), QStringList({told, "创建完成！", "创建完成！"}));
+        QCOMPARE(askedTexts(script), QStringList({told, "创建完成！", "创建完成！"}));
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Warning);
-        QCOMPARE(ReadFile(program.file("res/box/password.txt")), before);
-        QVERIFY(!AllBytes(program.path()).contains("newSecret"));
+        QCOMPARE(readFile(program.file("res/box/password.txt")), before);
+        QVERIFY(!allBytes(program.path()).contains("newSecret"));
         // The project still gets the password, and the other values are remembered.
-        QVERIFY(ReadFile(project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
-        QVERIFY(ReadFile(program.file("res/box/url.txt")).contains("jdbc:oracle:thin:@db:1521:orcl\r\n"));
+        QVERIFY(readFile(project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
+        QVERIFY(readFile(program.file("res/box/url.txt")).contains("jdbc:oracle:thin:@db:1521:orcl\r\n"));
     }
 
     // A job that fails on a folder holding a project leaves its settings and
@@ -673,13 +673,13 @@ private slots:
             QProcess gen;
             gen.start("minisign", {"-G", "-W", "-p", otherKey.path() + "/p", "-s", otherKey.path() + "/s"});
             QVERIFY(gen.waitForFinished(30000) && gen.exitCode() == 0);
-            program.prepare(ConfigWithKey(QString::fromLatin1(ReadFile(otherKey.path() + "/p").split('\n').value(1).trimmed())));
+            program.prepare(configWithKey(QString::fromLatin1(readFile(otherKey.path() + "/p").split('\n').value(1).trimmed())));
         } else if (kind == "archive") {
             QVERIFY(m_packages.replaceSigned(*root, "baseweb.pak", "PK no archive at all"));
         }
         ServedCoder server(root->path());
         if (kind == "unreachable") {
-            CoderPath = UnreachableCoderPath();
+            CoderPath = unreachableCoderPath();
             QVERIFY(!CoderPath.isEmpty());
         }
         QTemporaryDir project;
@@ -687,20 +687,20 @@ private slots:
         const QByteArray config = "jdbc.url=jdbc:oracle:thin:@real:1521:prod\r\njdbc.password=real\r\n";
         const QByteArray description = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<projectDescription><name>base</name>\n";
         const QByteArray metadata = "<project-module name=\"base\" context-root=\"/base\"/>\n";
-        WriteFile(dir + "/src/config.properties", config);
-        WriteFile(dir + "/.project", description);
-        WriteFile(dir + "/.mymetadata", metadata);
+        writeFile(dir + "/src/config.properties", config);
+        writeFile(dir + "/.project", description);
+        writeFile(dir + "/.mymetadata", metadata);
         if (kind == "copy")
-            WriteFile(dir + "/WebRoot/index.jsp/keep.txt", "a folder where the package has a file");
+            writeFile(dir + "/WebRoot/index.jsp/keep.txt", "a folder where the package has a file");
 
         DialogScript script;
         script.push(Dialogs::Ok); // overwrite the project in the folder
         TNewProForm page;
-        Values v = Typical(dir);
+        Values v = typical(dir);
         v.password = "pw";
-        Fill(page, v);
-        RunCreate(page, script);
-        QCOMPARE(AskedTexts(script),
+        fill(page, v);
+        runCreate(page, script);
+        QCOMPARE(askedTexts(script),
                  QStringList({QStringLiteral("目录%1中已有项目，要覆盖该项目的文件吗？").arg(dir), kFailed}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
@@ -708,17 +708,17 @@ private slots:
         if (kind == "copy") {
             // What the package brought before and after the failed file stays
             // as packed: the page does not configure it.
-            const QString tree = SourceDir() + "/packages/baseweb/tree";
+            const QString tree = sourceDir() + "/packages/baseweb/tree";
             for (const char *file : {"/src/config.properties", "/.project", "/.mymetadata"})
-                QCOMPARE(ReadFile(dir + file), ReadFile(tree + file));
+                QCOMPARE(readFile(dir + file), readFile(tree + file));
         } else {
-            QCOMPARE(ReadFile(dir + "/src/config.properties"), config);
-            QCOMPARE(ReadFile(dir + "/.project"), description);
-            QCOMPARE(ReadFile(dir + "/.mymetadata"), metadata);
+            QCOMPARE(readFile(dir + "/src/config.properties"), config);
+            QCOMPARE(readFile(dir + "/.project"), description);
+            QCOMPARE(readFile(dir + "/.mymetadata"), metadata);
         }
         QVERIFY(!QFileInfo::exists(dir + "/src/com"));
         QVERIFY(!QFileInfo::exists(dir + "/WebRoot/pages"));
-        QCOMPARE(LogLines(page.parts).last(), QStringLiteral("发生错误..."));
+        QCOMPARE(logLines(page.parts).last(), QStringLiteral("发生错误..."));
     }
 
     // Showing the page again during its job keeps what was typed, and the job
@@ -726,17 +726,17 @@ private slots:
     void reshowDuringTheJobKeepsTheTypedValues()
     {
         ProgramFolder program(m_packages.configIni());
-        CopyFixtureBox(program);
+        copyFixtureBox(program);
         ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
         DialogScript script;
         TNewProForm page;
         page.LoadHistory();
-        Values v = Typical(project.path());
+        Values v = typical(project.path());
         v.url = "jdbc:mysql://typed/db";
         v.username = "typedUser";
         v.password = "typedPw";
-        Fill(page, v);
+        fill(page, v);
         page.parts.updatePro->click();
         QVERIFY(!page.parts.updatePro->isEnabled());
         // The job's finish is delivered through the event loop: it cannot have run yet.
@@ -748,12 +748,12 @@ private slots:
         page.username->setEditText("laterUser");
         QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
-        QCOMPARE(ReadFile(project.path() + "/src/config.properties"),
-                 Lines(ProjectConfigLines(v.dialect, v.url, v.username, v.password, v.driver, v.webservice)));
+        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
+        QCOMPARE(readFile(project.path() + "/src/config.properties"),
+                 lines(projectConfigLines(v.dialect, v.url, v.username, v.password, v.driver, v.webservice)));
         QVERIFY(QFileInfo(project.path() + "/src/com/tavrin/shop").isDir());
         QVERIFY(!QFileInfo::exists(project.path() + "/src/com/tavrin/later"));
-        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>shop</name>"));
+        QVERIFY(readFile(project.path() + "/.project").contains("<name>shop</name>"));
         QCOMPARE(Gbk::readLines(program.file("res/box/username.txt")), QStringList({"Scott", "用户甲", "typedUser"}));
         QCOMPARE(page.username->currentText(), QStringLiteral("laterUser"));
     }
@@ -786,11 +786,11 @@ private slots:
         const QString dir = base.path() + "/p/q";
         DialogScript script;
         TNewProForm page;
-        Values v = Typical(dir);
+        Values v = typical(dir);
         v.proname = name;
-        Fill(page, v);
+        fill(page, v);
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList{message});
+        QCOMPARE(askedTexts(script), QStringList{message});
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
@@ -807,15 +807,15 @@ private slots:
         QTemporaryDir project;
         DialogScript script;
         TNewProForm page;
-        Values v = Typical(project.path());
+        Values v = typical(project.path());
         v.proname = QStringLiteral("商城");
         v.password = "pw";
-        Fill(page, v);
-        RunCreate(page, script);
-        QCOMPARE(AskedTexts(script), QStringList{"创建完成！"});
+        fill(page, v);
+        runCreate(page, script);
+        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
         const QByteArray name = QStringLiteral("商城").toUtf8();
-        QVERIFY(ReadFile(project.path() + "/.project").contains("<name>" + name + "</name>"));
-        QVERIFY(ReadFile(project.path() + "/.mymetadata").contains("context-root=\"/" + name + "\""));
+        QVERIFY(readFile(project.path() + "/.project").contains("<name>" + name + "</name>"));
+        QVERIFY(readFile(project.path() + "/.mymetadata").contains("context-root=\"/" + name + "\""));
         QVERIFY(QFileInfo(project.path() + QStringLiteral("/src/com/tavrin/商城")).isDir());
     }
 
@@ -851,7 +851,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         QString msg;
-        QCOMPARE(CheckProjectName(name, msg), accepted);
+        QCOMPARE(checkProjectName(name, msg), accepted);
         QCOMPARE(msg.isEmpty(), accepted);
     }
 
@@ -860,11 +860,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(".project");
-        WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p a=\"base\"><name>base</name></p>\n");
+        writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p a=\"base\"><name>base</name></p>\n");
         const QString value = QStringLiteral("a&b<c>\"d'e");
-        ReplaceInFile(file, "base", XmlText(value));
+        ReplaceInFile(file, "base", xmlText(value));
         QDomDocument doc;
-        QVERIFY(doc.setContent(ReadFile(file)));
+        QVERIFY(doc.setContent(readFile(file)));
         QCOMPARE(doc.documentElement().attribute("a"), value);
         QCOMPARE(doc.documentElement().firstChildElement("name").text(), value);
     }
@@ -892,20 +892,20 @@ private slots:
         QVERIFY(server.isRunning());
         QTemporaryDir project;
         if (!blocker.isEmpty())
-            WriteFile(project.filePath(blocker), "a file");
+            writeFile(project.filePath(blocker), "a file");
         DialogScript script;
         TNewProForm page;
-        Values values = Typical(project.path());
+        Values values = typical(project.path());
         values.password = password;
-        Fill(page, values);
-        RunCreate(page, script);
+        fill(page, values);
+        runCreate(page, script);
         // (Without a secret service a notice about the password comes first.)
         QVERIFY(!script.asked.isEmpty());
         QCOMPARE(script.asked.last().text, shown.arg(project.path()));
         QCOMPARE(script.asked.last().icon, Dialogs::Icon::Error);
-        QVERIFY(!AskedTexts(script).contains(QStringLiteral("创建完成！")));
+        QVERIFY(!askedTexts(script).contains(QStringLiteral("创建完成！")));
         QVERIFY(m_opened.isEmpty());
-        QVERIFY(!ReadFile(project.filePath("src/config.properties")).contains("jdbc.password=pw?"));
+        QVERIFY(!readFile(project.filePath("src/config.properties")).contains("jdbc.password=pw?"));
     }
 };
 

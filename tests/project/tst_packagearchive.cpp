@@ -39,7 +39,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, escapes);
-        QCOMPARE(EscapesFolder(path), escapes);
+        QCOMPARE(::escapesFolder(path), escapes);
     }
 
     // What an archive leaves in the folder, or why it is refused; a refused
@@ -102,21 +102,21 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         // The archive lies in the folder it is unpacked into, as the job has it.
         const QString archive = folder + "/p.pak";
-        MakeZip(archive, entries, EntryNames(names));
+        makeZip(archive, entries, EntryNames(names));
         if (QTest::currentTestFailed())
             return;
         if (QTest::currentDataTag() == QLatin1String("GBK name without the flag")) // really GBK bytes, no flag
-            QVERIFY(ReadFile(archive).contains(Gbk::encode(entries.first().name)));
-        files.insert("p.pak", ReadFile(archive));
+            QVERIFY(readFile(archive).contains(Gbk::encode(entries.first().name)));
+        files.insert("p.pak", readFile(archive));
         try {
-            ExtractPackage(archive, folder, limit);
+            extractPackage(archive, folder, limit);
             QVERIFY2(failure.isEmpty(), "unpacked");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), failure);
+            QCOMPARE(errorText(e), failure);
             if (failure.startsWith(QString::fromUtf8("解压后")))
                 return; // what was unpacked up to the limit is the job's to remove
         }
-        QCOMPARE(Snapshot(folder), files);
+        QCOMPARE(snapshot(folder), files);
         QVERIFY(!QFile::exists(dir.path() + "/evil.txt"));
     }
 
@@ -131,12 +131,12 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        WriteFile(dir.path() + "/p.pak", bytes);
+        writeFile(dir.path() + "/p.pak", bytes);
         try {
-            ExtractPackage(dir.path() + "/p.pak", dir.path(), 1024);
+            extractPackage(dir.path() + "/p.pak", dir.path(), 1024);
             QFAIL("unpacked");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), QString::fromUtf8("无法打开压缩包"));
+            QCOMPARE(errorText(e), QString::fromUtf8("无法打开压缩包"));
         }
     }
 };

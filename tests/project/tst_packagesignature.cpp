@@ -9,23 +9,23 @@
 
 namespace {
 
-const unsigned char *Bytes(const QByteArray &a)
+const unsigned char *bytes(const QByteArray &a)
 {
     return reinterpret_cast<const unsigned char *>(a.constData());
 }
 
-QByteArray Detached(const QByteArray &message, const QByteArray &secret)
+QByteArray detached(const QByteArray &message, const QByteArray &secret)
 {
     QByteArray sig(crypto_sign_BYTES, Qt::Uninitialized);
-    crypto_sign_detached(reinterpret_cast<unsigned char *>(sig.data()), nullptr, Bytes(message),
-                         quint64(message.size()), Bytes(secret));
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(sig.data()), nullptr, bytes(message),
+                         quint64(message.size()), bytes(secret));
     return sig;
 }
 
-QByteArray Blake2b(const QByteArray &data)
+QByteArray blake2b(const QByteArray &data)
 {
     QByteArray hash(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
-    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()), Bytes(data),
+    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()), bytes(data),
                        quint64(data.size()), nullptr, 0);
     return hash;
 }
@@ -63,14 +63,14 @@ struct SignatureParts
     }
 };
 
-SignatureParts Sign(const Key &key, const QByteArray &data, const QByteArray &trusted, bool legacy = false)
+SignatureParts sign(const Key &key, const QByteArray &data, const QByteArray &trusted, bool legacy = false)
 {
     SignatureParts s;
     s.algorithm = legacy ? "Ed" : "ED";
     s.keyId = key.id;
-    s.signature = Detached(legacy ? data : Blake2b(data), key.sec);
+    s.signature = detached(legacy ? data : blake2b(data), key.sec);
     s.trusted = trusted;
-    s.global = Detached(s.signature + trusted, key.sec);
+    s.global = detached(s.signature + trusted, key.sec);
     return s;
 }
 
@@ -119,7 +119,7 @@ private slots:
         const Key other;
         const QByteArray data("<files><f action=\"u\">a.txt</f></files>");
         const QByteArray trusted("baseweb 2026-12-01");
-        SignatureParts s = Sign(key, data, trusted, kind.startsWith("legacy"));
+        SignatureParts s = sign(key, data, trusted, kind.startsWith("legacy"));
         QByteArray signed_ = data;
         QString keyLine = key.line();
         QByteArray file;
@@ -129,11 +129,11 @@ private slots:
         if (kind == "trusted comment changed")
             s.trusted = "baseweb 2026-12-02";
         if (kind == "comment signature of another signing")
-            s.global = Sign(key, data, "baseweb 2026-12-02").global;
+            s.global = sign(key, data, "baseweb 2026-12-02").global;
         if (kind == "another key's id")
             s.keyId = other.id;
         if (kind == "another key under our id") {
-            s = Sign(other, data, trusted);
+            s = sign(other, data, trusted);
             s.keyId = key.id;
         }
         if (kind == "unknown algorithm")
@@ -161,19 +161,19 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.path() + "/baseweb.pak";
-        WriteFile(path, signed_);
+        writeFile(path, signed_);
         try {
-            QCOMPARE(VerifyMinisign(signed_, file, keyLine), trusted);
+            QCOMPARE(verifyMinisign(signed_, file, keyLine), trusted);
             QVERIFY2(failure.isEmpty(), "verified");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), failure);
+            QCOMPARE(errorText(e), failure);
         }
         // A file, read piece by piece, holds as the same bytes do.
         try {
-            QCOMPARE(VerifyMinisignFile(path, file, keyLine), trusted);
+            QCOMPARE(verifyMinisignFile(path, file, keyLine), trusted);
             QVERIFY2(failure.isEmpty(), "verified");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), failure);
+            QCOMPARE(errorText(e), failure);
         }
     }
 
@@ -183,10 +183,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + "/missing.pak";
         try {
-            VerifyMinisignFile(path, Sign(key, "x", "baseweb").file(), key.line());
+            verifyMinisignFile(path, sign(key, "x", "baseweb").file(), key.line());
             QFAIL("verified");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), QString::fromUtf8("无法读取：") + path);
+            QCOMPARE(errorText(e), QString::fromUtf8("无法读取：") + path);
         }
     }
 
@@ -226,10 +226,10 @@ private slots:
         QFETCH(QByteArray, archiveComment);
         QFETCH(QString, failure);
         try {
-            CheckSignedFor(pakName, listComment, archiveComment);
+            checkSignedFor(pakName, listComment, archiveComment);
             QVERIFY2(failure.isEmpty(), "holds");
         } catch (const CoderError &e) {
-            QCOMPARE(ErrorText(e), failure);
+            QCOMPARE(errorText(e), failure);
         }
     }
 
@@ -251,7 +251,7 @@ private slots:
         QFETCH(QString, pakName);
         QFETCH(QByteArray, comment);
         QFETCH(QString, stamp);
-        QCOMPARE(SigningStamp(pakName, comment), stamp);
+        QCOMPARE(::signingStamp(pakName, comment), stamp);
     }
 
     // Only ASCII digits make numbers; every other character, a digit of
@@ -279,14 +279,14 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(int, order);
-        QCOMPARE(CompareSigningStamps(a, b), order);
-        QCOMPARE(CompareSigningStamps(b, a), -order);
+        QCOMPARE(compareSigningStamps(a, b), order);
+        QCOMPARE(compareSigningStamps(b, a), -order);
     }
 
     void appliedSigningKey()
     {
-        QCOMPARE(AppliedSigningKey("baseweb"), QStringLiteral("baseweb_signed"));
-        QCOMPARE(AppliedSigningKey("baseMobile"), QStringLiteral("baseMobile_signed"));
+        QCOMPARE(::appliedSigningKey("baseweb"), QStringLiteral("baseweb_signed"));
+        QCOMPARE(::appliedSigningKey("baseMobile"), QStringLiteral("baseMobile_signed"));
     }
 };
 

@@ -13,18 +13,18 @@ class TestUpdateCheck : public QObject
 
     int m_ends = 0;
 
-    static QString MissingText()
+    static QString missingText()
     {
         return QStringLiteral("发现更新，但更新程序无法启动，原因可能是：\r\n\r\n1：程序发生未知错误\r\n"
                               "2：更新程序被移除或者易名\r\n3：文件被破坏\r\n\r\n请联系管理员解决");
     }
 
-    static QString ProgramName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+    static QString programName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
 
     // A stand-in updater: notes where and with what it was started.
-    static void WriteUpdater(const QString &path, bool executable = true)
+    static void writeUpdater(const QString &path, bool executable = true)
     {
-        WriteFile(path, "#!/bin/sh\npwd -P > started.txt\necho \"$#\" >> started.txt\n");
+        writeFile(path, "#!/bin/sh\npwd -P > started.txt\necho \"$#\" >> started.txt\n");
         QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                : QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -33,9 +33,9 @@ private slots:
     void initTestCase()
     {
         Http::setTimeout(5000);
-        SetProgramEndHook([this] { ++m_ends; });
+        setProgramEndHook([this] { ++m_ends; });
     }
-    void cleanupTestCase() { SetProgramEndHook(nullptr); }
+    void cleanupTestCase() { setProgramEndHook(nullptr); }
     void init() { m_ends = 0; }
 
     void findsNewerLines_data()
@@ -69,9 +69,9 @@ private slots:
         QFETCH(QString, iniVersion);
         ProgramFolder program;
         program.prepare();
-        WriteUpdater(program.file("Update.exe"));
+        writeUpdater(program.file("Update.exe"));
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", list);
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", list);
         CodeServer server(root.path());
         QVERIFY(server.isRunning());
         DialogScript dialogs;
@@ -90,13 +90,13 @@ private slots:
         }
         QVERIFY(found);
         QCOMPARE(m_ends, 1);
-        QCOMPARE(ReadFile(program.file("update_temp/list.txt")), listTxt);
-        QCOMPARE(ReadFile(program.file("update_temp/tempIni.ini")),
-                 (iniVersion + "\r\n" + base + "\r\nconfig.ini\r\nserver\r\n" + ProgramName() + "\r\n").toUtf8());
+        QCOMPARE(readFile(program.file("update_temp/list.txt")), listTxt);
+        QCOMPARE(readFile(program.file("update_temp/tempIni.ini")),
+                 (iniVersion + "\r\n" + base + "\r\nconfig.ini\r\nserver\r\n" + programName() + "\r\n").toUtf8());
         QVERIFY(!QFileInfo::exists(program.file("update_temp/updateList.txt")));
         // The updater ran in the program's folder, without arguments.
-        QTRY_VERIFY(ReadFile(program.file("started.txt")).endsWith("\n0\n"));
-        QCOMPARE(QString::fromUtf8(ReadFile(program.file("started.txt"))),
+        QTRY_VERIFY(readFile(program.file("started.txt")).endsWith("\n0\n"));
+        QCOMPARE(QString::fromUtf8(readFile(program.file("started.txt"))),
                  QFileInfo(program.path()).canonicalFilePath() + "\n0\n");
     }
 
@@ -104,13 +104,13 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        WriteUpdater(program.file("Update.exe"));
+        writeUpdater(program.file("Update.exe"));
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", QByteArray("2.0\xb0\xe6\r\n")); // "2.0版"
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", QByteArray("2.0\xb0\xe6\r\n")); // "2.0版"
         CodeServer server(root.path());
         QVERIFY(CheckUpdate(server.baseUrl() + "\\coder", "1.0", "配置.ini", "server"));
-        QCOMPARE(ReadFile(program.file("update_temp/list.txt")), QByteArray("2.0\xb0\xe6\r\n"));
-        QVERIFY(ReadFile(program.file("update_temp/tempIni.ini")).contains("\r\n\xc5\xe4\xd6\xc3.ini\r\n"));
+        QCOMPARE(readFile(program.file("update_temp/list.txt")), QByteArray("2.0\xb0\xe6\r\n"));
+        QVERIFY(readFile(program.file("update_temp/tempIni.ini")).contains("\r\n\xc5\xe4\xd6\xc3.ini\r\n"));
     }
 
     void noUpdateWhenServerFails_data()
@@ -125,8 +125,8 @@ private slots:
         QFETCH(bool, reachable);
         ProgramFolder program;
         program.prepare();
-        WriteUpdater(program.file("Update.exe"));
-        WriteFile(program.file("update_temp/left.txt"), "from before");
+        writeUpdater(program.file("Update.exe"));
+        writeFile(program.file("update_temp/left.txt"), "from before");
         QTemporaryDir root;
         std::unique_ptr<CodeServer> server;
         QString base;
@@ -159,16 +159,16 @@ private slots:
         ProgramFolder program;
         program.prepare();
         if (present)
-            WriteUpdater(program.file("Update.exe"), false);
+            writeUpdater(program.file("Update.exe"), false);
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.0\r\n");
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.0\r\n");
         CodeServer server(root.path());
         DialogScript dialogs;
         QVERIFY(CheckUpdate(server.baseUrl() + "\\coder", "1.0", "config.ini", "server"));
         QCOMPARE(dialogs.asked.size(), 1);
         const Dialogs::Request &r = dialogs.asked.first();
         QCOMPARE(r.caption, QStringLiteral("提示"));
-        QCOMPARE(r.text, MissingText());
+        QCOMPARE(r.text, missingText());
         QCOMPARE(r.icon, Dialogs::Icon::Warning);
         QCOMPARE(r.buttons, int(Dialogs::Ok));
         QVERIFY(!QFileInfo::exists(program.file("update_temp")));
@@ -181,10 +181,10 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.0\r\n");
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.0\r\n");
         CodeServer server(root.path());
         DialogScript dialogs;
-        SetProgramEndHook(nullptr);
+        setProgramEndHook(nullptr);
         QEventLoop loop; // stands in for the program's message loop
         bool returned = false;
         QTimer::singleShot(0, [&] {
@@ -196,7 +196,7 @@ private slots:
         guard.start(10000);
         connect(&guard, &QTimer::timeout, &loop, [&] { loop.exit(2); });
         const int code = loop.exec();
-        SetProgramEndHook([this] { ++m_ends; });
+        setProgramEndHook([this] { ++m_ends; });
         QVERIFY(returned);
         QCOMPARE(code, 0);
     }

@@ -21,19 +21,19 @@ class TestUpdatePro : public QObject
     QStringList m_opened;
 
     // A web project whose own files differ from the package's.
-    static void MakeProject(const QString &dir)
+    static void makeProject(const QString &dir)
     {
-        WriteFile(dir + "/WebRoot/index.jsp", "old index");
-        WriteFile(dir + "/WebRoot/WEB-INF/web.xml", "project web.xml");
-        WriteFile(dir + "/WebRoot/WEB-INF/dwr.xml", "project dwr.xml");
-        WriteFile(dir + "/src/config.properties", "jdbc.url=mine\r\n");
-        WriteFile(dir + "/src/springconfig/applicationContext-base.xml", "project spring");
-        WriteFile(dir + "/.project", "project description");
-        WriteFile(dir + "/own.txt", "own file");
+        writeFile(dir + "/WebRoot/index.jsp", "old index");
+        writeFile(dir + "/WebRoot/WEB-INF/web.xml", "project web.xml");
+        writeFile(dir + "/WebRoot/WEB-INF/dwr.xml", "project dwr.xml");
+        writeFile(dir + "/src/config.properties", "jdbc.url=mine\r\n");
+        writeFile(dir + "/src/springconfig/applicationContext-base.xml", "project spring");
+        writeFile(dir + "/.project", "project description");
+        writeFile(dir + "/own.txt", "own file");
     }
 
     // Clicks the start button and waits for the page's closing box.
-    static void RunUpdate(TUpdateProForm &page, DialogScript &script)
+    static void runUpdate(TUpdateProForm &page, DialogScript &script)
     {
         QVERIFY(page.parts.updatePro->isEnabled());
         page.parts.updatePro->click();
@@ -43,7 +43,7 @@ class TestUpdatePro : public QObject
         Q_UNUSED(script);
     }
 
-    static QStringList BackupFolders(const ProgramFolder &program)
+    static QStringList backupFolders(const ProgramFolder &program)
     {
         return QDir(program.file("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
@@ -52,11 +52,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_packages.build());
-        SetFolderOpener([this](const QString &folder) { m_opened << folder; });
+        setFolderOpener([this](const QString &folder) { m_opened << folder; });
         Http::setTimeout(5000);
     }
 
-    void cleanupTestCase() { SetFolderOpener(nullptr); }
+    void cleanupTestCase() { setFolderOpener(nullptr); }
 
     void init() { m_opened.clear(); }
 
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
         QVERIFY(server.requests().isEmpty());
-        QVERIFY(BackupFolders(program).isEmpty());
+        QVERIFY(backupFolders(program).isEmpty());
         QVERIFY(!QFileInfo::exists(dir + "/src/hibernatemap"));
     }
 
@@ -112,7 +112,7 @@ private slots:
         ServedCoder server(m_packages.root.path());
         QVERIFY(server.isRunning());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
 
         DialogScript script;
         script.push(backup ? Dialogs::Ok : Dialogs::Cancel); // "是否备份？"
@@ -121,38 +121,38 @@ private slots:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         page.parts.updatePro->click();
         QVERIFY(!page.parts.updatePro->isEnabled()); // no second start while the job runs
-        QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(script).contains(QStringLiteral("更新完毕！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(script).contains(QStringLiteral("更新完毕！")), 60000);
         const QDateTime after = QDateTime::currentDateTime();
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
 
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
         QCOMPARE(script.asked[0].icon, Dialogs::Icon::Question);
         QCOMPARE(script.asked[0].buttons, int(Dialogs::Ok | Dialogs::Cancel));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Information);
         QVERIFY(page.parts.updatePro->isEnabled());
         QCOMPARE(m_opened, QStringList{project.path()});
 
-        const QStringList log = LogLines(page.parts);
+        const QStringList log = logLines(page.parts);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         QVERIFY(log.contains(QStringLiteral("更新时间：2026-12-01")));
         QVERIFY(!log.contains(QStringLiteral("发生错误...")));
 
         // Framework resources are brought up to date ...
-        const QString tree = SourceDir() + "/packages/baseweb/tree";
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), ReadFile(tree + "/WebRoot/index.jsp"));
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/css/brudel/base.css"), ReadFile(tree + "/WebRoot/css/brudel/base.css"));
+        const QString tree = sourceDir() + "/packages/baseweb/tree";
+        QCOMPARE(readFile(project.path() + "/WebRoot/index.jsp"), readFile(tree + "/WebRoot/index.jsp"));
+        QCOMPARE(readFile(project.path() + "/WebRoot/css/brudel/base.css"), readFile(tree + "/WebRoot/css/brudel/base.css"));
         // ... the project's own files are not.
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/WEB-INF/web.xml"), QByteArray("project web.xml"));
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/WEB-INF/dwr.xml"), QByteArray("project dwr.xml"));
-        QCOMPARE(ReadFile(project.path() + "/src/config.properties"), QByteArray("jdbc.url=mine\r\n"));
-        QCOMPARE(ReadFile(project.path() + "/src/springconfig/applicationContext-base.xml"), QByteArray("project spring"));
-        QCOMPARE(ReadFile(project.path() + "/.project"), QByteArray("project description"));
-        QCOMPARE(ReadFile(project.path() + "/own.txt"), QByteArray("own file"));
+        QCOMPARE(readFile(project.path() + "/WebRoot/WEB-INF/web.xml"), QByteArray("project web.xml"));
+        QCOMPARE(readFile(project.path() + "/WebRoot/WEB-INF/dwr.xml"), QByteArray("project dwr.xml"));
+        QCOMPARE(readFile(project.path() + "/src/config.properties"), QByteArray("jdbc.url=mine\r\n"));
+        QCOMPARE(readFile(project.path() + "/src/springconfig/applicationContext-base.xml"), QByteArray("project spring"));
+        QCOMPARE(readFile(project.path() + "/.project"), QByteArray("project description"));
+        QCOMPARE(readFile(project.path() + "/own.txt"), QByteArray("own file"));
         for (const char *absent : {"/.mymetadata", "/velocity.log", "/.settings", "/src/hibernatemap/readme.txt"})
             QVERIFY2(!QFileInfo::exists(project.path() + absent), absent);
         QVERIFY(QFileInfo(project.path() + "/src/hibernatemap").isDir()); // made by the project check
 
-        const QStringList backups = BackupFolders(program);
+        const QStringList backups = backupFolders(program);
         if (!backup) {
             QVERIFY(backups.isEmpty());
             return;
@@ -166,36 +166,36 @@ private slots:
         QVERIFY(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after);
         // The project as it was before the update, under its own name.
         const QString copy = program.file("bak/" + backups[0] + "/" + QFileInfo(project.path()).fileName());
-        QCOMPARE(ReadFile(copy + "/WebRoot/index.jsp"), QByteArray("old index"));
-        QCOMPARE(ReadFile(copy + "/own.txt"), QByteArray("own file"));
+        QCOMPARE(readFile(copy + "/WebRoot/index.jsp"), QByteArray("old index"));
+        QCOMPARE(readFile(copy + "/own.txt"), QByteArray("own file"));
     }
 
     // A failed job is never reported as done: the user is pointed to the day log.
     void unreachableServerIsReported()
     {
         ProgramFolder program(m_packages.configIni());
-        CoderPath = UnreachableCoderPath();
+        CoderPath = unreachableCoderPath();
         QVERIFY(!CoderPath.isEmpty());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
 
         DialogScript script;
         script.push(Dialogs::Cancel);
         TUpdateProForm page;
         page.firepath->setText(project.path());
-        RunUpdate(page, script);
-        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", kFailed}));
+        runUpdate(page, script);
+        QCOMPARE(logLines(page.parts), QStringList({"下载文件列表...", "发生错误..."}));
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", kFailed}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(m_opened.isEmpty());
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
-        QVERIFY2(DayLog(program).contains("下载任务失败："), qPrintable(DayLog(program)));
+        QCOMPARE(readFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
+        QVERIFY2(dayLog(program).contains("下载任务失败："), qPrintable(dayLog(program)));
 
         // A later job's lines follow the earlier ones.
         script.push(Dialogs::Cancel);
-        RunUpdate(page, script);
-        QCOMPARE(LogLines(page.parts), QStringList({"下载文件列表...", "发生错误...", "下载文件列表...", "发生错误..."}));
+        runUpdate(page, script);
+        QCOMPARE(logLines(page.parts), QStringList({"下载文件列表...", "发生错误...", "下载文件列表...", "发生错误..."}));
     }
 
     void refusedWhileAnotherJobRuns()
@@ -203,7 +203,7 @@ private slots:
         ProgramFolder program(m_packages.configIni());
         ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
 
         DownloadJobSlot other;
         DialogScript script;
@@ -211,10 +211,10 @@ private slots:
         TUpdateProForm page;
         page.firepath->setText(project.path());
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", DownloadBusyText()}));
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", downloadBusyText()}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
-        QCOMPARE(BackupFolders(program).size(), 1);
+        QCOMPARE(backupFolders(program).size(), 1);
         QVERIFY(server.noRequestWithin(200));
         QVERIFY(m_opened.isEmpty());
     }
@@ -225,28 +225,28 @@ private slots:
         ProgramFolder program(m_packages.configIni());
         ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
         // "bak" is a file: no backup folder can be made below it.
         QDir(program.file("bak")).removeRecursively();
-        WriteFile(program.file("bak"), "not a folder");
+        writeFile(program.file("bak"), "not a folder");
 
         DialogScript script;
         script.push(Dialogs::Ok);
         TUpdateProForm page;
         page.firepath->setText(project.path());
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "备份失败，未更新！"}));
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", "备份失败，未更新！"}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
         QVERIFY(server.noRequestWithin(200));
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
+        QCOMPARE(readFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
     }
 
     void gaugeFollowsTheNotifications()
     {
         TUpdateProForm page;
-        TbsSkinGauge *gauge = page.parts.bsSkinGauge1;
+        SkinGauge *gauge = page.parts.bsSkinGauge1;
         QCOMPARE(gauge->text(), QStringLiteral("进度...0%"));
         page.DownBegin();
         page.DownWork(50);
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(gauge->text(), QStringLiteral("下载中...0%"));
         page.AddLog("a");
         page.AddLog("b");
-        QCOMPARE(LogLines(page.parts), QStringList({"a", "b"}));
+        QCOMPARE(logLines(page.parts), QStringList({"a", "b"}));
     }
 
     // A file the job could not copy or delete makes the update a failure.
@@ -284,7 +284,7 @@ private slots:
         auto root = m_packages.copyRoot();
         QVERIFY(root);
         if (action == "d") {
-            const QByteArray list = ReadFile(root->path() + "/coder/baseweb.xml")
+            const QByteArray list = readFile(root->path() + "/coder/baseweb.xml")
                                         .replace("<file action=\"u\">WebRoot\\index.jsp</file>",
                                                  "<file action=\"d\">WebRoot\\index.jsp</file>");
             QVERIFY(list.contains("action=\"d\""));
@@ -292,28 +292,28 @@ private slots:
         }
         ServedCoder server(root->path());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
         // A folder where the package has a file: it can be neither replaced nor deleted.
         QFile::remove(project.path() + "/WebRoot/index.jsp");
-        WriteFile(project.path() + "/WebRoot/index.jsp/keep.txt", "kept");
+        writeFile(project.path() + "/WebRoot/index.jsp/keep.txt", "kept");
 
         DialogScript script;
         script.push(Dialogs::Cancel);
         TUpdateProForm page;
         page.firepath->setText(project.path());
-        RunUpdate(page, script);
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", kFailed}));
+        runUpdate(page, script);
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", kFailed}));
         QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
         QVERIFY(page.parts.updatePro->isEnabled());
         QVERIFY(m_opened.isEmpty());
-        const QStringList log = LogLines(page.parts);
+        const QStringList log = logLines(page.parts);
         QVERIFY(log.contains(action == "u" ? "WebRoot/index.jsp更新失败" : "删除WebRoot/index.jsp失败"));
         QCOMPARE(log.last(), QStringLiteral("发生错误..."));
         // The other files were still applied, and the day log names the one that was not.
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/css/brudel/base.css"),
-                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/css/brudel/base.css"));
-        QVERIFY2(DayLog(program).contains("WebRoot/index.jsp"), qPrintable(DayLog(program)));
-        QCOMPARE(ReadFile(project.path() + "/WebRoot/index.jsp/keep.txt"), QByteArray("kept"));
+        QCOMPARE(readFile(project.path() + "/WebRoot/css/brudel/base.css"),
+                 readFile(sourceDir() + "/packages/baseweb/tree/WebRoot/css/brudel/base.css"));
+        QVERIFY2(dayLog(program).contains("WebRoot/index.jsp"), qPrintable(dayLog(program)));
+        QCOMPARE(readFile(project.path() + "/WebRoot/index.jsp/keep.txt"), QByteArray("kept"));
     }
 
     // The backup holds the project's database password: only its user may read it.
@@ -321,15 +321,15 @@ private slots:
     {
         ProgramFolder program(m_packages.configIni());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
         DownloadJobSlot other; // the backup is made, then the job is refused
         DialogScript script;
         script.push(Dialogs::Ok);
         TUpdateProForm page;
         page.firepath->setText(project.path());
         page.parts.updatePro->click();
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", DownloadBusyText()}));
-        const QStringList backups = BackupFolders(program);
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", downloadBusyText()}));
+        const QStringList backups = backupFolders(program);
         QCOMPARE(backups.size(), 1);
         const QFileInfo backup(program.file("bak/" + backups[0]));
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
@@ -337,7 +337,7 @@ private slots:
         const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
         QCOMPARE(int(backup.permissions() & others), 0);
         QCOMPARE(int(backup.permissions() & owner), int(owner));
-        QCOMPARE(ReadFile(backup.filePath() + "/" + QFileInfo(project.path()).fileName() + "/src/config.properties"),
+        QCOMPARE(readFile(backup.filePath() + "/" + QFileInfo(project.path()).fileName() + "/src/config.properties"),
                  QByteArray("jdbc.url=mine\r\n"));
     }
 
@@ -347,7 +347,7 @@ private slots:
         ProgramFolder program(m_packages.configIni());
         ServedCoder server(m_packages.root.path());
         QTemporaryDir project;
-        MakeProject(project.path());
+        makeProject(project.path());
         DialogScript script;
         script.push(Dialogs::Cancel);
         TUpdateProForm page;
@@ -355,7 +355,7 @@ private slots:
         page.parts.updatePro->click();
         page.firepath->setText("/typed/later"); // the job's finish cannot have run yet
         QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
-        QCOMPARE(AskedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(askedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
         QCOMPARE(m_opened, QStringList{project.path()});
     }
 };

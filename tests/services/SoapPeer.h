@@ -20,7 +20,7 @@ public:
         : m_process(std::make_unique<QProcess>()),
           m_scheme(certFile.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
     {
-        QStringList arguments{SourceDir() + QStringLiteral("/peers/soapserver.py"), QStringLiteral("--domain"), domain};
+        QStringList arguments{sourceDir() + QStringLiteral("/peers/soapserver.py"), QStringLiteral("--domain"), domain};
         if (!certFile.isEmpty())
             arguments << QStringLiteral("--certfile") << certFile << QStringLiteral("--keyfile") << keyFile;
         m_process->start(QStringLiteral("python3"), arguments);

@@ -36,10 +36,10 @@ QString U(const char *s)
     return QString::fromUtf8(s);
 }
 
-const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+const QString xsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 
 // The schemas of a WSDL document as texts of their own, by target namespace.
-QHash<QString, QString> SplitSchemas(const QString &wsdl)
+QHash<QString, QString> splitSchemas(const QString &wsdl)
 {
     QHash<QString, QString> result;
     QXmlStreamReader reader(wsdl);
@@ -50,7 +50,7 @@ QHash<QString, QString> SplitSchemas(const QString &wsdl)
         const qint64 tokenStart = reader.characterOffset();
         reader.readNext();
         if (reader.isStartElement()) {
-            if (start < 0 && reader.namespaceUri() == XsdNs && reader.name() == QLatin1String("schema")) {
+            if (start < 0 && reader.namespaceUri() == xsdNs && reader.name() == QLatin1String("schema")) {
                 start = tokenStart;
                 ns = reader.attributes().value("targetNamespace").toString();
             }
@@ -66,7 +66,7 @@ QHash<QString, QString> SplitSchemas(const QString &wsdl)
 
 // Just enough of the SOAP 1.1 envelope: the Body's content is checked
 // against the global elements of the service schemas.
-const char *const EnvelopeSchema =
+const char *const envelopeSchema =
     "<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema' targetNamespace='http://schemas.xmlsoap.org/soap/envelope/'"
     " elementFormDefault='qualified'>"
     "<xsd:element name='Envelope'><xsd:complexType><xsd:sequence>"
@@ -77,24 +77,24 @@ const char *const EnvelopeSchema =
 
 // The schemas of a service's WSDL in a folder, with one schema that imports
 // them all; returns its path.
-QString WriteSchemas(const QString &folder, const QString &wsdl)
+QString writeSchemas(const QString &folder, const QString &wsdl)
 {
     QString imports = QStringLiteral("<xsd:import namespace='http://schemas.xmlsoap.org/soap/envelope/' schemaLocation='envelope.xsd'/>");
-    WriteFile(folder + "/envelope.xsd", EnvelopeSchema);
-    const QHash<QString, QString> schemas = SplitSchemas(wsdl);
+    writeFile(folder + "/envelope.xsd", envelopeSchema);
+    const QHash<QString, QString> schemas = splitSchemas(wsdl);
     int n = 0;
     for (auto it = schemas.constBegin(); it != schemas.constEnd(); ++it, ++n) {
         const QString name = QStringLiteral("schema%1.xsd").arg(n);
-        WriteFile(folder + "/" + name, it.value().toUtf8());
+        writeFile(folder + "/" + name, it.value().toUtf8());
         imports += QStringLiteral("<xsd:import namespace='%1' schemaLocation='%2'/>").arg(it.key(), name);
     }
     const QString all = folder + "/all.xsd";
-    WriteFile(all, ("<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema'>" + imports + "</xsd:schema>").toUtf8());
+    writeFile(all, ("<xsd:schema xmlns:xsd='http://www.w3.org/2001/XMLSchema'>" + imports + "</xsd:schema>").toUtf8());
     return all;
 }
 
 // xmllint's verdict on a document: empty when it is valid.
-QString Invalidity(const QString &schema, const QString &document)
+QString invalidity(const QString &schema, const QString &document)
 {
     QProcess lint;
     lint.start("xmllint", {"--noout", "--schema", schema, document});
@@ -105,20 +105,20 @@ QString Invalidity(const QString &schema, const QString &document)
     return QString::fromUtf8(lint.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(lint.exitCode());
 }
 
-const QByteArray Config = "[server]\r\npath=\r\ndomain=example.org\r\n";
+const QByteArray config = "[server]\r\npath=\r\ndomain=example.org\r\n";
 
 // A record written as the only content of a wrapper element, for a look at its XML.
-QString Written(Soap::TRemotable &record)
+QString written(Soap::TRemotable &record)
 {
     Soap::Wsdl wsdl; // no schemas: every element qualified
-    const QByteArray xml = Soap::BuildRequest(ResourceServer::Registration(), wsdl, "example.org", "add",
+    const QByteArray xml = Soap::buildRequest(ResourceServer::registration(), wsdl, "example.org", "add",
                                               [&](Soap::RequestWriter &w) {
                                                   w.record("in0", &record, QString::fromLatin1(record.typeName()));
                                               });
     return QString::fromUtf8(xml);
 }
 
-ArrayOfCommonmenus Menus(std::initializer_list<const char *> ids)
+ArrayOfCommonmenus menus(std::initializer_list<const char *> ids)
 {
     ArrayOfCommonmenus menus;
     for (const char *cid : ids) {
@@ -130,7 +130,7 @@ ArrayOfCommonmenus Menus(std::initializer_list<const char *> ids)
 }
 
 // A query for the resources of app1 with one entry in its map.
-std::shared_ptr<ConditionBlock> Conditions(const QVariant &key, const QVariant &value, const QStringList &selects)
+std::shared_ptr<ConditionBlock> queryConditions(const QVariant &key, const QVariant &value, const QStringList &selects)
 {
     auto cb = std::make_shared<ConditionBlock>();
     cb->HQL = "from Resources  t where t.application.appid = 'app1'";
@@ -150,12 +150,12 @@ QByteArray Answer(const QByteArray &out, const QByteArray &outAttributes = QByte
            + outAttributes + ">" + out + "</out></ns1:r></soap:Body></soap:Envelope>";
 }
 
-std::unique_ptr<Soap::Node> Read(const QString &xml)
+std::unique_ptr<Soap::Node> read(const QString &xml)
 {
-    return Soap::ParseXml(xml.toUtf8());
+    return Soap::parseXml(xml.toUtf8());
 }
 
-QDomElement Parse(QDomDocument &doc, const QString &xml)
+QDomElement parse(QDomDocument &doc, const QString &xml)
 {
     doc.setContent(xml, true);
     return doc.documentElement();
@@ -170,11 +170,11 @@ class TestSoap : public QObject
     ProgramFolder m_folder;
     std::unique_ptr<SoapPeer> m_peer;
 
-    std::shared_ptr<ResourceServer::ResourceServerPortType> Resources_(Soap::THTTPRIO *rio = nullptr)
+    std::shared_ptr<ResourceServer::ResourceServerPortType> resourcePort(Soap::THTTPRIO *rio = nullptr)
     {
         return ResourceServer::GetResourceServerPortType(true, m_peer->wsdl("ResourceServer"), rio);
     }
-    std::shared_ptr<ApplicationServer::ApplicationServerPortType> Applications(Soap::THTTPRIO *rio = nullptr)
+    std::shared_ptr<ApplicationServer::ApplicationServerPortType> applications(Soap::THTTPRIO *rio = nullptr)
     {
         return ApplicationServer::GetApplicationServerPortType(true, m_peer->wsdl("ApplicationServer"), rio);
     }
@@ -185,14 +185,14 @@ private slots:
         // SOAP's own limits, not those of downloads.
         QCOMPARE(Soap::limits().idle(), 30000);
         QCOMPARE(Soap::limits().deadline(), 30000);
-        m_folder.prepare(Config);
+        m_folder.prepare(config);
         m_peer = std::make_unique<SoapPeer>("example.org");
         QVERIFY(m_peer->isRunning());
     }
 
     void init()
     {
-        m_folder.prepare(Config);
+        m_folder.prepare(config);
         m_peer->reset();
         Soap::limits().setIdle(30000);
         Soap::limits().setDeadline(30000);
@@ -203,7 +203,7 @@ private slots:
     void applicationsGetAll()
     {
         Soap::THTTPRIO rio;
-        const ArrayOfApplication apps = Applications(&rio)->getAll();
+        const ArrayOfApplication apps = applications(&rio)->getAll();
         QCOMPARE(apps.size(), 3);
         QCOMPARE(apps[0]->appid.get(), "app1");
         QCOMPARE(apps[0]->appname.get(), "oa");
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(post["contenttype"].toString(), "text/xml; charset=\"utf-8\"");
         QVERIFY(!post.contains("fault"));
         QVERIFY(post["body"].toString().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-        QVERIFY(!rio.WSDLLocation().isEmpty());
+        QVERIFY(!rio.wsdlLocation().isEmpty());
         QCOMPARE(rio.Service(), "ApplicationServer");
         QCOMPARE(rio.Port(), "ApplicationServerHttpPort");
     }
@@ -234,7 +234,7 @@ private slots:
     // add1 with empty texts: five parameters, each in its place.
     void add1KeepsEveryParameter()
     {
-        Resources_()->add1("~e9x", "", "app1", "", "/noticeLoadAction.do?action=showList");
+        resourcePort()->add1("~e9x", "", "app1", "", "/noticeLoadAction.do?action=showList");
         const QJsonArray posts = m_peer->posts();
         QCOMPARE(posts.size(), 1);
         const QJsonObject post = posts[0].toObject();
@@ -251,7 +251,7 @@ private slots:
     void queryHqlReadsResources()
     {
         const ArrayOfResources list =
-            Resources_()->queryHql("from Resources  t where t.application.appid = 'app1'");
+            resourcePort()->queryHql("from Resources  t where t.application.appid = 'app1'");
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0]->resourceid.get(), "r1");
         QCOMPARE(list[0]->resourcename.get(), U("通知公告"));
@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(list[1]->display.get(), 0);
 
         // A system without resources: an empty "out" is an empty array.
-        QVERIFY(Resources_()->queryHql("from Resources  t where t.application.appid = 'app3'").isEmpty());
-        QVERIFY(!Resources_()->findObjectBykey("none"));
+        QVERIFY(resourcePort()->queryHql("from Resources  t where t.application.appid = 'app3'").isEmpty());
+        QVERIFY(!resourcePort()->findObjectBykey("none"));
     }
 
     // A record with nested records and an array goes out and comes back.
@@ -284,8 +284,8 @@ private slots:
         auto parent = std::make_shared<Resources>();
         parent->resourceid = "r1";
         r->resourcesp = parent;
-        r->commonmenus = Menus({"c1", "c2"});
-        auto port = Resources_();
+        r->commonmenus = menus({"c1", "c2"});
+        auto port = resourcePort();
         port->add(r);
         QVERIFY2(!m_peer->posts()[0].toObject().contains("fault"),
                  qPrintable(m_peer->posts()[0].toObject()["fault"].toString()));
@@ -305,12 +305,12 @@ private slots:
     // ConditionBlock with its map of entries and the Boolean map of entry2 items.
     void conditionsAndMaps()
     {
-        auto cb = Conditions(QStringLiteral("name"), 7, {"a", "b"});
+        auto cb = queryConditions(QStringLiteral("name"), 7, {"a", "b"});
         auto flag = std::make_shared<entry2>();
         flag->key = QVariant(QStringLiteral("orderno"));
         flag->value = true;
 
-        const ArrayOfResources list = Resources_()->findObjectsByCondition(cb, anyType2booleanMap{flag});
+        const ArrayOfResources list = resourcePort()->findObjectsByCondition(cb, anyType2booleanMap{flag});
         QCOMPARE(list.size(), 2);
         const QJsonObject post = m_peer->posts()[0].toObject();
         QVERIFY2(!post.contains("fault"), qPrintable(post["fault"].toString()));
@@ -323,31 +323,31 @@ private slots:
         QCOMPARE(entry0["value"].toObject()["text"].toString(), "7");
         QCOMPARE(params[1].toArray()[0].toObject()["value"].toBool(), true);
 
-        const ArrayOfApplication apps = Applications()->findObjectsByCondition(nullptr, {});
+        const ArrayOfApplication apps = applications()->findObjectsByCondition(nullptr, {});
         QCOMPARE(apps.size(), 3);
     }
 
     // An Application record holding an array of Resources records.
     void applicationWithResources()
     {
-        const auto app = Applications()->findObjectBykey("app1");
+        const auto app = applications()->findObjectBykey("app1");
         QVERIFY(app);
         QCOMPARE(app->apptitle.get(), U("办公系统"));
         QVERIFY(app->resources.assigned());
         QCOMPARE(app->resources.get().size(), 2);
         QCOMPARE(app->resources.get()[1]->resourcename.get(), U("人事"));
         QCOMPARE(app->resources.get()[1]->application_->appid.get(), "app1");
-        QVERIFY(!Applications()->findObjectBykey("nobody"));
+        QVERIFY(!applications()->findObjectBykey("nobody"));
     }
 
     // Binding the same object again re-points it; the WSDL is read once per binding.
     void rebindingReadsTheWsdlAgain()
     {
         Soap::THTTPRIO rio;
-        auto port = Resources_(&rio);
+        auto port = resourcePort(&rio);
         port->getAll();
         port->getAll();
-        Applications(&rio)->getAll();
+        applications(&rio)->getAll();
         int wsdlReads = 0;
         for (const auto &c : m_peer->calls())
             wsdlReads += c.toObject().contains("wsdl");
@@ -397,7 +397,7 @@ private slots:
     void domainSetting()
     {
         m_folder.prepare("[server]\r\ndomain=other.net\r\n");
-        auto port = Resources_();
+        auto port = resourcePort();
         try {
             port->getAll();
             QFAIL("no error");
@@ -407,7 +407,7 @@ private slots:
         }
         m_peer->reset();
         m_folder.prepare("[server]\r\npath=\r\n");
-        QVERIFY_THROWS_EXCEPTION(CoderError, Resources_()->getAll());
+        QVERIFY_THROWS_EXCEPTION(CoderError, resourcePort()->getAll());
         QCOMPARE(m_peer->posts().size(), 0);
     }
 
@@ -437,15 +437,15 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, xmlName);
         QFETCH(QString, ns);
-        const Soap::Registry &reg = application ? ApplicationServer::Registration() : ResourceServer::Registration();
+        const Soap::Registry &reg = application ? ApplicationServer::registration() : ResourceServer::registration();
         QCOMPARE(reg.xmlName(type), xmlName);
         QCOMPARE(reg.typeNamespace(type, "d.org"), ns);
     }
 
     void contractRegistrations()
     {
-        const Soap::Registry &res = ResourceServer::Registration();
-        const Soap::Registry &app = ApplicationServer::Registration();
+        const Soap::Registry &res = ResourceServer::registration();
+        const Soap::Registry &app = ApplicationServer::registration();
         QVERIFY(res.contract().soapAction.isEmpty());
         QVERIFY(!res.knows("ArrayOfApplication"));
         QVERIFY(res.knows("Application_"));
@@ -462,7 +462,7 @@ private slots:
     {
         Resources fresh;
         QDomDocument doc;
-        QDomElement in0 = Parse(doc, Written(fresh)).firstChildElement().firstChildElement().firstChildElement();
+        QDomElement in0 = parse(doc, written(fresh)).firstChildElement().firstChildElement().firstChildElement();
         QCOMPARE(in0.localName(), "in0");
         QVERIFY(in0.firstChildElement().isNull());
 
@@ -471,7 +471,7 @@ private slots:
         QVERIFY(r.bigico.assigned());
         r.application_ = std::make_shared<Application_>();
         r.display = 0;
-        in0 = Parse(doc, Written(r)).firstChildElement().firstChildElement().firstChildElement();
+        in0 = parse(doc, written(r)).firstChildElement().firstChildElement().firstChildElement();
         QStringList names;
         for (QDomElement c = in0.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
             names << c.localName();
@@ -486,12 +486,12 @@ private slots:
     // read as their declared item type.
     void readsPresentPropertiesOnly()
     {
-        const auto root = Read(
+        const auto root = read(
             "<Posts xmlns='urn:x'><postid>p1</postid><isvalidation>3</isvalidation>"
             "<employees><Deptment><deptname>A</deptname></Deptment><Deptment><deptid>d2</deptid></Deptment></employees>"
             "<posts><postname/></posts><unknown>x</unknown></Posts>");
         Posts p;
-        Soap::ReadProperties(*root, p, ResourceServer::Registration());
+        Soap::readProperties(*root, p, ResourceServer::registration());
         QCOMPARE(p.postid.get(), "p1");
         QCOMPARE(p.isvalidation.get(), 3);
         QVERIFY(!p.orderno.assigned());
@@ -503,37 +503,37 @@ private slots:
         QVERIFY(p.posts->postname.assigned());
         QVERIFY(p.posts->postname.get().isEmpty());
 
-        const auto e = Read(
+        const auto e = read(
             "<entry xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xmlns:xsd='http://www.w3.org/2001/XMLSchema'>"
             "<key xsi:type='xsd:int'>5</key><value xsi:type='xsd:boolean'>true</value></entry>");
         entry any;
-        Soap::ReadProperties(*e, any, ResourceServer::Registration());
+        Soap::readProperties(*e, any, ResourceServer::registration());
         QCOMPARE(any.key.get().typeId(), int(QMetaType::Int));
         QCOMPARE(any.key.get().toInt(), 5);
         QCOMPARE(any.value.get().toBool(), true);
         entry2 flag;
-        Soap::ReadProperties(*e, flag, ResourceServer::Registration());
+        Soap::readProperties(*e, flag, ResourceServer::registration());
         QCOMPARE(flag.value.get(), true);
 
         Employee bad;
         QVERIFY_THROWS_EXCEPTION(CoderError,
-                                 Soap::ReadProperties(*Read("<e><userCount>many</userCount></e>"), bad,
-                                                      ResourceServer::Registration()));
+                                 Soap::readProperties(*read("<e><userCount>many</userCount></e>"), bad,
+                                                      ResourceServer::registration()));
     }
 
     // "application" is read into application_ of the four records that have one.
     void applicationElement()
     {
-        const auto e = Read("<r><application><appid>a1</appid></application><application_>x</application_></r>");
-        const Soap::Registry &reg = ResourceServer::Registration();
+        const auto e = read("<r><application><appid>a1</appid></application><application_>x</application_></r>");
+        const Soap::Registry &reg = ResourceServer::registration();
         Resources r;
         Unmobile u;
         Rolesapp ra;
         Tokens t;
-        Soap::ReadProperties(*e, r, reg);
-        Soap::ReadProperties(*e, u, reg);
-        Soap::ReadProperties(*e, ra, reg);
-        Soap::ReadProperties(*e, t, reg);
+        Soap::readProperties(*e, r, reg);
+        Soap::readProperties(*e, u, reg);
+        Soap::readProperties(*e, ra, reg);
+        Soap::readProperties(*e, t, reg);
         for (const auto *a : {&r.application_, &u.application_, &ra.application_, &t.application_}) {
             QVERIFY(a->assigned());
             QCOMPARE((*a)->appid.get(), "a1");
@@ -568,7 +568,7 @@ private slots:
     {
         m_peer->setMode("deep");
         try {
-            Resources_()->queryHql("from Resources  t where t.application.appid = 'app1'");
+            resourcePort()->queryHql("from Resources  t where t.application.appid = 'app1'");
             QFAIL("no error");
         } catch (const CoderError &e) {
             QCOMPARE(e.message(), U("无法读取服务的应答"));
@@ -593,9 +593,9 @@ private slots:
     {
         QFETCH(QByteArray, xml);
         QFETCH(QString, expected);
-        const Soap::Registry &reg = ApplicationServer::Registration();
-        const auto r = Soap::ReadResponse(Answer("<Application><appname>" + xml + "</appname></Application>"), reg);
-        const ArrayOfApplication apps = Soap::ReadArray<Application_>(r.result, reg);
+        const Soap::Registry &reg = ApplicationServer::registration();
+        const auto r = Soap::readResponse(Answer("<Application><appname>" + xml + "</appname></Application>"), reg);
+        const ArrayOfApplication apps = Soap::readArray<Application_>(r.result, reg);
         QCOMPARE(apps.size(), 1);
         QVERIFY(apps[0]->appname.assigned());
         QCOMPARE(apps[0]->appname.get(), expected);
@@ -613,12 +613,12 @@ private slots:
     void nilAtEveryLevel()
     {
         QFETCH(QByteArray, nil);
-        const Soap::Registry &reg = ResourceServer::Registration();
+        const Soap::Registry &reg = ResourceServer::registration();
         const QByteArray n = " xsi:nil='" + nil + "'";
-        const auto r = Soap::ReadResponse(Answer("<Resources" + n + "/><Resources><application" + n + "/><resourcename"
+        const auto r = Soap::readResponse(Answer("<Resources" + n + "/><Resources><application" + n + "/><resourcename"
                                                  + n + "/><commonmenus" + n + "/></Resources>"),
                                           reg);
-        const ArrayOfResources list = Soap::ReadArray<Resources>(r.result, reg);
+        const ArrayOfResources list = Soap::readArray<Resources>(r.result, reg);
         QCOMPARE(list.size(), 2);
         QVERIFY(!list[0]);
         QVERIFY(list[1]->application_.assigned());
@@ -628,15 +628,15 @@ private slots:
         QVERIFY(list[1]->commonmenus.assigned());
         QVERIFY(list[1]->commonmenus.get().isEmpty());
 
-        const auto one = Soap::ReadResponse(Answer("", n), reg);
-        QVERIFY(!Soap::ReadRecord<Resources>(one.result, reg));
+        const auto one = Soap::readResponse(Answer("", n), reg);
+        QVERIFY(!Soap::readRecord<Resources>(one.result, reg));
     }
 
     // A carriage return in a text reaches the service unchanged, as a
     // parameter and inside a record.
     void carriageReturnTravels()
     {
-        auto port = Resources_();
+        auto port = resourcePort();
         port->add1("a\rb\r\nc", "", "app1", "", "/x.do");
         auto r = std::make_shared<Resources>();
         r->resourceid = "cr";
@@ -664,7 +664,7 @@ private slots:
         m_peer->setMode(mode);
         Soap::limits().setIdle(1000);
         Soap::limits().setDeadline(2000);
-        QVERIFY_THROWS_EXCEPTION(CoderError, Resources_()->getAll());
+        QVERIFY_THROWS_EXCEPTION(CoderError, resourcePort()->getAll());
         Soap::limits().setDeadline(30000);
     }
 
@@ -723,15 +723,15 @@ private slots:
         QHash<QString, QString> schemaOf;
         for (const QString service : {"ResourceServer", "ApplicationServer"}) {
             const QString folder = dir.path() + "/" + service;
-            schemaOf.insert(service, WriteSchemas(folder, QString::fromUtf8(Http::get(m_peer->wsdl(service)))));
-            WriteFile(folder + "/empty.xml", "<Envelope xmlns='http://schemas.xmlsoap.org/soap/envelope/'><Body/></Envelope>");
-            const QString verdict = Invalidity(schemaOf[service], folder + "/empty.xml");
+            schemaOf.insert(service, writeSchemas(folder, QString::fromUtf8(Http::get(m_peer->wsdl(service)))));
+            writeFile(folder + "/empty.xml", "<Envelope xmlns='http://schemas.xmlsoap.org/soap/envelope/'><Body/></Envelope>");
+            const QString verdict = invalidity(schemaOf[service], folder + "/empty.xml");
             QVERIFY2(verdict.isEmpty(), qPrintable(service + ": " + verdict));
         }
         m_peer->reset();
         m_peer->setVariants(variants);
 
-        auto res = Resources_();
+        auto res = resourcePort();
         res->queryHql("from Resources  t where t.application.appid = 'app1'");
         res->findObjectBykey("r1");
         res->add1("~e9x", "", "app1", "", "/x.do");
@@ -765,7 +765,7 @@ private slots:
         r->commonmenus = ArrayOfCommonmenus{menu};
         res->add(r);
         res->delete_("v1");
-        auto cb = Conditions(QStringLiteral("name"), 7, {"a", ""});
+        auto cb = queryConditions(QStringLiteral("name"), 7, {"a", ""});
         auto unset = std::make_shared<entry>();
         unset->key = QVariant();
         cb->map = anyType2anyTypeMap{cb->map.get().first(), unset};
@@ -773,7 +773,7 @@ private slots:
         flag->key = QVariant(true);
         flag->value = false;
         res->findObjectsByCondition(cb, anyType2booleanMap{flag});
-        auto apps = Applications();
+        auto apps = applications();
         apps->getAll();
         apps->findObjectBykey("app1");
         apps->findObjectsByCondition(nullptr, {});
@@ -784,13 +784,13 @@ private slots:
             const QJsonObject post = posted[i].toObject();
             QVERIFY2(!post.contains("fault"), qPrintable(post["fault"].toString()));
             const QString file = dir.path() + QStringLiteral("/request%1.xml").arg(i);
-            WriteFile(file, post["body"].toString().toUtf8());
-            const QString verdict = Invalidity(schemaOf[post["service"].toString()], file);
+            writeFile(file, post["body"].toString().toUtf8());
+            const QString verdict = invalidity(schemaOf[post["service"].toString()], file);
             QVERIFY2(verdict.isEmpty(), qPrintable(post["operation"].toString() + ": " + verdict));
             // The stand-in's answers keep to the same schemas.
             const QString answer = dir.path() + QStringLiteral("/answer%1.xml").arg(i);
-            WriteFile(answer, post["answer"].toString().toUtf8());
-            const QString answerVerdict = Invalidity(schemaOf[post["service"].toString()], answer);
+            writeFile(answer, post["answer"].toString().toUtf8());
+            const QString answerVerdict = invalidity(schemaOf[post["service"].toString()], answer);
             QVERIFY2(answerVerdict.isEmpty(), qPrintable(post["operation"].toString() + " answer: " + answerVerdict));
         }
     }
@@ -812,7 +812,7 @@ private slots:
     {
         QFETCH(QString, variants);
         m_peer->setVariants(variants);
-        auto res = Resources_();
+        auto res = resourcePort();
         const ArrayOfResources list = res->queryHql("from Resources  t where t.application.appid = 'app1'");
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[1]->resourcename.get(), U("人事"));
@@ -820,16 +820,16 @@ private slots:
 
         auto r = std::make_shared<Resources>();
         r->resourceid = "w1";
-        r->commonmenus = Menus({"c1", "c2"});
+        r->commonmenus = menus({"c1", "c2"});
         res->add(r);
         const auto back = res->findObjectBykey("w1");
         QVERIFY(back);
         QCOMPARE(back->commonmenus.get().size(), 2);
         QCOMPARE(back->commonmenus.get()[1]->cid.get(), "c2");
 
-        auto cb = Conditions(QStringLiteral("k"), 1, {"a"});
+        auto cb = queryConditions(QStringLiteral("k"), 1, {"a"});
         QCOMPARE(res->findObjectsByCondition(cb, {}).size(), 2);
-        QCOMPARE(Applications()->getAll().size(), 3);
+        QCOMPARE(applications()->getAll().size(), 3);
 
         for (const auto &p : m_peer->posts())
             QVERIFY2(!p.toObject().contains("fault"), qPrintable(p.toObject()["fault"].toString()));

@@ -24,7 +24,7 @@ QString U(const char *s)
     return QString::fromUtf8(s);
 }
 
-const QByteArray Config = "[server]\r\npath=\r\ndomain=example.org\r\n";
+const QByteArray config = "[server]\r\npath=\r\ndomain=example.org\r\n";
 
 } // namespace
 
@@ -37,9 +37,9 @@ class TestWebService : public QObject
     TModelCode m_model;
     QList<QUrl> m_opened;
 
-    QString LogText() { return Gbk::decode(ReadFile(m_folder.file("logs/2026-03-05.log"))); }
+    QString logText() { return Gbk::decode(readFile(m_folder.file("logs/2026-03-05.log"))); }
 
-    QStringList Items(QComboBox *box)
+    QStringList items(QComboBox *box)
     {
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
@@ -56,10 +56,10 @@ class TestWebService : public QObject
         return result;
     }
 
-    std::unique_ptr<TWebServiceForm> Shown()
+    std::unique_ptr<TWebServiceForm> shown()
     {
         auto form = std::make_unique<TWebServiceForm>();
-        form->SetModel(&m_model);
+        form->setModel(&m_model);
         form->show();
         return form;
     }
@@ -71,20 +71,20 @@ private slots:
         QVERIFY(m_peer->isRunning());
         m_model.ModelName = "notice";
         m_model.ModelCNName = U("通知公告");
-        SetLogClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
-        TWebServiceForm::SetOpener([this](const QUrl &url) { m_opened << url; });
+        setLogClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); });
+        TWebServiceForm::setOpener([this](const QUrl &url) { m_opened << url; });
     }
 
     void cleanupTestCase()
     {
-        SetLogClock(nullptr);
-        TWebServiceForm::SetOpener(nullptr);
-        SetWebServiceFormShower(nullptr);
+        setLogClock(nullptr);
+        TWebServiceForm::setOpener(nullptr);
+        setWebServiceFormShower(nullptr);
     }
 
     void init()
     {
-        m_folder.prepare(Config);
+        m_folder.prepare(config);
         m_peer->reset();
         BrudelAddress = m_peer->baseUrl();
         m_opened.clear();
@@ -110,8 +110,8 @@ private slots:
     void listsSystemsAndModules()
     {
         DialogScript dialogs;
-        auto form = Shown();
-        QCOMPARE(Items(form->apps), (QStringList{"oa", "crm", "empty"}));
+        auto form = shown();
+        QCOMPARE(items(form->apps), (QStringList{"oa", "crm", "empty"}));
         QCOMPARE(form->apps->currentIndex(), -1);
         QCOMPARE(form->menuName->text(), U("通知公告"));
         QCOMPARE(AppList.size(), 3);
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(Posts().size(), 1);
 
         form->apps->setCurrentIndex(0);
-        QCOMPARE(Items(form->models), (QStringList{U("通知公告"), U("人事")}));
+        QCOMPARE(items(form->models), (QStringList{U("通知公告"), U("人事")}));
         QCOMPARE(form->models->currentIndex(), -1);
         QCOMPARE(ModuleList.size(), 2);
         QCOMPARE(Posts().last()["params"].toArray()[0].toString(),
@@ -129,10 +129,10 @@ private slots:
         form->apps->setCurrentIndex(1);
         QCOMPARE(Posts().last()["params"].toArray()[0].toString(),
                  "from Resources  t where t.application.appid = 'o''neil'");
-        QCOMPARE(Items(form->models), QStringList{U("客户")});
+        QCOMPARE(items(form->models), QStringList{U("客户")});
 
         form->apps->setCurrentIndex(2);
-        QVERIFY(Items(form->models).isEmpty());
+        QVERIFY(items(form->models).isEmpty());
         QVERIFY(dialogs.asked.isEmpty());
 
         // A later showing keeps the modules of the system chosen last.
@@ -141,14 +141,14 @@ private slots:
         form->menuName->setText("x");
         form->show();
         QCOMPARE(form->apps->currentIndex(), -1);
-        QCOMPARE(Items(form->models), QStringList{U("客户")});
+        QCOMPARE(items(form->models), QStringList{U("客户")});
         QCOMPARE(form->menuName->text(), U("通知公告"));
     }
 
     void addsUnderModule()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->apps->setCurrentIndex(0);
         form->models->setCurrentIndex(1);
         form->menuName->setText(U("菜单 A-1"));
@@ -163,7 +163,7 @@ private slots:
                  U("保存成功为：\r\n[系统]办公系统的菜单:人事的子菜单:菜单 A-1\r\n请登录系统为角色分配资源！"));
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Information);
         QCOMPARE(dialogs.asked[0].caption, U("提示"));
-        QVERIFY(LogText().contains(U("添加菜单菜单 A-1到办公系统系统的人事模块下(09:30:00)")));
+        QVERIFY(logText().contains(U("添加菜单菜单 A-1到办公系统系统的人事模块下(09:30:00)")));
         QCOMPARE(m_opened, QList<QUrl>{QUrl(m_peer->baseUrl())});
         QVERIFY(!form->isVisible());
         QCOMPARE(form->result(), int(QDialog::Accepted));
@@ -173,7 +173,7 @@ private slots:
     void addsTopLevelMenu()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->apps->setCurrentIndex(2);
         QCOMPARE(form->models->count(), 0);
         form->menuName->setText("");
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(Posts().last()["params"].toArray(),
                  (QJsonArray{"", "", "app3", "", "/noticeLoadAction.do?action=showList"}));
         QCOMPARE(dialogs.asked.last().text, U("保存成功为：\r\n[系统]空系统的顶级菜单:\r\n请登录系统为角色分配资源！"));
-        QVERIFY(LogText().contains(U("添加菜单到空系统系统的模块下(09:30:00)")));
+        QVERIFY(logText().contains(U("添加菜单到空系统系统的模块下(09:30:00)")));
         QVERIFY(!form->isVisible());
     }
 
@@ -201,7 +201,7 @@ private slots:
     {
         DialogScript dialogs;
         for (int round = 0; round < 2; ++round) {
-            auto form = Shown();
+            auto form = shown();
             form->apps->setCurrentIndex(0);
             form->models->setCurrentIndex(0);
             form->bsSkinButton3->click();
@@ -216,7 +216,7 @@ private slots:
     void okWithoutSystem()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->bsSkinButton3->click();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, U("选择所属系统！"));
@@ -228,7 +228,7 @@ private slots:
     void cancelSendsNothing()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->apps->setCurrentIndex(0);
         form->bsSkinButton1->click();
         QVERIFY(!form->isVisible());
@@ -240,7 +240,7 @@ private slots:
     {
         DialogScript dialogs;
         BrudelAddress.clear();
-        auto form = Shown();
+        auto form = shown();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, U("config.ini中没有设置brudel地址！"));
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
@@ -252,26 +252,26 @@ private slots:
     void failedCalls()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->apps->setCurrentIndex(0);
         form->models->setCurrentIndex(1);
         form->menuName->setText("m");
         m_peer->setMode("fault");
 
         form->apps->setCurrentIndex(1);
-        QCOMPARE(Items(form->models), (QStringList{U("通知公告"), U("人事")}));
+        QCOMPARE(items(form->models), (QStringList{U("通知公告"), U("人事")}));
         QCOMPARE(ModuleList.size(), 2);
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, U("连接不到webservice！"));
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
-        QVERIFY(LogText().contains(U("读取模块列表时发生异常！(09:30:00)")));
+        QVERIFY(logText().contains(U("读取模块列表时发生异常！(09:30:00)")));
 
         form->apps->setCurrentIndex(0); // fails again, the modules stay
         form->models->setCurrentIndex(1);
         form->bsSkinButton3->click();
         QCOMPARE(dialogs.asked.last().text, U("连接不到webservice！"));
-        QVERIFY(LogText().contains(U("添加菜单时发生异常！(09:30:00)")));
-        QVERIFY(!LogText().contains(U("添加菜单m")));
+        QVERIFY(logText().contains(U("添加菜单时发生异常！(09:30:00)")));
+        QVERIFY(!logText().contains(U("添加菜单m")));
         QVERIFY(form->isVisible());
         QCOMPARE(form->menuName->text(), "m");
         QVERIFY(m_opened.isEmpty());
@@ -279,33 +279,33 @@ private slots:
         form->hide();
         form->show();
         QCOMPARE(dialogs.asked.last().text, U("连接不到webservice！"));
-        QVERIFY(LogText().contains(U("读取系统列表时发生异常！(09:30:00)")));
-        QCOMPARE(Items(form->apps), (QStringList{"oa", "crm", "empty"}));
+        QVERIFY(logText().contains(U("读取系统列表时发生异常！(09:30:00)")));
+        QCOMPARE(items(form->apps), (QStringList{"oa", "crm", "empty"}));
         QCOMPARE(form->menuName->text(), "m");
         QCOMPARE(AppList.size(), 3);
         // The log carries the fixed lines only.
-        QVERIFY(!LogText().contains(U("服务端出错")));
+        QVERIFY(!logText().contains(U("服务端出错")));
     }
 
     void unreachableServer()
     {
         DialogScript dialogs;
         BrudelAddress = "http://127.0.0.1:1";
-        auto form = Shown();
+        auto form = shown();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, U("连接不到webservice！"));
-        QVERIFY(LogText().contains(U("读取系统列表时发生异常！")));
+        QVERIFY(logText().contains(U("读取系统列表时发生异常！")));
     }
 
     // The generator's offer shows one dialog, created once, with its module.
     void shownOnceCreated()
     {
         QList<TWebServiceForm *> shown;
-        SetWebServiceFormShower([&](TWebServiceForm &f) { shown << &f; });
+        setWebServiceFormShower([&](TWebServiceForm &f) { shown << &f; });
         TModelCode other;
-        ShowWebServiceForm(&m_model);
-        ShowWebServiceForm(&other);
-        SetWebServiceFormShower(nullptr);
+        showWebServiceForm(&m_model);
+        showWebServiceForm(&other);
+        setWebServiceFormShower(nullptr);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0], shown[1]);
         QCOMPARE(shown[0], WebServiceForm);
@@ -322,12 +322,12 @@ private slots:
                 return;
             closer.stop();
             modal = WebServiceForm->isModal() && WebServiceForm->isVisible();
-            listed = Items(WebServiceForm->apps);
+            listed = items(WebServiceForm->apps);
             WebServiceForm->bsSkinButton1->click();
         });
         WebServiceForm->apps->clear();
         closer.start(10);
-        ShowWebServiceForm(&m_model);
+        showWebServiceForm(&m_model);
         QVERIFY(modal);
         QCOMPARE(listed, (QStringList{"oa", "crm", "empty"}));
         QCOMPARE(WebServiceForm->menuName->text(), U("通知公告"));
@@ -339,7 +339,7 @@ private slots:
     void failedModuleReadKeepsSystemAndModulesTogether()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->apps->setCurrentIndex(0); // oa, with its two modules
         m_peer->setMode("fault");
         form->apps->setCurrentIndex(1); // crm: its modules cannot be read
@@ -367,13 +367,13 @@ private slots:
     {
         DialogScript dialogs;
         m_folder.prepare("[server]\r\npath=\r\n");
-        auto form = Shown();
+        auto form = shown();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, U("config.ini中没有设置domain！"));
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
         QCOMPARE(m_peer->calls().size(), 0);
 
-        m_folder.prepare(Config);
+        m_folder.prepare(config);
         form->hide();
         form->show();
         form->apps->setCurrentIndex(0);
@@ -394,9 +394,9 @@ private slots:
     void unwritableLogStillReportsTheMenuStored()
     {
         QVERIFY(QDir(m_folder.file("logs")).removeRecursively());
-        WriteFile(m_folder.file("logs"), "a file where the log folder belongs");
+        writeFile(m_folder.file("logs"), "a file where the log folder belongs");
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->apps->setCurrentIndex(0);
         form->models->setCurrentIndex(1);
         form->menuName->setText(U("菜单"));
@@ -415,7 +415,7 @@ private slots:
     void secondPressDuringTheCallAddsNothing()
     {
         DialogScript dialogs;
-        auto form = Shown();
+        auto form = shown();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->apps->setCurrentIndex(0);
@@ -423,7 +423,7 @@ private slots:
         form->bsSkinButton3->setFocus();
         m_peer->setMode("slow"); // each call is answered after three seconds
         QTimer::singleShot(500, form.get(), [&] {
-            QueueKeyPress(form->windowHandle(), Qt::Key_Space, QStringLiteral(" "));
+            queueKeyPress(form->windowHandle(), Qt::Key_Space, QStringLiteral(" "));
         });
         form->bsSkinButton3->click();
         // Read before any other loop runs: the press still waiting must find no dialog.

@@ -41,7 +41,7 @@
 namespace {
 
 // The pictures are kept when CODER_SCREENSHOTS names a folder.
-void Keep(QWidget *window, const QString &name)
+void keep(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("CODER_SCREENSHOTS");
     if (!folder.isEmpty()) {
@@ -51,7 +51,7 @@ void Keep(QWidget *window, const QString &name)
 }
 
 // Where a widget draws its text, in its own coordinates.
-QRect TextRect(QWidget *w)
+QRect textRect(QWidget *w)
 {
     if (auto *box = qobject_cast<QGroupBox *>(w)) {
         QStyleOptionGroupBox option;
@@ -74,7 +74,7 @@ QRect TextRect(QWidget *w)
     return w->contentsRect();
 }
 
-QString TextOf(QWidget *w)
+QString textOf(QWidget *w)
 {
     if (auto *box = qobject_cast<QGroupBox *>(w))
         return box->title();
@@ -87,7 +87,7 @@ QString TextOf(QWidget *w)
 
 // The contrast a reader sees: the commonest colour of the text's area is its
 // background, the colour furthest from it is the text.
-double SeenContrast(const QImage &picture, const QRect &area)
+double seenContrast(const QImage &picture, const QRect &area)
 {
     QHash<QRgb, int> count;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -114,14 +114,14 @@ QStringList Unreadable(QWidget *window)
     const qreal ratio = window->devicePixelRatioF();
     const QImage picture = window->grab().toImage();
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        const QString text = TextOf(w);
+        const QString text = textOf(w);
         if (text.trimmed().isEmpty() || !w->isVisibleTo(window) || w->visibleRegion().isEmpty())
             continue;
-        QRect area = TextRect(w) & w->visibleRegion().boundingRect();
+        QRect area = textRect(w) & w->visibleRegion().boundingRect();
         area = QRect(w->mapTo(window, area.topLeft()) * ratio, area.size() * ratio) & picture.rect();
         if (area.width() < 4 || area.height() < 4)
             continue;
-        const double seen = SeenContrast(picture, area);
+        const double seen = seenContrast(picture, area);
         if (seen < 4.5)
             out << QStringLiteral("%1 \"%2\" %3:1").arg(w->objectName(), text).arg(seen, 0, 'f', 1);
     }
@@ -129,7 +129,7 @@ QStringList Unreadable(QWidget *window)
 }
 
 // Texts of a dialog's push buttons.
-QStringList ButtonTexts(QWidget *dialog)
+QStringList buttonTexts(QWidget *dialog)
 {
     QStringList out;
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
@@ -138,7 +138,7 @@ QStringList ButtonTexts(QWidget *dialog)
     return out;
 }
 
-bool HasChinese(const QString &text)
+bool hasChinese(const QString &text)
 {
     for (QChar c : text)
         if (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff)
@@ -147,7 +147,7 @@ bool HasChinese(const QString &text)
 }
 
 // The buttons of the next modal dialog, which is then closed.
-QStringList ButtonsOfNextDialog(const QString &name, const std::function<void()> &open)
+QStringList buttonsOfNextDialog(const QString &name, const std::function<void()> &open)
 {
     QStringList texts;
     QTimer poll;
@@ -156,8 +156,8 @@ QStringList ButtonsOfNextDialog(const QString &name, const std::function<void()>
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        texts = ButtonTexts(dialog);
-        Keep(dialog, name);
+        texts = buttonTexts(dialog);
+        keep(dialog, name);
         poll.stop();
         dialog->reject();
     });
@@ -181,7 +181,7 @@ private:
     WizardKit &m_kit;
 };
 
-QToolButton *MenuEntry(TMainForm &w, const QString &caption)
+QToolButton *menuEntry(TMainForm &w, const QString &caption)
 {
     for (QToolButton *b : w.bsSkinImagesMenu1->items())
         if (b->text() == caption)
@@ -196,7 +196,7 @@ class TestLook : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpApplication(); }
+    void initTestCase() { setUpApplication(); }
 
     void paletteContrast_data()
     {
@@ -247,21 +247,21 @@ private slots:
     void qtDialogsSpeakChinese()
     {
         Dialogs::setHandler(nullptr);
-        const QStringList box = ButtonsOfNextDialog(QStringLiteral("messagebox"), [] {
+        const QStringList box = buttonsOfNextDialog(QStringLiteral("messagebox"), [] {
             Dialogs::confirm(QStringLiteral("确定删除？"));
         });
         QCOMPARE(box, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
-        const QStringList input = ButtonsOfNextDialog(QStringLiteral("inputbox"), [] {
+        const QStringList input = buttonsOfNextDialog(QStringLiteral("inputbox"), [] {
             Dialogs::input(QStringLiteral("请输入服务器路径！"), QStringLiteral("路径："), QString());
         });
         QCOMPARE(input, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
         QTemporaryDir start;
-        const QStringList folder = ButtonsOfNextDialog(QStringLiteral("folderchooser"), [&] {
+        const QStringList folder = buttonsOfNextDialog(QStringLiteral("folderchooser"), [&] {
             Dialogs::chooseFolder(QStringLiteral("选择目录"), start.path());
         });
         QVERIFY(!folder.isEmpty());
         for (const QString &text : folder)
-            QVERIFY2(HasChinese(text), qPrintable(folder.join(QLatin1Char('|'))));
+            QVERIFY2(hasChinese(text), qPrintable(folder.join(QLatin1Char('|'))));
     }
 
     // On "新建项目" Tab from the last field reaches the page's own start
@@ -269,7 +269,7 @@ private slots:
     // mark, gone again once the focus moves on.
     void focusedButtonIsMarked()
     {
-        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        CodeServer server(sourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         ProgramFolder program;
         program.prepare("[server]\r\npath=" + server.baseUrl().toUtf8() + "\r\nversion=1.0\r\n");
@@ -278,7 +278,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.TimerTimer();
-        QToolButton *entry = MenuEntry(w, QStringLiteral("新建项目"));
+        QToolButton *entry = menuEntry(w, QStringLiteral("新建项目"));
         QVERIFY(entry);
         entry->click();
         TNewProForm *page = w.NewProFrame;
@@ -292,7 +292,7 @@ private slots:
         QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(start));
         QApplication::processEvents();
-        Keep(&w, QStringLiteral("newpro-focus"));
+        keep(&w, QStringLiteral("newpro-focus"));
         const QImage focused = start->grab().toImage();
 
         // The mark: a ring of the selection colour around the button's text,
@@ -366,7 +366,7 @@ private slots:
                 for (int column = 0; column < view->model()->columnCount(root); ++column)
                     columns << name.siblingAtColumn(column).data().toString();
                 poll.stop();
-                Keep(dialog, QStringLiteral("folderchooser-c-locale"));
+                keep(dialog, QStringLiteral("folderchooser-c-locale"));
                 dialog->reject();
                 return;
             }
@@ -382,11 +382,11 @@ private slots:
     // never grows, it fits a 1024x768 screen, and every text on it reads.
     void pagesKeepTheWindowSizeAndRead()
     {
-        CodeServer server(SourceDir() + QStringLiteral("/codeserver"));
+        CodeServer server(sourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         WizardKit kit;
         kit.prepareFormPage();
-        WriteFile(kit.program.file(QStringLiteral("config.ini")),
+        writeFile(kit.program.file(QStringLiteral("config.ini")),
                   "[server]\r\npath=" + server.baseUrl().toUtf8() + "\r\nversion=1.0\r\n");
         kit.dialogs.setDefault(Dialogs::Ok);
         TMainForm w;
@@ -407,18 +407,18 @@ private slots:
             for (const QString &text : Unreadable(&w))
                 faults << name + QStringLiteral(": ") + text;
             for (QGroupBox *box : w.findChildren<QGroupBox *>()) {
-                const QRect title(box->mapTo(&w, TextRect(box).topLeft()), TextRect(box).size());
+                const QRect title(box->mapTo(&w, textRect(box).topLeft()), textRect(box).size());
                 if (box->isVisibleTo(&w) && (title.left() < 6 || title.top() < 4))
                     faults << QStringLiteral("%1: the title \"%2\" touches the window's edge").arg(name, box->title());
             }
-            Keep(&w, name);
+            keep(&w, name);
         };
         look(QStringLiteral("home"));
         w.bsSkinImagesMenu1->popup(w.mapToGlobal(QPoint(0, 200)));
         QVERIFY(QTest::qWaitForWindowExposed(w.bsSkinImagesMenu1));
         for (const QString &text : Unreadable(w.bsSkinImagesMenu1))
             faults << QStringLiteral("menu: ") + text;
-        Keep(w.bsSkinImagesMenu1, QStringLiteral("menu"));
+        keep(w.bsSkinImagesMenu1, QStringLiteral("menu"));
         w.bsSkinImagesMenu1->close();
         const struct
         {
@@ -427,7 +427,7 @@ private slots:
             {"检查项目更新", "updatepro"}, {"新建项目", "newpro"}, {"新建移动项目", "newmobile"}, {"新建模块", "wizard1"},
         };
         for (const auto &page : pages) {
-            QToolButton *entry = MenuEntry(w, QString::fromUtf8(page.caption));
+            QToolButton *entry = menuEntry(w, QString::fromUtf8(page.caption));
             QVERIFY(entry);
             entry->click();
             look(QString::fromLatin1(page.name));
@@ -443,14 +443,14 @@ private slots:
 
         // the wizard's dialogs and the generator over the filled module
         TModelCode *model = w.NewModelFrame->ModelCode.get();
-        GetCodeMaker()->SetModel(model);
+        getCodeMaker()->setModel(model);
         TWebServiceForm webService;
-        webService.SetModel(model);
+        webService.setModel(model);
         const QList<QPair<QDialog *, QString>> dialogs = {
-            {GetGetData(), QStringLiteral("getdata")},     {GetRuleFactory(), QStringLiteral("ruleform")},
-            {GetRulesChoose(), QStringLiteral("ruleschoose")}, {GetTypesForm(), QStringLiteral("types")},
-            {GetCompareForm(), QStringLiteral("compare")},  {GetEventForm(), QStringLiteral("events")},
-            {GetMethodForm(), QStringLiteral("methods")},   {GetCodeMaker(), QStringLiteral("codemaker")},
+            {getGetData(), QStringLiteral("getdata")},     {getRuleFactory(), QStringLiteral("ruleform")},
+            {getRulesChoose(), QStringLiteral("ruleschoose")}, {getTypesForm(), QStringLiteral("types")},
+            {getCompareForm(), QStringLiteral("compare")},  {getEventForm(), QStringLiteral("events")},
+            {getMethodForm(), QStringLiteral("methods")},   {getCodeMaker(), QStringLiteral("codemaker")},
             {&webService, QStringLiteral("webservice")},
         };
         for (const auto &d : dialogs) {
@@ -461,7 +461,7 @@ private slots:
                 faults << QStringLiteral("%1: %2x%3").arg(d.second).arg(d.first->width()).arg(d.first->height());
             for (const QString &text : Unreadable(d.first))
                 faults << d.second + QStringLiteral(": ") + text;
-            Keep(d.first, d.second);
+            keep(d.first, d.second);
             d.first->hide();
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -28,14 +28,14 @@ const QString kAsk = QString::fromUtf8("请输入服务器路径！");
 const QString kPrompt = QString::fromUtf8("路径：");
 const QString kHomePath = QStringLiteral("/coder/doc/index.html");
 
-void ResetAddresses()
+void resetAddresses()
 {
     ServerPath.clear();
     CoderPath.clear();
     BrudelAddress.clear();
 }
 
-QToolButton *MenuItem(TMainForm &w, const QString &caption)
+QToolButton *menuItem(TMainForm &w, const QString &caption)
 {
     for (QToolButton *b : w.bsSkinImagesMenu1->items())
         if (b->text() == caption)
@@ -44,38 +44,38 @@ QToolButton *MenuItem(TMainForm &w, const QString &caption)
 }
 
 // Chooses a picture-menu entry as the user does.
-void Choose(TMainForm &w, const char *caption)
+void choose(TMainForm &w, const char *caption)
 {
-    QToolButton *item = MenuItem(w, QString::fromUtf8(caption));
+    QToolButton *item = menuItem(w, QString::fromUtf8(caption));
     QVERIFY2(item, caption);
     item->click();
 }
 
-QByteArray ConfigWithPath(const QString &path)
+QByteArray configWithPath(const QString &path)
 {
     return "[server]\r\npath=" + path.toUtf8() + "\r\n";
 }
 
 // The sample server lists version 1.0 for the update check: with this version
 // the check finds nothing newer.
-QByteArray CurrentConfig(const QString &path)
+QByteArray currentConfig(const QString &path)
 {
-    return ConfigWithPath(path) + "version=1.0\r\n";
+    return configWithPath(path) + "version=1.0\r\n";
 }
 
-int CountOf(const QStringList &list, const QString &item)
+int countOf(const QStringList &list, const QString &item)
 {
     return int(list.count(item));
 }
 
 // Lays the window out as showing it would, without starting the start-up timer.
-void LayOut(TMainForm &w)
+void layOut(TMainForm &w)
 {
     w.layout()->activate();
     w.bg->layout()->activate();
 }
 
-QList<bool> Visibility(const TMainForm &w)
+QList<bool> visibility(const TMainForm &w)
 {
     QList<bool> v;
     for (QWidget *f : w.FrameList)
@@ -95,21 +95,21 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        server = std::make_unique<CodeServer>(SourceDir() + QStringLiteral("/codeserver"));
+        server = std::make_unique<CodeServer>(sourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server->isRunning());
     }
 
     void init()
     {
-        ResetAddresses();
+        resetAddresses();
         programEnds = 0;
-        SetProgramEndHook([this] { ++programEnds; });
+        setProgramEndHook([this] { ++programEnds; });
     }
 
     void cleanup()
     {
-        SetProgramEndHook(nullptr);
-        ResetAddresses();
+        setProgramEndHook(nullptr);
+        resetAddresses();
         QCOMPARE(programEnds, 0);
     }
 
@@ -180,7 +180,7 @@ private slots:
     {
         ProgramFolder folder;
         DialogScript dialogs;
-        PrepareProgramFolders();
+        prepareProgramFolders();
         TMainForm w;
         QVERIFY(dialogs.asked.isEmpty());
         QCOMPARE(w.versi->text(), QString());
@@ -188,14 +188,14 @@ private slots:
         QDir logs(folder.file("logs"));
         const QStringList logFiles = logs.entryList(QDir::Files);
         QCOMPARE(logFiles.size(), 1);
-        QVERIFY(Gbk::decode(ReadFile(logs.filePath(logFiles.first())))
+        QVERIFY(Gbk::decode(readFile(logs.filePath(logFiles.first())))
                     .startsWith(QString::fromUtf8("找不到文件：") + folder.file("config.ini") + "("));
 
         w.TimerTimer();
         QVERIFY(QFileInfo(folder.file("logs")).isDir());
         QVERIFY(QFileInfo(folder.file("bak")).isDir());
         QVERIFY(QFileInfo(folder.file("res/box")).isDir());
-        QCOMPARE(ReadFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"));
+        QCOMPARE(readFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"));
         QCOMPARE(dialogs.asked.size(), 1);
         const Dialogs::Request &r = dialogs.asked.first();
         QCOMPARE(int(r.kind), int(Dialogs::Kind::Input));
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(CoderPath, QStringLiteral("\\coder"));
         QVERIFY(w.Image1->isVisibleTo(&w));
         QVERIFY(w.FrameList.isEmpty());
-        QCOMPARE(ReadFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"));
+        QCOMPARE(readFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"));
     }
 
     // The program itself on an empty folder: the folders exist before the
@@ -225,12 +225,12 @@ private slots:
         tool.start(program, QStringList());
         QVERIFY(tool.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.file("config.ini")), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(ReadFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(folder.file("config.ini")), QByteArray("[server]\r\npath=\r\n"), 5000);
         QVERIFY(QFileInfo(folder.file("bak")).isDir());
         QVERIFY(QFileInfo(folder.file("res/box")).isDir());
         const QStringList logFiles = QDir(folder.file("logs")).entryList(QDir::Files);
         QCOMPARE(logFiles.size(), 1);
-        const QStringList lines = Gbk::splitLines(Gbk::decode(ReadFile(folder.file("logs/" + logFiles.first()))));
+        const QStringList lines = Gbk::splitLines(Gbk::decode(readFile(folder.file("logs/" + logFiles.first()))));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith(QString::fromUtf8("找不到文件：") + folder.file("config.ini") + "("));
         // It now waits in the address question.
@@ -244,7 +244,7 @@ private slots:
     void storedAddressIsUsed()
     {
         ProgramFolder folder;
-        WriteFile(folder.file("config.ini"),
+        writeFile(folder.file("config.ini"),
                   "[server]\r\npath=  " + server->baseUrl().toUtf8() + "  \r\nbrudel= http://fw:8080/brudel \r\nversion=1.0\r\n");
         DialogScript dialogs;
         TMainForm w;
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(ServerPath, server->baseUrl());
         QCOMPARE(CoderPath, server->baseUrl() + "\\coder");
         QCOMPARE(BrudelAddress, QStringLiteral("http://fw:8080/brudel"));
-        QCOMPARE(ReadFile(folder.file("config.ini")),
+        QCOMPARE(readFile(folder.file("config.ini")),
                  "[server]\r\npath=" + server->baseUrl().toUtf8() + "\r\nbrudel= http://fw:8080/brudel \r\nversion=1.0\r\n");
         QVERIFY(!w.Timer->isActive());
         QVERIFY(!w.Image1->isVisibleTo(&w));
@@ -271,7 +271,7 @@ private slots:
     void updateCheckRunsBeforeHomePage()
     {
         ProgramFolder folder;
-        folder.prepare(ConfigWithPath(server->baseUrl()) + "version=0.9\r\n");
+        folder.prepare(configWithPath(server->baseUrl()) + "version=0.9\r\n");
         DialogScript dialogs;
         TMainForm w;
         server->clearRequests();
@@ -311,15 +311,15 @@ private slots:
             QCOMPARE(dialogs.asked.size(), 1);
             QCOMPARE(ServerPath, answer);
             QCOMPARE(CoderPath, answer + "\\coder");
-            QCOMPARE(ReadFile(folder.file("config.ini")), ConfigWithPath(answer));
+            QCOMPARE(readFile(folder.file("config.ini")), configWithPath(answer));
             QVERIFY(!w.Timer->isActive());
             QVERIFY(!w.Image1->isVisibleTo(&w));
             QVERIFY(w.IndexFrame);
             QCOMPARE(w.IndexFrame->WebBrowser->url(),
-                     QUrl(ToUrlText(answer + "\\coder/doc/index.html")));
+                     QUrl(toUrlText(answer + "\\coder/doc/index.html")));
         }
         // The next start reads the stored value back trimmed.
-        ResetAddresses();
+        resetAddresses();
         TMainForm next;
         dialogs.push(Dialogs::Cancel);
         next.TimerTimer();
@@ -389,7 +389,7 @@ private slots:
     void pagesAreCreatedOnce()
     {
         ProgramFolder folder;
-        folder.prepare(CurrentConfig(server->baseUrl()));
+        folder.prepare(currentConfig(server->baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         w.TimerTimer();
@@ -410,14 +410,14 @@ private slots:
         QList<QWidget *> created = {w.IndexFrame};
         for (int round = 0; round < 2; ++round) {
             for (const Step &step : steps) {
-                Choose(w, step.caption);
+                choose(w, step.caption);
                 QWidget *page = step.field();
                 QVERIFY2(page, step.caption);
                 if (!created.contains(page))
                     created << page;
                 QCOMPARE(w.FrameList, created);
                 QCOMPARE(page->parentWidget(), w.bg);
-                LayOut(w);
+                layOut(w);
                 QCOMPARE(page->geometry(), w.bg->rect());
                 for (QWidget *f : w.FrameList)
                     QCOMPARE(f->isVisibleTo(&w), f == page);
@@ -453,15 +453,15 @@ private slots:
         QFETCH(QString, untouchedBox);
         QFETCH(QString, untouchedFile);
         ProgramFolder folder;
-        folder.prepare(CurrentConfig(server->baseUrl()));
-        WriteFile(folder.file("res/box/" + typedFile), "remembered1\r\nremembered2\r\n");
-        WriteFile(folder.file("res/box/" + untouchedFile), "first\r\nsecond\r\n");
+        folder.prepare(currentConfig(server->baseUrl()));
+        writeFile(folder.file("res/box/" + typedFile), "remembered1\r\nremembered2\r\n");
+        writeFile(folder.file("res/box/" + untouchedFile), "first\r\nsecond\r\n");
         DialogScript dialogs;
         TMainForm w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.TimerTimer();
-        Choose(w, caption.toUtf8().constData());
+        choose(w, caption.toUtf8().constData());
         auto *typed = w.findChild<QComboBox *>(typedBox);
         auto *untouched = w.findChild<QComboBox *>(untouchedBox);
         QVERIFY(typed && untouched);
@@ -475,11 +475,11 @@ private slots:
         QCOMPARE(typed->currentText(), QStringLiteral("typed-by-user"));
 
         // Meanwhile the histories grew.
-        WriteFile(folder.file("res/box/" + typedFile), "newest\r\nremembered1\r\nremembered2\r\n");
-        WriteFile(folder.file("res/box/" + untouchedFile), "newer\r\nfirst\r\nsecond\r\n");
+        writeFile(folder.file("res/box/" + typedFile), "newest\r\nremembered1\r\nremembered2\r\n");
+        writeFile(folder.file("res/box/" + untouchedFile), "newer\r\nfirst\r\nsecond\r\n");
         for (int round = 0; round < 2; ++round) {
-            Choose(w, "首页");
-            Choose(w, caption.toUtf8().constData());
+            choose(w, "首页");
+            choose(w, caption.toUtf8().constData());
             QCOMPARE(typed->currentText(), QStringLiteral("typed-by-user"));
             QCOMPARE(typed->count(), 3);
             QCOMPARE(typed->itemText(0), QStringLiteral("newest"));
@@ -492,7 +492,7 @@ private slots:
     void homeNavigatesEveryTime()
     {
         ProgramFolder folder;
-        folder.prepare(CurrentConfig(server->baseUrl()));
+        folder.prepare(currentConfig(server->baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         server->clearRequests();
@@ -502,19 +502,19 @@ private slots:
         const QUrl home(server->baseUrl() + kHomePath);
         QCOMPARE(view->url(), home);
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString::fromUtf8("代码生成器 - 首页"), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(CountOf(server->requests(), kHomePath), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server->requests(), kHomePath), 1, 5000);
 
         QSignalSpy loads(view, &QWebEngineView::loadFinished);
-        Choose(w, "新建项目");
-        Choose(w, "首页");
+        choose(w, "新建项目");
+        choose(w, "首页");
         QCOMPARE(view->url(), home);
         QVERIFY(w.IndexFrame->isVisibleTo(&w));
         QVERIFY(!w.NewProFrame->isVisibleTo(&w));
         QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
         QCOMPARE(loads[0][0].toBool(), true);
-        Choose(w, "首页");
+        choose(w, "首页");
         QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 2, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(CountOf(server->requests(), kHomePath), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server->requests(), kHomePath), 3, 5000);
         QCOMPARE(w.FrameList.size(), 2);
         QVERIFY(dialogs.asked.isEmpty());
     }
@@ -522,26 +522,26 @@ private slots:
     void databaseEntryDoesNothing()
     {
         ProgramFolder folder;
-        folder.prepare(CurrentConfig(server->baseUrl()));
+        folder.prepare(currentConfig(server->baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         w.TimerTimer();
-        Choose(w, "新建模块");
-        Choose(w, "首页");
+        choose(w, "新建模块");
+        choose(w, "首页");
         QTRY_COMPARE_WITH_TIMEOUT(w.IndexFrame->WebBrowser->title(), QString::fromUtf8("代码生成器 - 首页"), 30000);
         server->clearRequests();
         const QList<QWidget *> frames = w.FrameList;
-        const QList<bool> visible = Visibility(w);
-        const QByteArray config = ReadFile(folder.file("config.ini"));
+        const QList<bool> visible = visibility(w);
+        const QByteArray config = readFile(folder.file("config.ini"));
         const QString server0 = ServerPath, coder0 = CoderPath;
 
-        Choose(w, "数据库连接");
+        choose(w, "数据库连接");
         QTest::qWait(300); // nothing changes, nothing is asked or fetched within 300 ms
         QCOMPARE(w.FrameList, frames);
-        QCOMPARE(Visibility(w), visible);
+        QCOMPARE(visibility(w), visible);
         QCOMPARE(ServerPath, server0);
         QCOMPARE(CoderPath, coder0);
-        QCOMPARE(ReadFile(folder.file("config.ini")), config);
+        QCOMPARE(readFile(folder.file("config.ini")), config);
         QVERIFY(dialogs.asked.isEmpty());
         QVERIFY(server->requests().isEmpty());
         QVERIFY(!w.bsSkinImagesMenu1->isVisible());
@@ -556,10 +556,10 @@ private slots:
         TMainForm w;
         w.TimerTimer();
         QCOMPARE(dialogs.asked.size(), 1);
-        Choose(w, "新建项目");
+        choose(w, "新建项目");
         QVERIFY(w.NewProFrame);
         QVERIFY(w.NewProFrame->isVisibleTo(&w));
-        LayOut(w);
+        layOut(w);
         QCOMPARE(w.NewProFrame->geometry(), w.bg->rect());
         QVERIFY(w.Timer->isActive());
         QCOMPARE(dialogs.asked.size(), 1);
@@ -570,7 +570,7 @@ private slots:
     {
         ProgramFolder folder;
         const QString bare = server->baseUrl().mid(QStringLiteral("http://").size());
-        folder.prepare(CurrentConfig(bare));
+        folder.prepare(currentConfig(bare));
         DialogScript dialogs;
         TMainForm w;
         server->clearRequests();
@@ -597,7 +597,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, url);
-        QCOMPARE(ToUrl(address), QUrl(url));
+        QCOMPARE(toUrl(address), QUrl(url));
     }
 
     // A hung update-list server holds neither the menu nor the program's end:
@@ -606,17 +606,17 @@ private slots:
     void slowUpdateCheckHoldsNothing()
     {
         QTemporaryDir root;
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.9\r\n");
-        WriteFile(root.path() + "/coder/WilkUpdate/updateList.txt.trickle", "0.3");
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "9.9\r\n");
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt.trickle", "0.3");
         CodeServer slow(root.path());
         QVERIFY(slow.isRunning());
         ProgramFolder folder;
-        folder.prepare(CurrentConfig(slow.baseUrl()));
+        folder.prepare(currentConfig(slow.baseUrl()));
         DialogScript dialogs;
         TMainForm w;
         bool pageDuringCheck = false;
         QTimer::singleShot(300, &w, [&] {
-            Choose(w, "新建项目");
+            choose(w, "新建项目");
             pageDuringCheck = w.NewProFrame && w.NewProFrame->isVisibleTo(&w);
         });
         QTimer::singleShot(1300, &w, [] { QCoreApplication::exit(0); });

@@ -35,10 +35,10 @@ namespace {
 QString U(const char *s) { return QString::fromUtf8(s); }
 
 // The settings of a properties file (key=value lines).
-QMap<QString, QString> Properties(const QString &file)
+QMap<QString, QString> properties(const QString &file)
 {
     QMap<QString, QString> values;
-    for (const QByteArray &line : ReadFile(file).split('\n')) {
+    for (const QByteArray &line : readFile(file).split('\n')) {
         const int eq = line.indexOf('=');
         if (eq > 0)
             values.insert(QString::fromLatin1(line.left(eq).trimmed()), QString::fromLatin1(line.mid(eq + 1).trimmed()));
@@ -48,7 +48,7 @@ QMap<QString, QString> Properties(const QString &file)
 
 // Every bean name a Spring file refers to (parent=, ref=, <ref bean/local=>),
 // its "${key}" placeholders taken from the settings.
-QStringList ReferencedBeans(const QString &file, const QMap<QString, QString> &settings)
+QStringList referencedBeans(const QString &file, const QMap<QString, QString> &settings)
 {
     QStringList names;
     auto add = [&](QString name) {
@@ -75,7 +75,7 @@ QStringList ReferencedBeans(const QString &file, const QMap<QString, QString> &s
 }
 
 // The beans the Spring files of a folder define, by id and name.
-QStringList DefinedBeans(const QString &folder)
+QStringList definedBeans(const QString &folder)
 {
     QStringList names;
     for (const QFileInfo &f : QDir(folder).entryInfoList({"*.xml"}, QDir::Files)) {
@@ -106,19 +106,19 @@ private slots:
         // One code server: the sample content, and the packages signed here over
         // whatever the sample folder holds of them.
         QProcess cp;
-        cp.start("cp", {"-a", SourceDir() + "/codeserver/coder", m_packages.root.path() + "/coder"});
+        cp.start("cp", {"-a", sourceDir() + "/codeserver/coder", m_packages.root.path() + "/coder"});
         QVERIFY(cp.waitForFinished(30000) && cp.exitCode() == 0);
         QVERIFY(m_packages.build());
-        SetFolderOpener([](const QString &) {});
-        SetWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
-        TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
+        setFolderOpener([](const QString &) {});
+        setWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
+        TCodeMaker::setDocumentDate([] { return QDate(2026, 12, 26); });
     }
 
     void cleanupTestCase()
     {
-        SetFolderOpener(nullptr);
-        SetWebServiceFormShower(nullptr);
-        TCodeMaker::SetDocumentDate(nullptr);
+        setFolderOpener(nullptr);
+        setWebServiceFormShower(nullptr);
+        TCodeMaker::setDocumentDate(nullptr);
     }
 
     void moduleInANewProject()
@@ -144,19 +144,19 @@ private slots:
             page.webservice->setEditText("http://sso/services/Auth");
             page.dialect->setEditText("org.hibernate.dialect.Oracle9Dialect");
             page.parts.updatePro->click();
-            QTRY_VERIFY_WITH_TIMEOUT(AskedTexts(kit.dialogs).contains(U("创建完成！")), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(askedTexts(kit.dialogs).contains(U("创建完成！")), 60000);
             QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
             QCOMPARE(kit.dialogs.pending(), 0);
             kit.dialogs.asked.clear();
         }
         const QString domain = QStringLiteral("src/com/tavrin/Shop/notice/domain");
         QVERIFY(QFileInfo(kit.path("src/com/tavrin/Shop")).isDir());
-        QCOMPARE(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")),
-                 ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
+        QCOMPARE(readFile(kit.path("WebRoot/WEB-INF/web.xml")),
+                 readFile(sourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
 
         // The user's entity and its mapping beside it.
         for (const QString name : {"Notice.java", "Notice.hbm.xml"})
-            WriteFile(kit.path(domain + "/" + name), ReadFile(FixturePath("newuser/" + name)));
+            writeFile(kit.path(domain + "/" + name), readFile(fixturePath("newuser/" + name)));
 
         kit.dialogs.push(Dialogs::Cancel); // no menu registration
         kit.prepareFormPage();
@@ -175,17 +175,17 @@ private slots:
 
         // Page 2: the list as offered, and a query on the title.
         TTwoModel *two = form.TwoModel;
-        QCOMPARE(ColumnOf(two->ListGrid, 2), (QStringList{"title", "content"}));
-        Click(two->bsSkinButton2);
+        QCOMPARE(columnOf(two->ListGrid, 2), (QStringList{"title", "content"}));
+        click(two->bsSkinButton2);
         QTableWidget *conditions = two->listFormgd;
-        two->CondGrid->SetCell(1, 1, U("标题"));
-        ClickCell(conditions, 2, 1);
-        ChooseInEditor(two->proList, "title", conditions, 1);
-        two->CondGrid->SetCell(3, 1, "n.title");
-        ClickCell(conditions, 4, 1);
-        ChooseInEditor(two->eqsList, "LIKE", conditions, 1);
-        ClickCell(conditions, 5, 1);
-        ChooseInEditor(two->showTypeList, U("普通文本框"), conditions, 1);
+        two->CondGrid->setCell(1, 1, U("标题"));
+        clickCell(conditions, 2, 1);
+        chooseInEditor(two->proList, "title", conditions, 1);
+        two->CondGrid->setCell(3, 1, "n.title");
+        clickCell(conditions, 4, 1);
+        chooseInEditor(two->eqsList, "LIKE", conditions, 1);
+        clickCell(conditions, 5, 1);
+        chooseInEditor(two->showTypeList, U("普通文本框"), conditions, 1);
         if (QTest::currentTestFailed())
             return;
         kit.click("nextBtn");
@@ -193,89 +193,89 @@ private slots:
 
         // Page 3: the content in a text area.
         TThreeModel *three = form.ThreeModel;
-        QCOMPARE(ColumnOf(three->Grid, 2), (QStringList{"id", "title", "content"}));
-        ClickCell(three->formList, 3, 3);
-        ChooseInEditor(three->showTypeList, U("文本域"), three->formList, 3);
+        QCOMPARE(columnOf(three->Grid, 2), (QStringList{"id", "title", "content"}));
+        clickCell(three->formList, 3, 3);
+        chooseInEditor(three->showTypeList, U("文本域"), three->formList, 3);
         if (QTest::currentTestFailed())
             return;
         kit.click("nextBtn");
         QCOMPARE(form.CurrentPage, 3);
 
         // Page 4: the view shows the list's fields.
-        QCOMPARE(ColumnOf(form.FourMoel->ViewGrid, 2), (QStringList{"title", "content"}));
+        QCOMPARE(columnOf(form.FourMoel->ViewGrid, 2), (QStringList{"title", "content"}));
 
         // "生成": every file through the code server's pages.
         QString log;
         bool started = false;
-        ModalDriver<TCodeMaker> driver(GenerateAndClose(log, started));
+        ModalDriver<TCodeMaker> driver(generateAndClose(log, started));
         kit.click("goBtn");
         QVERIFY(started);
-        QVERIFY(!driver.TimedOut);
+        QVERIFY(!driver.timedOut);
         QVERIFY2(!log.contains(U("失败")), qPrintable(log));
 
         // web.xml lists the module's Struts file, which is there.
         const TModelCode &m = *form.ModelCode;
         QVERIFY(QFileInfo(kit.path("WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml")).isFile());
-        const QByteArray webXml = ReadFile(kit.path("WebRoot/WEB-INF/web.xml"));
+        const QByteArray webXml = readFile(kit.path("WebRoot/WEB-INF/web.xml"));
         QVERIFY2(webXml.contains("/WEB-INF/strutsconfig/struts-config-notice.xml"), webXml.constData());
         // Every other byte of the package's web.xml stays.
-        QByteArray listed = ReadFile(SourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml");
+        QByteArray listed = readFile(sourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml");
         QVERIFY(listed.contains("        /WEB-INF/struts-config.xml\r\n"));
         listed.replace("        /WEB-INF/struts-config.xml\r\n",
                        "        /WEB-INF/struts-config.xml,\r\n        /WEB-INF/strutsconfig/struts-config-notice.xml\r\n");
         QCOMPARE(webXml, listed);
         // No message but the closing question.
         QCOMPARE(kit.dialogs.pending(), 0);
-        QVERIFY2(AskedTexts(kit.dialogs).size() == 1 && AskedTexts(kit.dialogs).at(0).startsWith(U("生成完毕！")),
-                 qPrintable(AskedTexts(kit.dialogs).join('\n')));
+        QVERIFY2(askedTexts(kit.dialogs).size() == 1 && askedTexts(kit.dialogs).at(0).startsWith(U("生成完毕！")),
+                 qPrintable(askedTexts(kit.dialogs).join('\n')));
         QCOMPARE(registrations, 0);
         // What the pages stored, and every file of the module.
         QCOMPARE(m.ConditionTypes.Keys, QStringList{"title"});
         QCOMPARE(m.ConditionTypes.Get("title")->Operator, QStringLiteral("LIKE"));
         QCOMPARE(m.FormTypes.Get("content")->ShowType, U("文本域"));
         for (int entry = 0; entry <= 13; ++entry)
-            QVERIFY2(QFileInfo(TCodeMaker::TargetPath(m, entry)).isFile(), qPrintable(TCodeMaker::TargetPath(m, entry)));
+            QVERIFY2(QFileInfo(TCodeMaker::targetPath(m, entry)).isFile(), qPrintable(TCodeMaker::targetPath(m, entry)));
 
         // Spring can start: every bean the project's Spring files refer to,
         // the module's among them, is defined in them.
         const QString spring = kit.path("src/springconfig");
         QCOMPARE(QDir(spring).entryList({"*.xml"}, QDir::Files),
                  (QStringList{"applicationContext-base.xml", "applicationContext-notice.xml"}));
-        const QStringList defined = DefinedBeans(spring);
-        const QMap<QString, QString> settings = Properties(kit.path("src/config.properties"));
-        const QStringList moduleRefs = ReferencedBeans(TCodeMaker::TargetPath(m, 9), settings);
+        const QStringList defined = definedBeans(spring);
+        const QMap<QString, QString> settings = properties(kit.path("src/config.properties"));
+        const QStringList moduleRefs = referencedBeans(TCodeMaker::targetPath(m, 9), settings);
         QVERIFY2(moduleRefs.contains("baseTxService") && moduleRefs.contains("sessionFactory"),
                  qPrintable(moduleRefs.join(',')));
         for (const QFileInfo &f : QDir(spring).entryInfoList({"*.xml"}, QDir::Files))
-            for (const QString &bean : ReferencedBeans(f.filePath(), settings))
+            for (const QString &bean : referencedBeans(f.filePath(), settings))
                 QVERIFY2(defined.contains(bean), qPrintable(f.fileName() + ": " + bean));
         // The 0.9x templates' Spring file (<ref bean=>) too, rendered beside the project.
         {
             const QString old = work.path() + "/applicationContext-notice-09x.xml";
             QList<GenerationTarget> targets;
-            for (int e = 0; e < OutputEntries::ListedCount(m); ++e)
-                targets.append({e == OutputEntries::SpringConfig ? old : TCodeMaker::TargetPath(m, e),
-                                OutputEntries::RelativePath(m, e)});
+            for (int e = 0; e < OutputEntries::listedCount(m); ++e)
+                targets.append({e == OutputEntries::SpringConfig ? old : TCodeMaker::targetPath(m, e),
+                                OutputEntries::relativePath(m, e)});
             GenerationChoices choices;
             choices.ticked = [](int e) { return e == OutputEntries::SpringConfig; };
-            choices.templateFolder = [] { return OutputEntries::TemplateFolder(1); };
+            choices.templateFolder = [] { return OutputEntries::templateFolder(1); };
             choices.overwrite = [](const QString &) { return false; };
             GenerationRun run;
             run.Start(form.ModelCode.get(), targets, choices);
-            QTRY_VERIFY_WITH_TIMEOUT(!run.Running(), 60000);
-            QCOMPARE(run.Outcomes().value(OutputEntries::SpringConfig), TargetOutcome::Generated);
-            QVERIFY(ReadFile(old).contains("<ref bean=\"sessionFactory\"/>"));
-            const QStringList oldRefs = ReferencedBeans(old, settings);
+            QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 60000);
+            QCOMPARE(run.outcomes().value(OutputEntries::SpringConfig), TargetOutcome::Generated);
+            QVERIFY(readFile(old).contains("<ref bean=\"sessionFactory\"/>"));
+            const QStringList oldRefs = referencedBeans(old, settings);
             QVERIFY(oldRefs.contains("baseTxService") && oldRefs.contains("sessionFactory"));
             for (const QString &bean : oldRefs)
                 QVERIFY2(defined.contains(bean), qPrintable("0.9x: " + bean));
         }
 
         // The module's Java compiles with the entity against the framework.
-        QStringList sources = FrameworkStubs("template") + QStringList{kit.path(domain + "/Notice.java")};
+        QStringList sources = frameworkStubs("template") + QStringList{kit.path(domain + "/Notice.java")};
         for (int entry = 0; entry <= 8; ++entry)
-            sources << TCodeMaker::TargetPath(m, entry);
-        CompileJava(sources, work.path() + "/classes");
+            sources << TCodeMaker::targetPath(m, entry);
+        compileJava(sources, work.path() + "/classes");
         QVERIFY(QFileInfo(work.path() + "/classes/com/tavrin/Shop/notice/action/NoticeShowAction.class").isFile());
     }
 };

@@ -30,7 +30,7 @@ struct Rewrite
     std::function<bool()> write;
 };
 
-bool Throws(const std::function<void()> &call)
+bool throws(const std::function<void()> &call)
 {
     try {
         call();
@@ -40,25 +40,25 @@ bool Throws(const std::function<void()> &call)
     return false;
 }
 
-Rewrite Prepare(const QString &kind, const QString &dir)
+Rewrite prepare(const QString &kind, const QString &dir)
 {
     Rewrite r;
     const QByteArray filler = QByteArray(400, 'x');
     if (kind == QLatin1String("plain write")) {
         r.file = dir + QStringLiteral("/plain.txt");
         r.old = "old content\r\n";
-        r.write = [file = r.file, filler] { return !Throws([&] { Gbk::writeFileAtomically(file, filler); }); };
+        r.write = [file = r.file, filler] { return !throws([&] { Gbk::writeFileAtomically(file, filler); }); };
     } else if (kind == QLatin1String("text replacement")) {
         r.file = dir + QStringLiteral("/.project");
         r.old = "<name>base</name>\r\n<comment>base</comment>\r\n";
         r.write = [file = r.file, filler] {
-            return !Throws([&] { ReplaceInFile(file, QStringLiteral("base"), QString::fromLatin1(filler)); });
+            return !throws([&] { ReplaceInFile(file, QStringLiteral("base"), QString::fromLatin1(filler)); });
         };
     } else if (kind == QLatin1String("settings")) {
         r.file = dir + QStringLiteral("/config.ini");
         r.old = "[server]\r\npath=http://a\r\n";
         r.write = [file = r.file, filler] {
-            return !Throws([&] {
+            return !throws([&] {
                 IniFile::write(file, QStringLiteral("server"), QStringLiteral("path"), QString::fromLatin1(filler));
             });
         };
@@ -66,10 +66,10 @@ Rewrite Prepare(const QString &kind, const QString &dir)
         const QString folder = dir + QStringLiteral("/hibernatemap/");
         QDir().mkpath(folder);
         for (const QString &name : {QStringLiteral("Notice"), QStringLiteral("Dept"), QStringLiteral("Org")})
-            WriteFile(folder + name + QStringLiteral(".hbm.xml"),
-                      ReadFile(FixturePath(QStringLiteral("mapping/hibernatemap/") + name + QStringLiteral(".hbm.xml"))));
+            writeFile(folder + name + QStringLiteral(".hbm.xml"),
+                      readFile(fixturePath(QStringLiteral("mapping/hibernatemap/") + name + QStringLiteral(".hbm.xml"))));
         r.file = folder + QStringLiteral("Notice.hbm.xml");
-        r.old = ReadFile(r.file);
+        r.old = readFile(r.file);
         r.write = [folder, file = r.file] {
             TModelCode model;
             model.HibernatePath = folder;
@@ -77,31 +77,31 @@ Rewrite Prepare(const QString &kind, const QString &dir)
             model.ChangeHibernate = true;
             model.Dynamic = true;
             model.ManyToOne = QStringLiteral("lazy=false");
-            return !Throws([&] { ReadHbmMapping(QString(), QString(), model, QString()); });
+            return !throws([&] { ReadHbmMapping(QString(), QString(), model, QString()); });
         };
     } else if (kind == QLatin1String("web.xml")) {
         r.file = dir + QStringLiteral("/web.xml");
         r.old = "<param-value>\r\n/WEB-INF/struts-config.xml\r\n</param-value>\r\n";
         r.write = [file = r.file, filler] {
-            return !Throws([&] {
-                AddStrutsConfigToWebXmlFile(QStringLiteral("/WEB-INF/") + QString::fromLatin1(filler), file);
+            return !throws([&] {
+                addStrutsConfigToWebXmlFile(QStringLiteral("/WEB-INF/") + QString::fromLatin1(filler), file);
             });
         };
     } else if (kind == QLatin1String("copy onto a file")) {
         r.file = dir + QStringLiteral("/target/a.txt");
         r.old = "old content\r\n";
         const QString source = dir + QStringLiteral("/source/a.txt");
-        WriteFile(source, filler);
+        writeFile(source, filler);
         r.write = [source, target = dir + QStringLiteral("/target/")] { return CopyFiles(source, target); };
     } else if (kind == QLatin1String("package file into a project")) {
         r.file = dir + QStringLiteral("/project/a.txt");
         r.old = "old content\r\n";
         const QString source = dir + QStringLiteral("/update_temp/a.txt");
-        WriteFile(source, filler);
+        writeFile(source, filler);
         auto tool = std::make_shared<TDownTool>(); // made before the disk is full: it takes a lock
         r.write = [tool, source, target = r.file] { return tool->CopyToProject(source, target); };
     }
-    WriteFile(r.file, r.old);
+    writeFile(r.file, r.old);
     return r;
 }
 
@@ -132,8 +132,8 @@ private slots:
         ProgramFolder program;
         program.prepare();
         QTemporaryDir dir;
-        Rewrite failing = Prepare(kind, dir.filePath(QStringLiteral("a")));
-        const QByteArray old = ReadFile(failing.file);
+        Rewrite failing = prepare(kind, dir.filePath(QStringLiteral("a")));
+        const QByteArray old = readFile(failing.file);
         const QDir folder(QFileInfo(failing.file).path());
         const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
         bool written = true;
@@ -141,16 +141,16 @@ private slots:
             WriteLimit full(0); // not a byte more can be written
             written = failing.write();
         }
-        QCOMPARE(ReadFile(failing.file), old);
+        QCOMPARE(readFile(failing.file), old);
         QVERIFY(!written);
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files); // no half-written copy left beside it
 
         failing.write = nullptr; // lets go of what it holds (the one download job)
 
         // The same rewrite with room enough changes the file.
-        const Rewrite working = Prepare(kind, dir.filePath(QStringLiteral("b")));
+        const Rewrite working = prepare(kind, dir.filePath(QStringLiteral("b")));
         QVERIFY(working.write());
-        QVERIFY(ReadFile(working.file) != working.old);
+        QVERIFY(readFile(working.file) != working.old);
     }
 };
 

@@ -40,7 +40,7 @@ void DialogScript::setDefault(int button, const QString &text)
     m_default = Dialogs::Answer{button, text};
 }
 
-QStringList AskedTexts(const DialogScript &script)
+QStringList askedTexts(const DialogScript &script)
 {
     QStringList texts;
     for (const Dialogs::Request &r : script.asked)
@@ -48,7 +48,7 @@ QStringList AskedTexts(const DialogScript &script)
     return texts;
 }
 
-void QueueKeyPress(QWindow *window, Qt::Key key, const QString &text)
+void queueKeyPress(QWindow *window, Qt::Key key, const QString &text)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(

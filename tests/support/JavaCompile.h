@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-inline QStringList JavaFiles(const QString &dir)
+inline QStringList javaFiles(const QString &dir)
 {
     QStringList r;
     QDirIterator it(dir, {"*.java"}, QDir::Files, QDirIterator::Subdirectories);
@@ -21,7 +21,7 @@ inline QStringList JavaFiles(const QString &dir)
 }
 
 // Runs a program to its end; its exit code, or -1 when it did not finish.
-inline int RunTool(const QString &program, const QStringList &args, QString &output)
+inline int runTool(const QString &program, const QStringList &args, QString &output)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -32,19 +32,19 @@ inline int RunTool(const QString &program, const QStringList &args, QString &out
 }
 
 // The framework's stubs of a template version.
-inline QStringList FrameworkStubs(const QString &stubs)
+inline QStringList frameworkStubs(const QString &stubs)
 {
-    const QString fixtures = FixturePath("modulecompile");
-    return JavaFiles(fixtures + "/common") + JavaFiles(fixtures + "/" + stubs);
+    const QString fixtures = fixturePath("modulecompile");
+    return javaFiles(fixtures + "/common") + javaFiles(fixtures + "/" + stubs);
 }
 
 // Compiles the sources (GBK, as the generator writes them) into classes; the
 // test fails with javac's output when they do not compile.
-inline void CompileJava(const QStringList &sources, const QString &classes)
+inline void compileJava(const QStringList &sources, const QString &classes)
 {
     const QString javac = QStandardPaths::findExecutable("javac");
     QVERIFY2(!javac.isEmpty(), "javac comes with default-jdk-headless");
     QString out;
-    QVERIFY2(RunTool(javac, QStringList{"-nowarn", "-encoding", "GBK", "-d", classes} + sources, out) == 0,
+    QVERIFY2(runTool(javac, QStringList{"-nowarn", "-encoding", "GBK", "-d", classes} + sources, out) == 0,
              qPrintable(out));
 }

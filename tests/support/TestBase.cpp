@@ -11,14 +11,14 @@
 
 #include <unistd.h>
 
-QString SourceDir()
+QString sourceDir()
 {
     return QStringLiteral(CODER_SOURCE_DIR);
 }
 
-QString FixturePath(const QString &relative)
+QString fixturePath(const QString &relative)
 {
-    return SourceDir() + QStringLiteral("/tests/fixtures/") + relative;
+    return sourceDir() + QStringLiteral("/tests/fixtures/") + relative;
 }
 
 ProgramFolder::ProgramFolder()
@@ -51,7 +51,7 @@ void ProgramFolder::prepare(const QByteArray &configIni)
     dir.mkpath(QStringLiteral("logs"));
     dir.mkpath(QStringLiteral("bak"));
     dir.mkpath(QStringLiteral("res/box"));
-    WriteFile(file(QStringLiteral("config.ini")), configIni);
+    writeFile(file(QStringLiteral("config.ini")), configIni);
 }
 
 CodeServer::CodeServer(const QString &root)
@@ -59,7 +59,7 @@ CodeServer::CodeServer(const QString &root)
 {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start(QStringLiteral("python3"),
-                     {SourceDir() + QStringLiteral("/peers/codeserver.py"), root});
+                     {sourceDir() + QStringLiteral("/peers/codeserver.py"), root});
     if (!m_process->waitForStarted(10000))
         return;
     while (m_port == 0 && m_process->waitForReadyRead(10000)) {
@@ -104,7 +104,7 @@ ServedCoder::~ServedCoder()
     CoderPath = m_previous;
 }
 
-QString UnreachableCoderPath()
+QString unreachableCoderPath()
 {
     QTcpServer closed; // the port is free again once it closes
     if (!closed.listen(QHostAddress::LocalHost))
@@ -133,7 +133,7 @@ void CodeServer::clearRequests()
     m_requests.clear();
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -142,14 +142,14 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-bool WriteTooLargeTextFile(const QString &path, const QByteArray &head)
+bool writeTooLargeTextFile(const QString &path, const QByteArray &head)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(head) == head.size()
            && f.resize(qint64(520) * 1024 * 1024); // sparse
 }
 
-QByteArray ReadFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -157,7 +157,7 @@ QByteArray ReadFile(const QString &path)
     return f.readAll();
 }
 
-void PrepareTestEnvironment()
+void prepareTestEnvironment()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0)

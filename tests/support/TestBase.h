@@ -10,8 +10,8 @@
 #include <memory>
 
 // Folder of the repository, for fixtures.
-QString SourceDir();
-QString FixturePath(const QString &relative);
+QString sourceDir();
+QString fixturePath(const QString &relative);
 
 // Gives a test its own program folder ("beside the program") for its lifetime.
 class ProgramFolder
@@ -66,23 +66,23 @@ private:
 };
 
 // A loopback address nobody answers on, as CoderPath for a server that is down.
-QString UnreachableCoderPath();
+QString unreachableCoderPath();
 
 // Writes bytes to a file, creating its folders.
-void WriteFile(const QString &path, const QByteArray &bytes);
-QByteArray ReadFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
 // A history file of the given bytes grown, sparse, to more than the decoder takes
 // (520 MB); false when it cannot be made.
-bool WriteTooLargeTextFile(const QString &path, const QByteArray &head);
+bool writeTooLargeTextFile(const QString &path, const QByteArray &head);
 
 // What every test executable sets first: offscreen, and what the browser engine needs here.
 // Tests of units without windows use CODER_LOGIC_TEST_MAIN, the others CODER_TEST_MAIN.
-void PrepareTestEnvironment();
+void prepareTestEnvironment();
 
 #define CODER_LOGIC_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        PrepareTestEnvironment();                                                                  \
+        prepareTestEnvironment();                                                                  \
         QCoreApplication app(argc, argv);                                                          \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

@@ -26,16 +26,16 @@ private:
 };
 
 // The texts of the dialogs asked so far.
-QStringList AskedTexts(const DialogScript &script);
+QStringList askedTexts(const DialogScript &script);
 
 // Puts a key press and release into the platform's own queue of input events,
 // as a window system does: what a loop that excludes user input leaves waiting.
-void QueueKeyPress(QWindow *window, Qt::Key key, const QString &text);
+void queueKeyPress(QWindow *window, Qt::Key key, const QString &text);
 
 #define CODER_TEST_MAIN(TestObject)                                                                \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        PrepareTestEnvironment();                                                                  \
+        prepareTestEnvironment();                                                                  \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 
-inline void CopyFolder(const QString &from, const QString &to)
+inline void copyFolder(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -23,20 +23,20 @@ inline void CopyFolder(const QString &from, const QString &to)
         if (it.fileInfo().isDir())
             QDir().mkpath(target);
         else
-            WriteFile(target, ReadFile(it.filePath()));
+            writeFile(target, readFile(it.filePath()));
     }
 }
 
 // The bundled web package's project with the fixture's entities and
 // configuration files in it, as a user's project made by the tool.
-inline void CopyWebProject(const QString &to)
+inline void copyWebProject(const QString &to)
 {
-    CopyFolder(SourceDir() + QStringLiteral("/packages/baseweb/tree"), to);
-    CopyFolder(FixturePath(QStringLiteral("webproject")), to);
+    copyFolder(sourceDir() + QStringLiteral("/packages/baseweb/tree"), to);
+    copyFolder(fixturePath(QStringLiteral("webproject")), to);
 }
 
 // The cases of page 1's check, as the page and the check function are tested.
-inline void BasicPageCases()
+inline void basicPageCases()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("author");
@@ -56,7 +56,7 @@ inline void BasicPageCases()
     QTest::newRow("passes") << "m" << "a" << "c" << "" << "" << "good" << QString() << true;
 }
 
-inline TPrototypePtr Field(TModelCode &m, const QString &kind, const QString &name, const QString &label, bool own)
+inline PrototypePtr Field(TModelCode &m, const QString &kind, const QString &name, const QString &label, bool own)
 {
     auto p = std::make_shared<TPrototype>();
     p->Kind = kind;
@@ -69,7 +69,7 @@ inline TPrototypePtr Field(TModelCode &m, const QString &kind, const QString &na
 }
 
 // A notice with its own fields and a department reached through many-to-one.
-inline void FillNotice(TModelCode &m)
+inline void fillNotice(TModelCode &m)
 {
     m.Clear();
     Field(m, "id", "id", QString(), true);
@@ -90,7 +90,7 @@ inline void FillNotice(TModelCode &m)
 
 // A notice entity: its id, three properties, and a field of the department
 // reached through a many-to-one link.
-inline TPrototypePtr NewField(const QString &kind, const QString &name, const QString &label, bool own = true)
+inline PrototypePtr newField(const QString &kind, const QString &name, const QString &label, bool own = true)
 {
     auto p = std::make_shared<TPrototype>();
     p->Kind = kind;
@@ -101,26 +101,26 @@ inline TPrototypePtr NewField(const QString &kind, const QString &name, const QS
     return p;
 }
 
-inline void FillNoticeModel(TModelCode &model)
+inline void fillNoticeModel(TModelCode &model)
 {
     model.Clear();
     model.ModelName = QStringLiteral("notice");
-    const TPrototypePtr fields[] = {
-        NewField(QStringLiteral("id"), QStringLiteral("id"), QString()),
-        NewField(QStringLiteral("property"), QStringLiteral("title"), QStringLiteral("标题")),
-        NewField(QStringLiteral("property"), QStringLiteral("content"), QStringLiteral("内容")),
-        NewField(QStringLiteral("property"), QStringLiteral("sendDate"), QStringLiteral("发送日期")),
-        NewField(QStringLiteral("id"), QStringLiteral("dept.id"), QString(), false),
-        NewField(QStringLiteral("property"), QStringLiteral("dept.name"), QStringLiteral("部门名称"), false),
+    const PrototypePtr fields[] = {
+        newField(QStringLiteral("id"), QStringLiteral("id"), QString()),
+        newField(QStringLiteral("property"), QStringLiteral("title"), QStringLiteral("标题")),
+        newField(QStringLiteral("property"), QStringLiteral("content"), QStringLiteral("内容")),
+        newField(QStringLiteral("property"), QStringLiteral("sendDate"), QStringLiteral("发送日期")),
+        newField(QStringLiteral("id"), QStringLiteral("dept.id"), QString(), false),
+        newField(QStringLiteral("property"), QStringLiteral("dept.name"), QStringLiteral("部门名称"), false),
     };
-    for (const TPrototypePtr &f : fields) {
+    for (const PrototypePtr &f : fields) {
         model.Prototypes.Put(f->Name, f);
         model.FieldNames << f->Name;
     }
     model.AssocIdNames << QStringLiteral("dept.id");
     auto dept = std::make_shared<TModel>();
     dept->Name = QStringLiteral("Dept");
-    dept->Prototypes.Put(QStringLiteral("id"), NewField(QStringLiteral("id"), QStringLiteral("id"), QString()));
-    dept->Prototypes.Put(QStringLiteral("name"), NewField(QStringLiteral("property"), QStringLiteral("name"), QStringLiteral("名称")));
+    dept->Prototypes.Put(QStringLiteral("id"), newField(QStringLiteral("id"), QStringLiteral("id"), QString()));
+    dept->Prototypes.Put(QStringLiteral("name"), newField(QStringLiteral("property"), QStringLiteral("name"), QStringLiteral("名称")));
     model.Models.Put(dept->Name, dept);
 }

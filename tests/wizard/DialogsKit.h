@@ -30,26 +30,26 @@ public:
 
 // What a test case of the dialogs runs against from initTestCase on: a program
 // folder of its own and the repository's code-server lists.
-inline bool ServeRepositoryLists(std::unique_ptr<ProgramFolder> &program, std::unique_ptr<ServedLists> &lists)
+inline bool serveRepositoryLists(std::unique_ptr<ProgramFolder> &program, std::unique_ptr<ServedLists> &lists)
 {
     program = std::make_unique<ProgramFolder>();
     program->prepare();
-    lists = std::make_unique<ServedLists>(SourceDir() + QStringLiteral("/codeserver"));
+    lists = std::make_unique<ServedLists>(sourceDir() + QStringLiteral("/codeserver"));
     return lists->server.isRunning();
 }
 
 template <typename W = QPushButton>
-W *Find(QWidget *root, const QString &name)
+W *find(QWidget *root, const QString &name)
 {
     W *w = root->findChild<W *>(name);
     if (!w)
-        FailNow(QStringLiteral("no widget ") + name);
+        failNow(QStringLiteral("no widget ") + name);
     return w;
 }
 
-inline bool ClickButton(QWidget *root, const QString &name)
+inline bool clickButton(QWidget *root, const QString &name)
 {
-    QPushButton *b = Find<QPushButton>(root, name);
+    QPushButton *b = find<QPushButton>(root, name);
     if (!b || !b->isEnabled())
         return false;
     QTest::mouseClick(b, Qt::LeftButton);
@@ -57,13 +57,13 @@ inline bool ClickButton(QWidget *root, const QString &name)
 }
 
 // A click on the indicator of a check box.
-inline void ClickCheck(QCheckBox *box)
+inline void clickCheck(QCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
 // Opens a drop-down list and clicks its entry Row.
-inline void PickEntry(QComboBox *box, int row)
+inline void pickEntry(QComboBox *box, int row)
 {
     box->showPopup();
     QAbstractItemView *view = box->view();
@@ -74,7 +74,7 @@ inline void PickEntry(QComboBox *box, int row)
 }
 
 // Opens a tick list, clicks the entries in the given order, and closes it.
-inline void TickEntries(TCheckComboBox *box, const QList<int> &rows)
+inline void tickEntries(CheckComboBox *box, const QList<int> &rows)
 {
     box->showPopup();
     QAbstractItemView *view = box->view();

@@ -36,7 +36,7 @@
 // Fails the running test function at once, naming what was missing. It
 // does not return from the test function (it may run inside a step of a
 // modal window); the drivers close their windows once the test has failed.
-inline void FailNow(const QString &what)
+inline void failNow(const QString &what)
 {
     QTest::qFail(qPrintable(what), __FILE__, __LINE__);
 }
@@ -52,17 +52,17 @@ public:
         // package's web.xml and base Spring file stay its own, so the modules
         // generated here meet what a new project holds.
         project = work.path() + QStringLiteral("/webproject");
-        CopyWebProject(project);
+        copyWebProject(project);
         mobileProject = work.path() + QStringLiteral("/mobileproject");
-        CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
+        copyFolder(fixturePath(QStringLiteral("mobileproject")), mobileProject);
     }
 
     // History files page 3 needs to pass: a check function and one event.
     // Write before show().
     void prepareFormPage()
     {
-        WriteFile(program.file(QStringLiteral("res/box/onCheck.txt")), "checkForm>\r\n");
-        WriteFile(program.file(QStringLiteral("res/box/events.txt")), "onblur>\r\n");
+        writeFile(program.file(QStringLiteral("res/box/onCheck.txt")), "checkForm>\r\n");
+        writeFile(program.file(QStringLiteral("res/box/events.txt")), "onblur>\r\n");
     }
 
     // Shows the wizard as the main window does; history files written before
@@ -84,7 +84,7 @@ public:
     {
         W *w = form->findChild<W *>(name);
         if (!w)
-            FailNow(QStringLiteral("no widget ") + name);
+            failNow(QStringLiteral("no widget ") + name);
         return w;
     }
 
@@ -184,33 +184,33 @@ public:
     {
         m_clock.start();
         m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start();
     }
     ModalDriver(const ModalDriver &) = delete;
     ModalDriver &operator=(const ModalDriver &) = delete;
-    ~ModalDriver() { Verify(); }
+    ~ModalDriver() { verify(); }
 
     // Fails the test when the window did not do what was expected of it;
     // returns whether all went well. Reports once.
-    bool Verify()
+    bool verify()
     {
-        const QString failure = Failure();
+        const QString failure = failureText();
         if (!failure.isEmpty() && !m_reported && !QTest::currentTestFailed())
-            FailNow(failure);
+            failNow(failure);
         m_reported = m_reported || !failure.isEmpty();
         return failure.isEmpty();
     }
 
-    int Calls = 0;        // steps run
-    bool TimedOut = false;
+    int calls = 0;        // steps run
+    bool timedOut = false;
 
 private:
     QString Name() const { return QString::fromLatin1(W::staticMetaObject.className()); }
 
-    QString Failure() const
+    QString failureText() const
     {
-        if (TimedOut)
+        if (timedOut)
             return Name() + QStringLiteral(" still open after %1 ms").arg(m_limit);
         if (m_showing == MustNotShow)
             return m_appeared ? Name() + QStringLiteral(" appeared") : QString();
@@ -220,7 +220,7 @@ private:
     }
 
     // Closes the modal windows down to and including ours.
-    void CloseWindows()
+    void closeWindows()
     {
         m_timer.stop();
         while (m_window && m_window->isVisible()) {
@@ -236,7 +236,7 @@ private:
             m_window->done(0);
     }
 
-    void Tick()
+    void tick()
     {
         W *active = qobject_cast<W *>(QApplication::activeModalWidget());
         if (active && active->isVisible() && (!m_window || !m_window->isVisible())) {
@@ -249,26 +249,26 @@ private:
             return;
         }
         if (m_showing == MustNotShow) {
-            Verify();
-            CloseWindows();
+            verify();
+            closeWindows();
             return;
         }
         if (QTest::currentTestFailed()) {
-            CloseWindows();
+            closeWindows();
             return;
         }
         if (m_clock.elapsed() > m_limit) {
-            TimedOut = true;
-            Verify();
-            CloseWindows();
+            timedOut = true;
+            verify();
+            closeWindows();
             return;
         }
         if (m_done || QApplication::activeModalWidget() != m_window)
             return; // done, or a window opened above ours has its own driver
-        ++Calls;
+        ++calls;
         m_done = m_step(m_window.data());
         if (!m_done && QTest::currentTestFailed())
-            CloseWindows();
+            closeWindows();
     }
 
     Step m_step;
@@ -285,7 +285,7 @@ private:
 // The generator window's step for a ModalDriver: choose() may untick entries,
 // then "生成" runs every ticked file; once the run has ended its log is kept
 // in log and the window is closed.
-inline std::function<bool(TCodeMaker *)> GenerateAndClose(QString &log, bool &started,
+inline std::function<bool(TCodeMaker *)> generateAndClose(QString &log, bool &started,
                                                           std::function<void(TCodeMaker *)> choose = {})
 {
     return [&log, &started, choose](TCodeMaker *maker) {
@@ -296,7 +296,7 @@ inline std::function<bool(TCodeMaker *)> GenerateAndClose(QString &log, bool &st
             started = true;
             return false;
         }
-        if (maker->Running() || !maker->goBtn->isEnabled())
+        if (maker->running() || !maker->goBtn->isEnabled())
             return false;
         log = maker->logMemo->toPlainText();
         QTest::mouseClick(maker->goBtn, Qt::LeftButton);

@@ -21,27 +21,27 @@ class TestEventForms : public QObject
 
     // Shows the event dialog through its caller, lets Step choose, then clicks
     // Button; returns whether the caller got OK and the line it built.
-    bool RunEvent(const std::function<void(TEventForm *)> &step, const QString &button, QString &line)
+    bool runEvent(const std::function<void(TEventForm *)> &step, const QString &button, QString &line)
     {
         ModalDriver<TEventForm> driver([&](TEventForm *f) {
             step(f);
-            return ClickButton(f, button);
+            return clickButton(f, button);
         }, 20000);
-        const bool ok = ChooseEventLine(line);
-        return driver.Verify() && ok;
+        const bool ok = chooseEventLine(line);
+        return driver.verify() && ok;
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(ServeRepositoryLists(program, lists));
+        QVERIFY(serveRepositoryLists(program, lists));
     }
 
     void cleanupTestCase() { lists.reset(); }
 
     void eventDialogOffersServerListsAndCheckSelf()
     {
-        TEventForm *f = GetEventForm();
+        TEventForm *f = getEventForm();
         QCOMPARE(f->windowTitle(), QStringLiteral("事件选择"));
         QCOMPARE(Entries(f->chkName),
                  QStringList({"checkAll", "checkFirst", "checkOne", "checkSelf"}));
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(!f->chkName->isEditable());
         QVERIFY(!f->events->isEditable());
 
-        TMethodForm *m = GetMethodForm();
+        TMethodForm *m = getMethodForm();
         QCOMPARE(m->windowTitle(), QStringLiteral("选择check方法"));
         QCOMPARE(Entries(m->chkName), QStringList({"checkAll", "checkFirst", "checkOne"}));
         QCOMPARE(Entries(m->appName), Entries(f->appName));
@@ -80,15 +80,15 @@ private slots:
         QFETCH(QString, line);
         QString built = QStringLiteral("unchanged");
         bool started = false;
-        const bool ok = RunEvent([&](TEventForm *f) {
+        const bool ok = runEvent([&](TEventForm *f) {
             // every showing starts from an empty choice
             started = f->events->currentIndex() == -1 && f->chkName->currentIndex() == -1
-                      && f->appName->Text().isEmpty();
+                      && f->appName->text().isEmpty();
             if (event >= 0)
-                PickEntry(f->events, event);
+                pickEntry(f->events, event);
             if (check >= 0)
-                PickEntry(f->chkName, check);
-            TickEntries(f->appName, ticks);
+                pickEntry(f->chkName, check);
+            tickEntries(f->appName, ticks);
         }, QStringLiteral("bsSkinButton3"), built);
         QVERIFY(started);
         QVERIFY(ok);
@@ -97,23 +97,23 @@ private slots:
 
     void tickListTextFollowsEveryTick()
     {
-        TCheckComboBox box;
-        box.SetItems({"x", "y", "z"});
+        CheckComboBox box;
+        box.setItems({"x", "y", "z"});
         QStringList seen;
-        connect(&box, &TCheckComboBox::TextChanged, [&](const QString &t) { seen << t; });
+        connect(&box, &CheckComboBox::textChanged, [&](const QString &t) { seen << t; });
         box.show();
-        TickEntries(&box, {2, 0, 2});
+        tickEntries(&box, {2, 0, 2});
         QCOMPARE(seen, QStringList({"z", "x,z", "x"}));
-        QCOMPARE(box.Text(), QStringLiteral("x"));
+        QCOMPARE(box.text(), QStringLiteral("x"));
         QCOMPARE(box.currentIndex(), -1);
-        box.ClearChecks();
-        QCOMPARE(box.Text(), QString());
+        box.clearChecks();
+        QCOMPARE(box.text(), QString());
     }
 
     void cancelBuildsNothing()
     {
         QString line = QStringLiteral("kept");
-        const bool ok = RunEvent([](TEventForm *f) { PickEntry(f->events, 0); }, QStringLiteral("bsSkinButton4"), line);
+        const bool ok = runEvent([](TEventForm *f) { pickEntry(f->events, 0); }, QStringLiteral("bsSkinButton4"), line);
         QVERIFY(!ok);
         QCOMPARE(line, QStringLiteral("kept"));
     }
@@ -123,12 +123,12 @@ private slots:
         QListWidget list;
         list.addItems({"a>", "b>"});
         ModalDriver<TEventForm> driver([](TEventForm *f) {
-            PickEntry(f->events, 1);
-            return ClickButton(f, QStringLiteral("bsSkinButton3"));
+            pickEntry(f->events, 1);
+            return clickButton(f, QStringLiteral("bsSkinButton3"));
         }, 20000);
-        QVERIFY(AddEventLine(&list));
-        ModalDriver<TEventForm> empty([](TEventForm *f) { return ClickButton(f, QStringLiteral("bsSkinButton3")); }, 20000);
-        QVERIFY(AddEventLine(&list));
+        QVERIFY(addEventLine(&list));
+        ModalDriver<TEventForm> empty([](TEventForm *f) { return clickButton(f, QStringLiteral("bsSkinButton3")); }, 20000);
+        QVERIFY(addEventLine(&list));
         QCOMPARE(list.count(), 4);
         QCOMPARE(list.item(2)->text(), QStringLiteral("onchange>"));
         QCOMPARE(list.item(3)->text(), QString()); // an empty entry all the same
@@ -136,7 +136,7 @@ private slots:
         DialogScript dialogs;
         dialogs.push(Dialogs::Cancel);
         list.setCurrentRow(0);
-        QVERIFY(!RemoveEventLine(&list));
+        QVERIFY(!removeEventLine(&list));
         QCOMPARE(list.count(), 4);
         QCOMPARE(dialogs.asked.size(), 1);
         const Dialogs::Request &r = dialogs.asked.first();
@@ -147,14 +147,14 @@ private slots:
         QCOMPARE(r.defaultButton, int(Dialogs::Cancel));
 
         dialogs.push(Dialogs::Ok);
-        QVERIFY(RemoveEventLine(&list));
+        QVERIFY(removeEventLine(&list));
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.item(0)->text(), QStringLiteral("b>"));
 
         // with nothing selected the question is still asked and nothing goes
         list.setCurrentRow(-1);
         dialogs.push(Dialogs::Ok);
-        QVERIFY(!RemoveEventLine(&list));
+        QVERIFY(!removeEventLine(&list));
         QCOMPARE(list.count(), 3);
         QCOMPARE(dialogs.asked.size(), 3);
     }
@@ -177,14 +177,14 @@ private slots:
         QFETCH(QString, text);
         bool started = false;
         ModalDriver<TMethodForm> driver([&](TMethodForm *m) {
-            started = m->chkName->currentIndex() == -1 && m->appName->Text().isEmpty();
+            started = m->chkName->currentIndex() == -1 && m->appName->text().isEmpty();
             if (check >= 0)
-                PickEntry(m->chkName, check);
-            TickEntries(m->appName, ticks);
-            return ClickButton(m, QStringLiteral("bsSkinButton3"));
+                pickEntry(m->chkName, check);
+            tickEntries(m->appName, ticks);
+            return clickButton(m, QStringLiteral("bsSkinButton3"));
         }, 20000);
         QString built;
-        QVERIFY(ChooseCheckMethod(built));
+        QVERIFY(chooseCheckMethod(built));
         QVERIFY(started);
         QCOMPARE(built, text);
     }
@@ -200,9 +200,9 @@ private slots:
         layout->addWidget(other);
         layout->addWidget(box);
         int entered = 0;
-        OnEnter(box, [&] {
+        onEnter(box, [&] {
             ++entered;
-            RunCheckMethodDialog(box, &window);
+            runCheckMethodDialog(box, &window);
         });
         window.show();
         window.activateWindow();
@@ -211,8 +211,8 @@ private slots:
         QCOMPARE(entered, 0);
 
         ModalDriver<TMethodForm> ok([](TMethodForm *m) {
-            PickEntry(m->chkName, 1);
-            return ClickButton(m, QStringLiteral("bsSkinButton3"));
+            pickEntry(m->chkName, 1);
+            return clickButton(m, QStringLiteral("bsSkinButton3"));
         }, 20000);
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
         QCOMPARE(entered, 1);
@@ -229,8 +229,8 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("xcheckFirst>")); // typing is possible
 
         ModalDriver<TMethodForm> cancel([](TMethodForm *m) {
-            PickEntry(m->chkName, 0);
-            return ClickButton(m, QStringLiteral("bsSkinButton4"));
+            pickEntry(m->chkName, 0);
+            return clickButton(m, QStringLiteral("bsSkinButton4"));
         }, 20000);
         other->setFocus();
         QTest::keyClick(other, Qt::Key_Tab);
@@ -241,9 +241,9 @@ private slots:
     void listsAreReadOncePerRun()
     {
         for (int i = 0; i < 2; ++i) {
-            ModalDriver<TEventForm> driver([](TEventForm *f) { return ClickButton(f, QStringLiteral("bsSkinButton4")); }, 20000);
+            ModalDriver<TEventForm> driver([](TEventForm *f) { return clickButton(f, QStringLiteral("bsSkinButton4")); }, 20000);
             QString line;
-            ChooseEventLine(line);
+            chooseEventLine(line);
         }
         QCOMPARE(lists->fetched(QStringLiteral("checkNames.txt")), 2); // one per dialog
         QCOMPARE(lists->fetched(QStringLiteral("appendNames.txt")), 2);
@@ -253,7 +253,7 @@ private slots:
     // Entries in file order, an empty line as an empty entry, GBK text.
     void entriesInFileOrder()
     {
-        ServedLists odd(FixturePath(QStringLiteral("dialogs/odd")));
+        ServedLists odd(fixturePath(QStringLiteral("dialogs/odd")));
         TEventForm f;
         QCOMPARE(Entries(f.chkName), QStringList({"checkAll", "", QStringLiteral("中文检查"), "checkSelf"}));
         QCOMPARE(Entries(f.events), QStringList({"onblur", "", "onchange"}));
@@ -264,7 +264,7 @@ private slots:
     // A failed list is shown and ends the filling; what was read stays.
     void failedListLeavesWhatWasRead()
     {
-        ServedLists broken(FixturePath(QStringLiteral("dialogs/broken")));
+        ServedLists broken(fixturePath(QStringLiteral("dialogs/broken")));
         DialogScript dialogs;
         TEventForm f;
         QCOMPARE(dialogs.asked.size(), 1);
@@ -275,9 +275,9 @@ private slots:
         QCOMPARE(f.events->count(), 0);
 
         // the dialog still works: OK with nothing chosen
-        ModalDriver<TEventForm> driver([](TEventForm *d) { return ClickButton(d, QStringLiteral("bsSkinButton3")); }, 20000);
+        ModalDriver<TEventForm> driver([](TEventForm *d) { return clickButton(d, QStringLiteral("bsSkinButton3")); }, 20000);
         QCOMPARE(f.exec(), int(QDialog::Accepted));
-        QCOMPARE(EventLine(f.events->currentText(), f.chkName->currentText(), f.appName->Text()), QString());
+        QCOMPARE(EventLine(f.events->currentText(), f.chkName->currentText(), f.appName->text()), QString());
     }
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-TModelPtr Entity(const QString &name, const QStringList &fields)
+ModelPtr entity(const QString &name, const QStringList &fields)
 {
     auto model = std::make_shared<TModel>();
     model->Name = name;
@@ -30,14 +30,14 @@ TModelPtr Entity(const QString &name, const QStringList &fields)
 // A row's definition as a page keeps it.
 struct Row
 {
-    TStringArrPtr pairs = std::make_shared<TStringArr>();
-    TServicePtr service = std::make_shared<TService>();
+    StringArrPtr pairs = std::make_shared<TStringArr>();
+    ServicePtr service = std::make_shared<TService>();
     QString code;
     int mode = FetchNone;
     TGetData::Definition definition() { return {pairs.get(), service.get(), &code, &mode}; }
 };
 
-QStringList Items(const QComboBox *box)
+QStringList items(const QComboBox *box)
 {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
@@ -54,15 +54,15 @@ class TestGetData : public QObject
 private slots:
     void initTestCase()
     {
-        m_model.Models.Put(QStringLiteral("Dept"), Entity(QStringLiteral("Dept"), {"id", "name", "parentId"}));
-        m_model.Models.Put(QStringLiteral("User"), Entity(QStringLiteral("User"), {"id", "loginName"}));
+        m_model.Models.Put(QStringLiteral("Dept"), entity(QStringLiteral("Dept"), {"id", "name", "parentId"}));
+        m_model.Models.Put(QStringLiteral("User"), entity(QStringLiteral("User"), {"id", "loginName"}));
     }
 
     void createdOnceWithItsLayout()
     {
         QVERIFY(!GetData);
-        TGetData *d = GetGetData();
-        QCOMPARE(GetGetData(), d);
+        TGetData *d = getGetData();
+        QCOMPARE(getGetData(), d);
         QCOMPARE(GetData, d);
         QCOMPARE(d->windowTitle(), QStringLiteral("定义取数"));
         QCOMPARE(d->size(), QSize(416, 266));
@@ -71,19 +71,19 @@ private slots:
         QCOMPARE(d->PageC->tabText(3), QStringLiteral("不取数"));
         QCOMPARE(d->PageC->widget(2), d->bsSkinTabSheet3);
         QVERIFY(!d->Confirmed);
-        QCOMPARE(d->DataRowCount(), 1);
-        QCOMPARE(d->FixedRows(), 0);
+        QCOMPARE(d->dataRowCount(), 1);
+        QCOMPARE(d->fixedRows(), 0);
         QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
     }
 
     void staticRowsAddAndDelete()
     {
         DialogScript dialogs;
-        TGetData *d = GetGetData();
+        TGetData *d = getGetData();
         d->dataGD->setRowCount(0);
         d->FormShow();
-        QCOMPARE(d->DataCell(0, 0), QStringLiteral("值"));
-        QCOMPARE(d->DataCell(1, 0), QStringLiteral("内容"));
+        QCOMPARE(d->dataCell(0, 0), QStringLiteral("值"));
+        QCOMPARE(d->dataCell(1, 0), QStringLiteral("内容"));
 
         // "删除" with only the header: nothing asked.
         QTest::mouseClick(d->bsSkinButton2, Qt::LeftButton);
@@ -91,20 +91,20 @@ private slots:
 
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(d->bsSkinButton1, Qt::LeftButton);
-        QCOMPARE(d->DataRowCount(), 4);
-        QCOMPARE(d->FixedRows(), 1);
+        QCOMPARE(d->dataRowCount(), 4);
+        QCOMPARE(d->fixedRows(), 1);
         for (int r = 1; r <= 3; ++r)
-            d->SetDataCell(0, r, QString::number(r));
+            d->setDataCell(0, r, QString::number(r));
 
-        d->SetDataRow(2);
+        d->setDataRow(2);
         dialogs.push(Dialogs::Cancel);
         QTest::mouseClick(d->bsSkinButton2, Qt::LeftButton);
-        QCOMPARE(d->DataRowCount(), 4);
+        QCOMPARE(d->dataRowCount(), 4);
         dialogs.push(Dialogs::Ok);
         QTest::mouseClick(d->bsSkinButton2, Qt::LeftButton);
-        QCOMPARE(d->DataRowCount(), 3);
-        QCOMPARE(d->DataCell(0, 1), QStringLiteral("1"));
-        QCOMPARE(d->DataCell(0, 2), QStringLiteral("3"));
+        QCOMPARE(d->dataRowCount(), 3);
+        QCOMPARE(d->dataCell(0, 1), QStringLiteral("1"));
+        QCOMPARE(d->dataCell(0, 2), QStringLiteral("3"));
         QCOMPARE(dialogs.asked.size(), 2);
         QCOMPARE(dialogs.asked.at(0).text, QStringLiteral("确定删除？"));
         QCOMPARE(dialogs.asked.at(0).caption, QStringLiteral("提示"));
@@ -137,11 +137,11 @@ private slots:
         ModalDriver<TGetData> driver([&](TGetData *d) {
             for (const QString &r : rows) {
                 d->bsSkinButton1Click();
-                d->SetDataCell(0, d->DataRowCount() - 1, r.section('=', 0, 0));
-                d->SetDataCell(1, d->DataRowCount() - 1, r.section('=', 1));
+                d->setDataCell(0, d->dataRowCount() - 1, r.section('=', 0, 0));
+                d->setDataCell(1, d->dataRowCount() - 1, r.section('=', 1));
             }
             // The previous pairs were loaded; drop them first.
-            d->SetDataRow(1);
+            d->setDataRow(1);
             Dialogs::setHandler([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Ok, {}}; });
             d->bsSkinButton2Click();
             Dialogs::setHandler(nullptr);
@@ -149,7 +149,7 @@ private slots:
             QTest::mouseClick(d->bsSkinButton3, Qt::LeftButton);
             return true;
         });
-        QVERIFY(GetGetData()->Edit(&m_model, row.definition(), false, false));
+        QVERIFY(getGetData()->Edit(&m_model, row.definition(), false, false));
         QVERIFY(filled);
         QVERIFY(GetData->Confirmed);
         QCOMPARE(row.pairs.get(), same);
@@ -163,23 +163,23 @@ private slots:
 
     void entityListsFollowTheEntity()
     {
-        TGetData *d = GetGetData();
-        d->SetServices(&m_model);
-        QCOMPARE(Items(d->serviceList), QStringList({"Dept", "User"}));
+        TGetData *d = getGetData();
+        d->setServices(&m_model);
+        QCOMPARE(items(d->serviceList), QStringList({"Dept", "User"}));
         d->dataKeys->setEditText(QString());
         d->serviceList->setEditText(QStringLiteral("Dept"));
-        QCOMPARE(Items(d->dataKeys), QStringList({"id", "name", "parentId"}));
-        QCOMPARE(Items(d->dataValues), QStringList({"id", "name", "parentId"}));
-        QCOMPARE(Items(d->treeid), QStringList({"id", "name", "parentId"}));
+        QCOMPARE(items(d->dataKeys), QStringList({"id", "name", "parentId"}));
+        QCOMPARE(items(d->dataValues), QStringList({"id", "name", "parentId"}));
+        QCOMPARE(items(d->treeid), QStringList({"id", "name", "parentId"}));
         // Lists are replaced, the typed texts are not.
         QVERIFY(d->dataKeys->currentText().isEmpty());
         d->dataKeys->setEditText(QStringLiteral("name"));
         d->serviceList->setEditText(QStringLiteral("user"));
-        QCOMPARE(Items(d->dataKeys), QStringList({"id", "loginName"}));
+        QCOMPARE(items(d->dataKeys), QStringList({"id", "loginName"}));
         QCOMPARE(d->dataKeys->currentText(), QStringLiteral("name"));
         // A name that is no entity leaves the lists as they were.
         d->serviceList->setEditText(QStringLiteral("Nobody"));
-        QCOMPARE(Items(d->dataValues), QStringList({"id", "loginName"}));
+        QCOMPARE(items(d->dataValues), QStringList({"id", "loginName"}));
     }
 
     void typedEntityStoredAndParentId()
@@ -204,7 +204,7 @@ private slots:
             QTest::mouseClick(d->bsSkinButton3, Qt::LeftButton);
             return true;
         });
-        QVERIFY(GetGetData()->Edit(&m_model, row.definition(), true, true));
+        QVERIFY(getGetData()->Edit(&m_model, row.definition(), true, true));
         QCOMPARE(row.mode, int(FetchDynamic));
         QCOMPARE(row.service->Service, QStringLiteral("Nobody"));
         QCOMPARE(row.service->KeyField, QStringLiteral("id"));
@@ -220,14 +220,14 @@ private slots:
                 QVERIFY(d->treeid->isHidden());
                 QVERIFY(d->treeLabel->isHidden());
                 QCOMPARE(d->PageC->currentIndex(), 3);
-                QCOMPARE(d->DataRowCount(), 1);
+                QCOMPARE(d->dataRowCount(), 1);
                 QVERIFY(d->serviceList->currentText().isEmpty());
                 QVERIFY(d->dicType->text().isEmpty());
             }();
             QTest::mouseClick(d->bsSkinButton3, Qt::LeftButton);
             return true;
         });
-        QVERIFY(GetGetData()->Edit(&m_model, list.definition(), false, false));
+        QVERIFY(getGetData()->Edit(&m_model, list.definition(), false, false));
         QVERIFY(list.service->ParentIdField.isEmpty());
     }
 
@@ -238,25 +238,25 @@ private slots:
         row.service->Service = QStringLiteral("Dept");
         row.mode = FetchStatic;
         ModalDriver<TGetData> driver([&](TGetData *d) {
-            d->SetDataCell(1, 1, QString());
+            d->setDataCell(1, 1, QString());
             d->bsSkinButton1Click();
-            d->SetDataCell(0, 2, QStringLiteral("2"));
-            d->SetDataCell(1, 2, QStringLiteral("女"));
+            d->setDataCell(0, 2, QStringLiteral("2"));
+            d->setDataCell(1, 2, QStringLiteral("女"));
             d->serviceList->setEditText(QStringLiteral("User"));
             d->PageC->setCurrentIndex(1);
             // Escape and the window's close do not close it.
             QTest::keyClick(d, Qt::Key_Escape);
             d->close();
             if (!d->isVisible()) {
-                FailNow(QStringLiteral("Escape or the window's close closed the data fetching dialog"));
+                failNow(QStringLiteral("Escape or the window's close closed the data fetching dialog"));
                 return true;
             }
             QTest::mouseClick(d->bsSkinButton4, Qt::LeftButton);
             return true;
         });
-        QVERIFY(!GetGetData()->Edit(&m_model, row.definition(), false, false));
+        QVERIFY(!getGetData()->Edit(&m_model, row.definition(), false, false));
         QVERIFY(!GetData->Confirmed);
-        QCOMPARE(driver.Calls, 1);
+        QCOMPARE(driver.calls, 1);
         QCOMPARE(row.pairs->Keys, QStringList({"1"}));
         QCOMPARE(row.pairs->Values, QStringList({"男"}));
         QCOMPARE(row.service->Service, QStringLiteral("Dept"));
@@ -283,7 +283,7 @@ private slots:
                 QTest::mouseClick(lastUseConfirmed ? d->bsSkinButton3 : d->bsSkinButton4, Qt::LeftButton);
                 return true;
             });
-            QCOMPARE(GetGetData()->Edit(&m_model, earlier.definition(), false, false), lastUseConfirmed);
+            QCOMPARE(getGetData()->Edit(&m_model, earlier.definition(), false, false), lastUseConfirmed);
         }
         QCOMPARE(GetData->Confirmed, lastUseConfirmed);
 
@@ -291,13 +291,13 @@ private slots:
         row.pairs->Put(QStringLiteral("1"), QStringLiteral("男"));
         row.mode = FetchStatic;
         ModalDriver<TGetData> driver([&](TGetData *d) {
-            d->SetDataCell(1, 1, QStringLiteral("女"));
+            d->setDataCell(1, 1, QStringLiteral("女"));
             d->PageC->setCurrentIndex(1);
             d->serviceList->setEditText(QStringLiteral("User"));
             d->done(result);
             return true;
         });
-        QVERIFY(!GetGetData()->Edit(&m_model, row.definition(), false, false));
+        QVERIFY(!getGetData()->Edit(&m_model, row.definition(), false, false));
         QCOMPARE(row.pairs->Values, QStringList({"男"}));
         QCOMPARE(row.mode, int(FetchStatic));
         QVERIFY(row.service->Service.isEmpty());

@@ -19,7 +19,7 @@
 namespace {
 
 // A key as the user presses it: to the window, which hands it to its focus.
-void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWindow *window = w->window()->windowHandle();
     QVERIFY(window);
@@ -27,14 +27,14 @@ void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModi
 }
 
 // Presses Enter (or the keypad's Enter).
-void PressEnter(QWidget *w, Qt::Key key = Qt::Key_Return)
+void pressEnter(QWidget *w, Qt::Key key = Qt::Key_Return)
 {
-    Press(w, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    press(w, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 // Whether a window of type W was shown modally while Act ran; it is rejected.
 template <typename W>
-bool Opened(const std::function<void()> &act)
+bool opened(const std::function<void()> &act)
 {
     bool seen = false;
     ModalDriver<W> driver([&](W *window) {
@@ -43,7 +43,7 @@ bool Opened(const std::function<void()> &act)
         return true;
     }, 30000);
     act();
-    return seen && !driver.TimedOut;
+    return seen && !driver.timedOut;
 }
 
 } // namespace
@@ -53,7 +53,7 @@ class TestKeys : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpApplication(); }
+    void initTestCase() { setUpApplication(); }
 
     // Filled grids and added rows have a current data row, so the buttons act
     // without a click into the grid first.
@@ -67,21 +67,21 @@ private slots:
         kit.click(QStringLiteral("nextBtn"));
         TTwoModel *two = kit.form->TwoModel;
         QVERIFY(two->isVisible());
-        TWizardGrid *list = two->ListGrid;
+        WizardGrid *list = two->ListGrid;
         QCOMPARE(list->Row(), 1);
-        const QStringList first = list->RowCells(1), second = list->RowCells(2);
+        const QStringList first = list->rowCells(1), second = list->rowCells(2);
         QTest::mouseClick(two->bsSkinButton7, Qt::LeftButton); // 下移
-        QCOMPARE(list->RowCells(2).mid(1), first.mid(1));
+        QCOMPARE(list->rowCells(2).mid(1), first.mid(1));
         QTest::mouseClick(two->bsSkinButton6, Qt::LeftButton); // 上移
-        QCOMPARE(list->RowCells(1), first);
-        QVERIFY(Opened<TGetData>([&] { QTest::mouseClick(two->bsSkinButton5, Qt::LeftButton); })); // 定义取数
+        QCOMPARE(list->rowCells(1), first);
+        QVERIFY(opened<TGetData>([&] { QTest::mouseClick(two->bsSkinButton5, Qt::LeftButton); })); // 定义取数
         const int rows = list->RowCount();
         QTest::mouseClick(two->bsSkinButton1, Qt::LeftButton); // 删除
         QCOMPARE(list->RowCount(), rows - 1);
-        QCOMPARE(list->RowCells(1).mid(1), second.mid(1));
+        QCOMPARE(list->rowCells(1).mid(1), second.mid(1));
 
         // the empty condition grid: its first added row is current
-        TWizardGrid *conditions = two->CondGrid;
+        WizardGrid *conditions = two->CondGrid;
         QCOMPARE(conditions->Row(), 0);
         QTest::mouseClick(two->bsSkinButton2, Qt::LeftButton); // 增加
         QCOMPARE(conditions->Row(), 1);
@@ -92,7 +92,7 @@ private slots:
         TThreeModel *three = kit.form->ThreeModel;
         QVERIFY(three->isVisible());
         QCOMPARE(three->Grid->Row(), 1);
-        QVERIFY(Opened<TRuleFactory>([&] { QTest::mouseClick(three->bsSkinButton6, Qt::LeftButton); })); // 验证规则设置
+        QVERIFY(opened<TRuleFactory>([&] { QTest::mouseClick(three->bsSkinButton6, Qt::LeftButton); })); // 验证规则设置
     }
 
     // Enter and Space on a folder of page 1's tree do what a click does.
@@ -119,11 +119,11 @@ private slots:
         QTRY_VERIFY(tree->hasFocus());
         // The keyboard moves to the folder: its parent, then one down.
         tree->setCurrentItem(domain->parent());
-        Press(tree, Qt::Key_Down);
+        press(tree, Qt::Key_Down);
         QCOMPARE(tree->currentItem(), domain);
         QCOMPARE(kit.text("modelPath"), QString());
-        Press(tree, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        press(tree, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.text("modelPath"), kit.path(QStringLiteral("src/com/acme/oa/notice")));
         QCOMPARE(kit.text("modelJava"), QStringLiteral("Notice.java"));
         QCOMPARE(kit.text("hibernateFileName"), kit.path(QStringLiteral("src/hibernatemap/Notice.hbm.xml")));
@@ -147,10 +147,10 @@ private slots:
         QPushButton *next = kit.form->nextBtn;
         next->setFocus();
         QTRY_VERIFY(next->hasFocus());
-        PressEnter(next, Qt::Key(key));
+        pressEnter(next, Qt::Key(key));
         QCOMPARE(kit.form->CurrentPage, 1);
 
-        ServedLists lists(SourceDir() + QStringLiteral("/codeserver"));
+        ServedLists lists(sourceDir() + QStringLiteral("/codeserver"));
         TTypesForm types;
         for (QPushButton *button : {types.bsSkinButton1, types.bsSkinButton2}) {
             types.show();
@@ -158,7 +158,7 @@ private slots:
             types.activateWindow();
             button->setFocus();
             QTRY_VERIFY(button->hasFocus());
-            PressEnter(button, Qt::Key(key));
+            pressEnter(button, Qt::Key(key));
             QVERIFY(!types.isVisible());
             QCOMPARE(types.result(), button == types.bsSkinButton1 ? int(QDialog::Accepted) : int(QDialog::Rejected));
         }
@@ -178,12 +178,12 @@ private slots:
         QFETCH(int, defaultButton);
         Dialogs::setHandler(nullptr);
         ModalDriver<QMessageBox> driver([](QMessageBox *box) {
-            PressEnter(box);
+            pressEnter(box);
             return true;
         }, 30000);
         const int pressed = Dialogs::message(QStringLiteral("确定移除吗？"), QStringLiteral("请注意：此操作不可恢复！"),
                                              Dialogs::Icon::Warning, Dialogs::Ok | Dialogs::Cancel, defaultButton);
-        QVERIFY(!driver.TimedOut);
+        QVERIFY(!driver.timedOut);
         QCOMPARE(pressed, defaultButton);
 
         ModalDriver<QInputDialog> typing([](QInputDialog *box) {
@@ -191,12 +191,12 @@ private slots:
             if (!edit)
                 return false;
             QTest::keyClicks(edit, QStringLiteral("127.0.0.1:8741"));
-            PressEnter(edit);
+            pressEnter(edit);
             return true;
         }, 30000);
         QCOMPARE(Dialogs::input(QStringLiteral("请输入服务器路径！"), QStringLiteral("路径："), QString()),
                  QStringLiteral("127.0.0.1:8741"));
-        QVERIFY(!typing.TimedOut);
+        QVERIFY(!typing.timedOut);
     }
 
     // The tick lists of the event and check-method dialogs tick with the space bar.
@@ -204,13 +204,13 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        ServedLists lists(SourceDir() + QStringLiteral("/codeserver"));
-        const QList<QPair<QDialog *, TCheckComboBox *>> dialogs = {
-            {GetEventForm(), GetEventForm()->appName},
-            {GetMethodForm(), GetMethodForm()->appName},
+        ServedLists lists(sourceDir() + QStringLiteral("/codeserver"));
+        const QList<QPair<QDialog *, CheckComboBox *>> dialogs = {
+            {getEventForm(), getEventForm()->appName},
+            {getMethodForm(), getMethodForm()->appName},
         };
         for (const auto &d : dialogs) {
-            TCheckComboBox *box = d.second;
+            CheckComboBox *box = d.second;
             QVERIFY(box->Count() >= 2);
             d.first->show();
             QVERIFY(QTest::qWaitForWindowExposed(d.first));
@@ -218,21 +218,21 @@ private slots:
             box->setFocus();
             QTRY_VERIFY(box->hasFocus());
             const QString first = box->itemText(0), second = box->itemText(1);
-            Press(box, Qt::Key_Space); // opens the list
+            press(box, Qt::Key_Space); // opens the list
             QTRY_VERIFY(box->view()->isVisible());
             QAbstractItemView *view = box->view();
-            Press(view, Qt::Key_Home);
-            Press(view, Qt::Key_Space);
-            QCOMPARE(box->Text(), first);
-            Press(view, Qt::Key_Down);
-            Press(view, Qt::Key_Space);
-            QCOMPARE(box->Text(), first + QLatin1Char(',') + second);
+            press(view, Qt::Key_Home);
+            press(view, Qt::Key_Space);
+            QCOMPARE(box->text(), first);
+            press(view, Qt::Key_Down);
+            press(view, Qt::Key_Space);
+            QCOMPARE(box->text(), first + QLatin1Char(',') + second);
             QVERIFY(view->isVisible()); // the list stays open for more ticks
-            Press(view, Qt::Key_Up);
-            Press(view, Qt::Key_Space);
-            QCOMPARE(box->Text(), second);
+            press(view, Qt::Key_Up);
+            press(view, Qt::Key_Space);
+            QCOMPARE(box->text(), second);
             box->hidePopup();
-            box->ClearChecks();
+            box->clearChecks();
             d.first->hide();
         }
     }

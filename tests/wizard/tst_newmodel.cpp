@@ -15,7 +15,7 @@ class TestNewModel : public QObject
 {
     Q_OBJECT
 
-    static int VisiblePage(const TNewModelForm &form)
+    static int visiblePage(const TNewModelForm &form)
     {
         int visible = -1;
         for (int i = 0; i < form.Pages.size(); ++i) {
@@ -28,10 +28,10 @@ class TestNewModel : public QObject
         return visible;
     }
 
-    static void CheckButtons(const WizardKit &kit, int page)
+    static void checkButtons(const WizardKit &kit, int page)
     {
         QCOMPARE(kit.form->CurrentPage, page);
-        QCOMPARE(VisiblePage(*kit.form), page);
+        QCOMPARE(visiblePage(*kit.form), page);
         QCOMPARE(kit.child<QPushButton>("preBtn")->isEnabled(), page != 0);
         QCOMPARE(kit.child<QPushButton>("nextBtn")->isEnabled(), page != 3);
         QVERIFY(kit.child<QPushButton>("goBtn")->isEnabled());
@@ -44,9 +44,9 @@ private slots:
     // The menu registration dialog is counted, never shown modally.
     void initTestCase()
     {
-        SetWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
+        setWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
     }
-    void cleanupTestCase() { SetWebServiceFormShower(nullptr); }
+    void cleanupTestCase() { setWebServiceFormShower(nullptr); }
 
     void firstShowing()
     {
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(kit.child<QPushButton>("nextBtn")->text(), QString::fromUtf8("下一步"));
         QCOMPARE(kit.child<QPushButton>("goBtn")->text(), QString::fromUtf8("生成"));
         QCOMPARE(kit.child<QWidget>("bsSkinPanel2")->height(), 65);
-        CheckButtons(kit, 0);
+        checkButtons(kit, 0);
     }
 
     void buttonsFollowThePages()
@@ -77,15 +77,15 @@ private slots:
         kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         for (int page = 1; page <= 3; ++page) {
             kit.click("nextBtn");
-            CheckButtons(kit, page);
+            checkButtons(kit, page);
         }
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, true}));
         kit.click("preBtn");
-        CheckButtons(kit, 2);
+        checkButtons(kit, 2);
         kit.click("preBtn");
         kit.click("preBtn");
-        CheckButtons(kit, 0);
-        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
+        checkButtons(kit, 0);
+        QCOMPARE(askedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
         QCOMPARE(kit.dialogs.pending(), 0);
     }
 
@@ -100,12 +100,12 @@ private slots:
         kit.click("nextBtn");
         kit.click("nextBtn");
         kit.click("nextBtn");
-        CheckButtons(kit, 3);
-        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
+        checkButtons(kit, 3);
+        QCOMPARE(askedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
 
         // The main window's "新建模块" again.
         kit.form->ShowWizard();
-        CheckButtons(kit, 0);
+        checkButtons(kit, 0);
         QCOMPARE(kit.form->ModelCode.get(), model);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, true}));
         QCOMPARE(kit.text("modelName"), QStringLiteral("notice"));
@@ -118,9 +118,9 @@ private slots:
         WizardKit kit;
         kit.show();
         kit.click("goBtn");
-        QCOMPARE(AskedTexts(kit.dialogs), QStringList{QString::fromUtf8("请选择实体类！")});
+        QCOMPARE(askedTexts(kit.dialogs), QStringList{QString::fromUtf8("请选择实体类！")});
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
-        CheckButtons(kit, 0);
+        checkButtons(kit, 0);
         // Pages after the failing one were neither shown nor initialised.
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, false, false, false}));
     }
@@ -132,7 +132,7 @@ private slots:
         WizardKit kit;
         kit.show();
         kit.fillNotice();
-        WriteFile(kit.path("src/hibernatemap/Notice.hbm.xml"), "<hibernate-mapping><class name=");
+        writeFile(kit.path("src/hibernatemap/Notice.hbm.xml"), "<hibernate-mapping><class name=");
         ModalDriver<TCodeMaker> notOpened([](TCodeMaker *) { return true; }, 5000,
                                           ModalDriver<TCodeMaker>::MustNotShow);
 
@@ -141,10 +141,10 @@ private slots:
         QCOMPARE(kit.dialogs.asked.first().caption, QString::fromUtf8("提示"));
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
         QVERIFY2(kit.dialogs.asked.first().text.contains(QStringLiteral("Notice.hbm.xml")),
-                 qPrintable(AskedTexts(kit.dialogs).join('|')));
-        CheckButtons(kit, 0);
+                 qPrintable(askedTexts(kit.dialogs).join('|')));
+        checkButtons(kit, 0);
         QCOMPARE(kit.form->ModelCode->ModelPath, QString());
-        QVERIFY(notOpened.Verify());
+        QVERIFY(notOpened.verify());
     }
 
     void generateRefusesTargetsOutsideTheProject_data()
@@ -181,7 +181,7 @@ private slots:
         kit.setBox("author", "a");
         kit.setBox("Company", "c");
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->CurrentPage, 1);
         kit.click("preBtn");
 
@@ -199,14 +199,14 @@ private slots:
         QCOMPARE(kit.dialogs.asked.first().text, WizardKit::noConditions());
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Question);
         const Dialogs::Request refusal = kit.dialogs.asked.last();
-        QVERIFY2(refusal.text.contains(QStringLiteral("..")), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(refusal.text.contains(QStringLiteral("..")), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(refusal.icon, Dialogs::Icon::Error);
         QCOMPARE(refusal.caption, QString::fromUtf8("提示"));
         // The module was read with the bad targets; they were not made safe.
         QCOMPARE(kit.form->ModelCode->ModelName, name);
         QCOMPARE(kit.form->ModelCode->ModelPack, pack);
         // Every page passed; the wizard stays on the last one.
-        CheckButtons(kit, 3);
+        checkButtons(kit, 3);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, true}));
     }
 
@@ -230,23 +230,23 @@ private slots:
 
         kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("goBtn");
-        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
+        QCOMPARE(askedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first()->Model(), kit.form->ModelCode.get());
         const QStringList files = lists.first().split('\n');
         QCOMPARE(files.size(), 14);
         QCOMPARE(files.at(0), kit.path("src/com/acme/oa/notice/action/NoticeDeleteAction.java"));
         QCOMPARE(files.at(9), kit.path("src/springconfig/applicationContext-notice.xml"));
-        CheckButtons(kit, 3);
+        checkButtons(kit, 3);
 
         // A second generation reuses the window, and checks every page again.
         kit.dialogs.push(Dialogs::Ok);
         kit.click("goBtn");
-        QCOMPARE(AskedTexts(kit.dialogs), QStringList({WizardKit::noConditions(), WizardKit::noConditions()}));
+        QCOMPARE(askedTexts(kit.dialogs), QStringList({WizardKit::noConditions(), WizardKit::noConditions()}));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(1), shown.at(0));
-        QCOMPARE(shown.at(1), GetCodeMaker());
-        QVERIFY(!driver.TimedOut);
+        QCOMPARE(shown.at(1), getCodeMaker());
+        QVERIFY(!driver.timedOut);
         // Closed without a run: no menu registration offered.
         QCOMPARE(registrations, 0);
     }

@@ -103,12 +103,12 @@ private slots:
         const QString typed = project ? kit.project : kit.work.path() + QStringLiteral("/missing/webproject");
         QWindow *window = kit.form->windowHandle();
         for (const QChar c : typed)
-            QueueKeyPress(window, Qt::Key(c.toUpper().unicode()), QString(c));
+            queueKeyPress(window, Qt::Key(c.toUpper().unicode()), QString(c));
         QTRY_COMPARE(edit->text(), typed);
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QVERIFY(!tree->isEnabled());
 
-        QueueKeyPress(window, Qt::Key(end), end == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+        queueKeyPress(window, Qt::Key(end), end == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
         if (project) {
             QTRY_VERIFY(tree->isEnabled());
             QCOMPARE(tree->topLevelItemCount(), 1);
@@ -124,8 +124,8 @@ private slots:
         const int asked = int(kit.dialogs.asked.size());
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
-        QueueKeyPress(window, Qt::Key_Return, QStringLiteral("\r"));
-        QueueKeyPress(window, Qt::Key_Tab, QStringLiteral("\t"));
+        queueKeyPress(window, Qt::Key_Return, QStringLiteral("\r"));
+        queueKeyPress(window, Qt::Key_Tab, QStringLiteral("\t"));
         QTRY_VERIFY(!edit->hasFocus());
         QCOMPARE(kit.dialogs.asked.size(), asked);
     }
@@ -199,12 +199,12 @@ private slots:
         kit.chooseProject(kit.project);
         const QString mapping = kit.path(QStringLiteral("src/hibernatemap/") + largeName + ".hbm.xml");
         const QString beside = kit.path(folder + "/" + largeName + ".hbm.xml");
-        const QByteArray before = ReadFile(mappingBeside ? beside : mapping);
+        const QByteArray before = readFile(mappingBeside ? beside : mapping);
         QVERIFY(!before.isEmpty());
 
         kit.clickFolder(folder);
 
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.text("modelPath"), kit.path(modulePath));
         QCOMPARE(kit.text("modelPack"), pack);
         QCOMPARE(kit.text("modelJava"), java);
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(kit.text("hibernate"), kit.path("src/hibernatemap/"));
         QCOMPARE(kit.text("springPath"), kit.path("src/springconfig/"));
         QCOMPARE(kit.text("hibernateFileName"), mapping);
-        QCOMPARE(ReadFile(mapping), before);
+        QCOMPARE(readFile(mapping), before);
         QCOMPARE(QFile::exists(beside), false);
     }
 
@@ -314,14 +314,14 @@ private slots:
         kit.chooseProject(kit.project);
         // A file where the mapping folder should be: the move cannot succeed.
         QDir(kit.path("src/hibernatemap")).removeRecursively();
-        WriteFile(kit.path("src/hibernatemap"), "not a folder");
+        writeFile(kit.path("src/hibernatemap"), "not a folder");
         const QString beside = kit.path("src/com/acme/oa/notice/domain/Notice.hbm.xml");
 
         kit.clickFolder(QStringLiteral("src/com/acme/oa/notice/domain"));
 
         QCOMPARE(kit.dialogs.asked.size(), 1);
         QCOMPARE(kit.dialogs.asked.first().icon, Dialogs::Icon::Error);
-        QVERIFY2(kit.dialogs.asked.first().text.contains(beside), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.first().text.contains(beside), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.text("hibernateFileName"), QString());
         QVERIFY(QFile::exists(beside));
 
@@ -336,7 +336,7 @@ private slots:
 
     void checkMessagesInOrder_data()
     {
-        BasicPageCases();
+        basicPageCases();
     }
 
     void checkMessagesInOrder()
@@ -370,7 +370,7 @@ private slots:
         kit.click("nextBtn");
 
         if (message.isEmpty()) {
-            QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+            QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
             QCOMPARE(kit.form->CurrentPage, 1);
             QCOMPARE(kit.form->ModelCode->Mobile, true);
             QCOMPARE(kit.form->ModelCode->MobilePath, kit.mobileProject);
@@ -393,8 +393,8 @@ private slots:
     void historyFilesRemembered()
     {
         WizardKit kit;
-        WriteFile(kit.program.file("res/box/author.txt"), Gbk::encode(QString::fromUtf8("张三\r\n\r\nLi\r\n")));
-        WriteFile(kit.program.file("res/box/ManyToOne.txt"), "lazy=false\r\n");
+        writeFile(kit.program.file("res/box/author.txt"), Gbk::encode(QString::fromUtf8("张三\r\n\r\nLi\r\n")));
+        writeFile(kit.program.file("res/box/ManyToOne.txt"), "lazy=false\r\n");
         kit.show();
         auto *author = kit.child<QComboBox>("author");
         QCOMPARE(author->count(), 2);
@@ -407,18 +407,18 @@ private slots:
         kit.setBox("Company", QString::fromUtf8("某公司"));
         kit.setBox("OneToMany", "cascade=all");
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
 
-        QCOMPARE(ReadFile(kit.program.file("res/box/author.txt")), Gbk::encode(QString::fromUtf8("张三\r\nLi\r\n")));
-        QCOMPARE(ReadFile(kit.program.file("res/box/Company.txt")), Gbk::encode(QString::fromUtf8("某公司\r\n")));
-        QCOMPARE(ReadFile(kit.program.file("res/box/OneToMany.txt")), QByteArray("cascade=all\r\n"));
-        QCOMPARE(ReadFile(kit.program.file("res/box/ManyToOne.txt")), QByteArray("lazy=false\r\n"));
+        QCOMPARE(readFile(kit.program.file("res/box/author.txt")), Gbk::encode(QString::fromUtf8("张三\r\nLi\r\n")));
+        QCOMPARE(readFile(kit.program.file("res/box/Company.txt")), Gbk::encode(QString::fromUtf8("某公司\r\n")));
+        QCOMPARE(readFile(kit.program.file("res/box/OneToMany.txt")), QByteArray("cascade=all\r\n"));
+        QCOMPARE(readFile(kit.program.file("res/box/ManyToOne.txt")), QByteArray("lazy=false\r\n"));
 
         // A second pass adds a new author after the remembered ones.
         kit.click("preBtn");
         kit.setBox("author", "Wang");
         kit.click("nextBtn");
-        QCOMPARE(ReadFile(kit.program.file("res/box/author.txt")),
+        QCOMPARE(readFile(kit.program.file("res/box/author.txt")),
                  Gbk::encode(QString::fromUtf8("张三\r\nLi\r\nWang\r\n")));
     }
 
@@ -429,7 +429,7 @@ private slots:
         kit.fillNotice(QStringLiteral("cascade=all"), QStringLiteral("lazy=false"));
         kit.setText("ModelCNName", QString::fromUtf8("通知公告"));
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->CurrentPage, 1);
         QVERIFY(kit.form->TwoModel->isVisible());
         QVERIFY(!kit.form->OneModel->isVisible());
@@ -471,7 +471,7 @@ private slots:
             {"creator.userName", "userName", 30, "creator", false},
         };
         for (const auto &f : fields) {
-            const TPrototypePtr p = m.Prototypes.Get(QLatin1String(f.name));
+            const PrototypePtr p = m.Prototypes.Get(QLatin1String(f.name));
             QVERIFY2(p, f.name);
             QCOMPARE(p->Kind, QStringLiteral("property"));
             QCOMPARE(p->Label, QString::fromUtf8(f.label));
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(m.Models.Get("Notice")->ServiceBeanId, QStringLiteral("noticeService"));
         QCOMPARE(m.Models.Get("Dept")->ServiceBeanId, QStringLiteral("deptService"));
         QCOMPARE(m.Models.Get("Org")->ServiceBeanId, QStringLiteral("orgService"));
-        const TModelPtr notice = m.Models.Get("Notice");
+        const ModelPtr notice = m.Models.Get("Notice");
         QCOMPARE(notice->Name, QStringLiteral("Notice"));
         QCOMPARE(notice->JavaFile, QStringLiteral("Notice.java"));
         QCOMPARE(notice->HbmFile, mapping);
@@ -502,7 +502,7 @@ private slots:
                                       "applicationContext-user.xml"}));
 
         // The module's mapping file is rewritten in its own encoding with the options.
-        const QByteArray bytes = ReadFile(mapping);
+        const QByteArray bytes = readFile(mapping);
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"GBK\"?>"));
         bool ok = false;
         Gbk::encode(QString::fromUtf8("标题"), &ok);
@@ -515,7 +515,7 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("lazy=\"false\"")), 2);
         QCOMPARE(text.count(QStringLiteral("cascade=\"all\"")), 1);
         // A neighbour is written back without the module's options.
-        const QString dept = QString::fromUtf8(ReadFile(kit.path("src/hibernatemap/Dept.hbm.xml")));
+        const QString dept = QString::fromUtf8(readFile(kit.path("src/hibernatemap/Dept.hbm.xml")));
         QVERIFY(!dept.contains(QStringLiteral("lazy=")));
         QVERIFY(!dept.contains(QStringLiteral("dynamic-insert")));
         QVERIFY(dept.contains(QString::fromUtf8("部门名称")));
@@ -529,10 +529,10 @@ private slots:
         kit.tick("changeHibernate");
         kit.tick("dynamic");
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->ModelCode->ChangeHibernate, false);
         QCOMPARE(kit.form->ModelCode->Dynamic, false);
-        const QString text = Gbk::decode(ReadFile(kit.path("src/hibernatemap/Notice.hbm.xml")));
+        const QString text = Gbk::decode(readFile(kit.path("src/hibernatemap/Notice.hbm.xml")));
         QVERIFY(text.contains(QStringLiteral("catalog=\"oa\"")));
         QVERIFY(!text.contains(QStringLiteral("dynamic-insert")));
         QVERIFY(!text.contains(QStringLiteral("lazy=")));
@@ -546,7 +546,7 @@ private slots:
         kit.click("nextBtn");
         kit.dialogs.push(Dialogs::Ok); // page 2 has no query conditions: go on
         kit.click("nextBtn");
-        QCOMPARE(AskedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
+        QCOMPARE(askedTexts(kit.dialogs), QStringList{WizardKit::noConditions()});
         kit.dialogs.asked.clear();
         QCOMPARE(kit.form->CurrentPage, 2);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, false}));
@@ -554,14 +554,14 @@ private slots:
         QVERIFY(fields > 0);
 
         // The mapping file is now unreadable, but it is not read again.
-        const QByteArray good = ReadFile(kit.path("src/hibernatemap/Notice.hbm.xml"));
-        WriteFile(kit.path("src/hibernatemap/Notice.hbm.xml"), "<hibernate-mapping><class");
+        const QByteArray good = readFile(kit.path("src/hibernatemap/Notice.hbm.xml"));
+        writeFile(kit.path("src/hibernatemap/Notice.hbm.xml"), "<hibernate-mapping><class");
         kit.click("preBtn");
         kit.click("preBtn");
         kit.setBox("author", QStringLiteral("Other"));
         kit.setText("modelName", QStringLiteral("renamed"));
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->CurrentPage, 1);
         QCOMPARE(kit.form->PageLoaded, QList<bool>({true, true, true, false}));
         QCOMPARE(kit.form->ModelCode->Prototypes.Count(), fields);
@@ -569,11 +569,11 @@ private slots:
         QCOMPARE(kit.form->ModelCode->ModelName, QStringLiteral("notice"));
 
         // Another entity is a new module: read, and the later pages due again.
-        WriteFile(kit.path("src/hibernatemap/Notice.hbm.xml"), good);
+        writeFile(kit.path("src/hibernatemap/Notice.hbm.xml"), good);
         kit.click("preBtn");
         kit.clickFolder(QStringLiteral("src/com/acme/org/domain"));
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->ModelCode->ModelName, QStringLiteral("org"));
         QCOMPARE(kit.form->ModelCode->Author, QStringLiteral("Other"));
         QCOMPARE(kit.form->ModelCode->FieldNames, QStringList({"id", "orgName"}));
@@ -595,11 +595,11 @@ private slots:
         kit.show();
         kit.fillNotice();
         const QString file = kit.path("src/hibernatemap/" + broken);
-        const QByteArray good = ReadFile(file);
+        const QByteArray good = readFile(file);
         if (broken == QLatin1String("Dept.hbm.xml"))
             QFile::remove(file);
         else
-            WriteFile(file, "<hibernate-mapping><class name=");
+            writeFile(file, "<hibernate-mapping><class name=");
 
         kit.click("nextBtn");
         QCOMPARE(kit.dialogs.asked.size(), 1);
@@ -613,7 +613,7 @@ private slots:
         QCOMPARE(kit.dialogs.asked.size(), 2);
         QCOMPARE(kit.form->CurrentPage, 0);
 
-        WriteFile(file, good);
+        writeFile(file, good);
         kit.click("nextBtn");
         QCOMPARE(kit.dialogs.asked.size(), 2);
         QCOMPARE(kit.form->CurrentPage, 1);
@@ -634,7 +634,7 @@ private slots:
         QVERIFY(path->isEnabled());
         path->setText(kit.mobileProject);
         kit.click("nextBtn");
-        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(AskedTexts(kit.dialogs).join('|')));
+        QVERIFY2(kit.dialogs.asked.isEmpty(), qPrintable(askedTexts(kit.dialogs).join('|')));
         QCOMPARE(kit.form->ModelCode->Mobile, true);
         QCOMPARE(kit.form->ModelCode->MobilePath, kit.mobileProject);
 

@@ -16,7 +16,7 @@ struct ProjectKit
     {
         program.prepare();
         project = work.path() + QStringLiteral("/webproject");
-        CopyWebProject(project);
+        copyWebProject(project);
     }
 
     QString path(const QString &relative) const { return project + QLatin1Char('/') + relative; }
@@ -27,23 +27,23 @@ struct ProjectKit
 };
 
 // The inputs of one check: what the page reads from its widgets, its fetch
-// arrays and the module's mobile option. ListPassing() is the page as InitPage
+// arrays and the module's mobile option. listPassing() is the page as InitPage
 // leaves it for the notice, with one plain condition row.
 struct ListCase
 {
     bool Mobile = false;
-    TListPageInput Page;
-    TFetchArrays ListFetch;
-    TFetchArrays CondFetch;
+    ListPageInput Page;
+    FetchArrays ListFetch;
+    FetchArrays CondFetch;
 
     ListCase &listCell(int row, int col, const QString &text)
     {
-        Page.ListRows[row - 1][col] = text;
+        Page.listRows[row - 1][col] = text;
         return *this;
     }
     ListCase &condCell(int col, const QString &text)
     {
-        Page.ConditionRows[0][col] = text;
+        Page.conditionRows[0][col] = text;
         return *this;
     }
     ListCase &mobile(const QString &title)
@@ -61,15 +61,15 @@ struct ListCase
     }
     ListCase &noListRows()
     {
-        Page.ListRows.clear();
-        ListFetch = TFetchArrays();
+        Page.listRows.clear();
+        ListFetch = FetchArrays();
         return *this;
     }
     ListCase &listFetch(int row, int mode, const QString &service = QString(), const QString &key = QString(),
                         const QString &value = QString())
     {
         ListFetch.FetchModes[row - 1] = mode;
-        *ListFetch.Services[row - 1] = TService{service, key, value, QString()};
+        *ListFetch.services[row - 1] = TService{service, key, value, QString()};
         return *this;
     }
     ListCase &condPairs()
@@ -81,89 +81,89 @@ struct ListCase
     ListCase &condCode(const QString &code)
     {
         CondFetch.FetchModes[0] = FetchDictionary;
-        CondFetch.DicCodes[0] = code;
+        CondFetch.dicCodes[0] = code;
         return *this;
     }
 };
 
-ListCase ListPassing()
+ListCase listPassing()
 {
     ListCase c;
-    c.Page.ListRows = {{"1", "编码", "code", "否", "10"}, {"2", "标题", "title", "否", "10"}};
-    c.Page.ConditionRows = {{"1", "条件", "code", "ccode", "EQ", "普通文本框", ""}};
-    for (TRowArray *array : {static_cast<TRowArray *>(&c.ListFetch.StaticData),
-                             static_cast<TRowArray *>(&c.ListFetch.Services),
-                             static_cast<TRowArray *>(&c.ListFetch.DicCodes),
-                             static_cast<TRowArray *>(&c.ListFetch.FetchModes)}) {
-        array->AppendNew();
-        array->AppendNew();
+    c.Page.listRows = {{"1", "编码", "code", "否", "10"}, {"2", "标题", "title", "否", "10"}};
+    c.Page.conditionRows = {{"1", "条件", "code", "ccode", "EQ", "普通文本框", ""}};
+    for (RowArray *array : {static_cast<RowArray *>(&c.ListFetch.StaticData),
+                             static_cast<RowArray *>(&c.ListFetch.services),
+                             static_cast<RowArray *>(&c.ListFetch.dicCodes),
+                             static_cast<RowArray *>(&c.ListFetch.FetchModes)}) {
+        array->appendNew();
+        array->appendNew();
     }
-    c.CondFetch.StaticData.AppendNew();
-    c.CondFetch.Services.AppendNew();
-    c.CondFetch.DicCodes.AppendNew();
-    c.CondFetch.FetchModes.AppendNew();
+    c.CondFetch.StaticData.appendNew();
+    c.CondFetch.services.appendNew();
+    c.CondFetch.dicCodes.appendNew();
+    c.CondFetch.FetchModes.appendNew();
     return c;
 }
 
-// The inputs of one check of page 4. OtherPassing() holds the view rows and
+// The inputs of one check of page 4. otherPassing() holds the view rows and
 // arrays InitPage makes of the three list columns, and no attachment.
 struct OtherCase
 {
-    TOtherPageInput Page;
-    TFetchArrays Arrays;
+    OtherPageInput Page;
+    FetchArrays arrays;
 
     OtherCase &noViewRows()
     {
-        Page.ViewRows.clear();
-        Arrays = TFetchArrays();
+        Page.viewRows.clear();
+        arrays = FetchArrays();
         return *this;
     }
     OtherCase &viewCell(int row, int col, const QString &text)
     {
-        Page.ViewRows[row - 1][col] = text;
+        Page.viewRows[row - 1][col] = text;
         return *this;
     }
     OtherCase &clearPairs(int row)
     {
-        Arrays.StaticData[row - 1]->Clear();
+        arrays.StaticData[row - 1]->Clear();
         return *this;
     }
     OtherCase &service(int row, const QString &service, const QString &key, const QString &value)
     {
-        *Arrays.Services[row - 1] = TService{service, key, value, QString()};
+        *arrays.services[row - 1] = TService{service, key, value, QString()};
         return *this;
     }
     OtherCase &code(int row, const QString &code)
     {
-        Arrays.DicCodes[row - 1] = code;
+        arrays.dicCodes[row - 1] = code;
         return *this;
     }
     // A row as "增加" adds it.
     OtherCase &attachment()
     {
-        Page.AttachmentRows << QStringList({QString::number(Page.AttachmentRows.size() + 1), "", "", "image", "1",
+        Page.attachmentRows << QStringList({QString::number(Page.attachmentRows.size() + 1), "", "", "image", "1",
                                             "是", "", "附件"});
         return *this;
     }
     OtherCase &fjCell(int row, int col, const QString &text)
     {
-        Page.AttachmentRows[row - 1][col] = text;
+        Page.attachmentRows[row - 1][col] = text;
         return *this;
     }
 };
 
-OtherCase OtherPassing()
+OtherCase otherPassing()
 {
     OtherCase c;
-    c.Page.ViewRows = {{"1", "标题", "title"}, {"2", "部门", "dept.name"}, {"3", "发送日期", "sendDate"}};
+    c.Page.viewRows = {{"1", "标题", "title"}, {"2", "部门", "dept.name"}, {"3", "发送日期", "sendDate"}};
     for (int mode : {0, 1, 2}) {
-        c.Arrays.StaticData.AppendNew();
-        c.Arrays.Services.AppendNew();
-        c.Arrays.DicCodes.Items << QStringLiteral("D") + QString::number(mode);
-        c.Arrays.FetchModes.Items << mode;
+        c.arrays.StaticData.appendNew();
+        c.arrays.services.appendNew();
+        c.arrays.dicCodes.items << QStringLiteral("D") + QString::number(mode);
+        c.arrays.FetchModes.items << mode;
     }
-    c.Arrays.StaticData[0]->Put(QStringLiteral("1"), QStringLiteral("一"));
-    *c.Arrays.Services[1] = TService{"Dept", "id", "name", QString()};
+    c.arrays.StaticData[0]->Put(QStringLiteral("1"), QStringLiteral("一"));
+    *c.arrays.services[1] = TService{"Dept", "id", "name", QString()};
     return c;
 }
 
@@ -180,7 +180,7 @@ private slots:
     // The check of page 1: the cases of the page, with the inputs the page reads.
     void checkBasicPage_data()
     {
-        BasicPageCases(); // mobile "": not ticked, "empty": no folder, "good", "nogen"
+        basicPageCases(); // mobile "": not ticked, "empty": no folder, "good", "nogen"
         QTest::newRow("passes without mobile") << "m" << "a" << "c" << "" << "" << "" << QString() << true;
     }
 
@@ -196,11 +196,11 @@ private slots:
         QFETCH(bool, historyWritten);
         QTemporaryDir work;
         const QString mobileProject = work.path() + QStringLiteral("/mobileproject");
-        CopyFolder(FixturePath(QStringLiteral("mobileproject")), mobileProject);
+        copyFolder(fixturePath(QStringLiteral("mobileproject")), mobileProject);
         if (mobile == QLatin1String("nogen"))
             QDir(mobileProject + "/gen").removeRecursively();
 
-        TBasicPageInput page;
+        BasicPageInput page;
         page.ModelName = name;
         page.Author = author;
         page.Company = company;
@@ -215,7 +215,7 @@ private slots:
         int remembers = 0;
         int changes = 0;
         QString msg;
-        const bool ok = CheckBasicPage(model, page, msg, [&] { ++remembers; }, [&] { ++changes; });
+        const bool ok = ::checkBasicPage(model, page, msg, [&] { ++remembers; }, [&] { ++changes; });
         QCOMPARE(msg, message);
         QCOMPARE(ok, message.isEmpty());
         QCOMPARE(remembers, historyWritten ? 1 : 0);
@@ -231,7 +231,7 @@ private slots:
     void checkBasicPageReadsAnotherModule()
     {
         ProjectKit kit;
-        TBasicPageInput page;
+        BasicPageInput page;
         page.ProjectPath = kit.project;
         page.ModelPath = kit.path("src/com/acme/org");
         page.ModelPack = QStringLiteral("com.acme.org");
@@ -250,7 +250,7 @@ private slots:
         model.Author = QStringLiteral("before");
         QStringList seen;
         QString msg;
-        QVERIFY2(CheckBasicPage(model, page, msg, [&] { seen << "remember:" + model.ModelPath; },
+        QVERIFY2(::checkBasicPage(model, page, msg, [&] { seen << "remember:" + model.ModelPath; },
                                 [&] { seen << "changed:" + model.Author; }),
                  qPrintable(msg));
         QCOMPARE(seen, QStringList({"remember:old", "changed:before"}));
@@ -262,12 +262,12 @@ private slots:
         QCOMPARE(model.Dynamic, false);
         QCOMPARE(model.ChangeHibernate, true);
         QCOMPARE(model.FieldNames, QStringList({"id", "orgName"}));
-        QVERIFY(model.Models.Contains(QStringLiteral("Org")));
+        QVERIFY(model.Models.contains(QStringLiteral("Org")));
 
         // The same module again: not read again, the boxes' texts not stored.
         page.Author = QStringLiteral("other");
         seen.clear();
-        QVERIFY(CheckBasicPage(model, page, msg, {}, [&] { seen << "changed"; }));
+        QVERIFY(::checkBasicPage(model, page, msg, {}, [&] { seen << "changed"; }));
         QVERIFY(seen.isEmpty());
         QCOMPARE(model.Author, QStringLiteral("a"));
 
@@ -276,7 +276,7 @@ private slots:
         page.HibernateFileName = kit.path("src/hibernatemap/None.hbm.xml");
         bool threw = false;
         try {
-            CheckBasicPage(model, page, msg);
+            ::checkBasicPage(model, page, msg);
         } catch (...) {
             threw = true;
         }
@@ -293,47 +293,47 @@ private slots:
         QTest::addColumn<int>("lastListRow");
         QTest::addColumn<int>("titleWidth");
         const QString dateBox = QStringLiteral("时间控件文本框");
-        QTest::newRow("width 100") << ListPassing().listCell(2, 4, "100") << "" << 2 << 100;
-        QTest::newRow("width 0") << ListPassing().listCell(2, 4, "0") << "" << 2 << 0;
-        QTest::newRow("width +5") << ListPassing().listCell(2, 4, "+5") << "" << 2 << 5;
-        QTest::newRow("width 101") << ListPassing().listCell(2, 4, "101") << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
-        QTest::newRow("width -1") << ListPassing().listCell(2, 4, "-1") << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
-        QTest::newRow("width huge") << ListPassing().listCell(2, 4, "99999999999999999999")
+        QTest::newRow("width 100") << listPassing().listCell(2, 4, "100") << "" << 2 << 100;
+        QTest::newRow("width 0") << listPassing().listCell(2, 4, "0") << "" << 2 << 0;
+        QTest::newRow("width +5") << listPassing().listCell(2, 4, "+5") << "" << 2 << 5;
+        QTest::newRow("width 101") << listPassing().listCell(2, 4, "101") << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
+        QTest::newRow("width -1") << listPassing().listCell(2, 4, "-1") << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
+        QTest::newRow("width huge") << listPassing().listCell(2, 4, "99999999999999999999")
                                     << "列表页面第2行宽度必须在100和0之间的整数！" << 2 << 0;
-        QTest::newRow("width empty") << ListPassing().listCell(2, 4, "") << "列表页面第2行宽度必须为数字！" << 2 << 0;
-        QTest::newRow("width abc") << ListPassing().listCell(2, 4, "abc") << "列表页面第2行宽度必须为数字！" << 2 << 0;
-        QTest::newRow("width 1.5") << ListPassing().listCell(2, 4, "1.5") << "列表页面第2行宽度必须为数字！" << 2 << 0;
-        QTest::newRow("list field") << ListPassing().listCell(2, 2, "") << "列表页面第2行对应字段没有定义！" << 2 << 0;
-        QTest::newRow("list title") << ListPassing().listCell(2, 1, "") << "列表页面第2行列表标题不能为空！" << 2 << 0;
-        QTest::newRow("mobile without title") << ListPassing().mobile("") << "没有选择移动列表页面显示字段！" << 0 << 0;
-        QTest::newRow("mobile with title") << ListPassing().mobile("code") << "" << 2 << 10;
-        QTest::newRow("tree without node") << ListPassing().tree("dept.id", "") << "显示为树时必须指定父ID和树形节点！" << 0 << 0;
-        QTest::newRow("tree without parent") << ListPassing().tree("", "title") << "显示为树时必须指定父ID和树形节点！" << 0 << 0;
-        QTest::newRow("tree complete") << ListPassing().tree("dept.id", "title") << "" << 2 << 10;
-        QTest::newRow("no list rows") << ListPassing().noListRows() << "列表页面至少要有一个显示的内容！" << 0 << 0;
-        QTest::newRow("list static empty") << ListPassing().listFetch(2, FetchStatic)
+        QTest::newRow("width empty") << listPassing().listCell(2, 4, "") << "列表页面第2行宽度必须为数字！" << 2 << 0;
+        QTest::newRow("width abc") << listPassing().listCell(2, 4, "abc") << "列表页面第2行宽度必须为数字！" << 2 << 0;
+        QTest::newRow("width 1.5") << listPassing().listCell(2, 4, "1.5") << "列表页面第2行宽度必须为数字！" << 2 << 0;
+        QTest::newRow("list field") << listPassing().listCell(2, 2, "") << "列表页面第2行对应字段没有定义！" << 2 << 0;
+        QTest::newRow("list title") << listPassing().listCell(2, 1, "") << "列表页面第2行列表标题不能为空！" << 2 << 0;
+        QTest::newRow("mobile without title") << listPassing().mobile("") << "没有选择移动列表页面显示字段！" << 0 << 0;
+        QTest::newRow("mobile with title") << listPassing().mobile("code") << "" << 2 << 10;
+        QTest::newRow("tree without node") << listPassing().tree("dept.id", "") << "显示为树时必须指定父ID和树形节点！" << 0 << 0;
+        QTest::newRow("tree without parent") << listPassing().tree("", "title") << "显示为树时必须指定父ID和树形节点！" << 0 << 0;
+        QTest::newRow("tree complete") << listPassing().tree("dept.id", "title") << "" << 2 << 10;
+        QTest::newRow("no list rows") << listPassing().noListRows() << "列表页面至少要有一个显示的内容！" << 0 << 0;
+        QTest::newRow("list static empty") << listPassing().listFetch(2, FetchStatic)
                                            << "列表页面第2行取数方式为静态取数，但是没有定义键值！" << 2 << 0;
-        QTest::newRow("list dynamic no service") << ListPassing().listFetch(2, FetchDynamic)
+        QTest::newRow("list dynamic no service") << listPassing().listFetch(2, FetchDynamic)
                                                  << "列表页面第2行取数方式为动态取数，但是没有定义service！" << 2 << 0;
-        QTest::newRow("list dynamic no key") << ListPassing().listFetch(2, FetchDynamic, "Dept")
+        QTest::newRow("list dynamic no key") << listPassing().listFetch(2, FetchDynamic, "Dept")
                                              << "列表页面第2行取数方式为动态取数，但是没有定义key！" << 2 << 0;
-        QTest::newRow("list dynamic no value") << ListPassing().listFetch(2, FetchDynamic, "Dept", "id")
+        QTest::newRow("list dynamic no value") << listPassing().listFetch(2, FetchDynamic, "Dept", "id")
                                                << "列表页面第2行取数方式为动态取数，但是没有定义value！" << 2 << 0;
-        QTest::newRow("list dictionary empty") << ListPassing().listFetch(2, FetchDictionary)
+        QTest::newRow("list dictionary empty") << listPassing().listFetch(2, FetchDictionary)
                                                << "列表页面第2行取数方式为数据字典，但是没有定义数据字典编码！" << 2 << 0;
-        QTest::newRow("list dictionary by value") << ListPassing().listFetch(2, FetchDictionary, "", "", "name")
+        QTest::newRow("list dictionary by value") << listPassing().listFetch(2, FetchDictionary, "", "", "name")
                                                   << "" << 2 << 10;
-        QTest::newRow("condition field") << ListPassing().condCell(2, "") << "查询条件第1行对应字段没有定义！" << 2 << 0;
-        QTest::newRow("condition alias") << ListPassing().condCell(3, "") << "查询条件第1行对应字段的别名没有定义！" << 2 << 0;
-        QTest::newRow("condition show type") << ListPassing().condCell(5, "") << "查询条件第1行显示方式没有定义！" << 2 << 0;
-        QTest::newRow("condition description") << ListPassing().condCell(1, "") << "查询条件第1行描述没有定义！" << 2 << 0;
-        QTest::newRow("hidden without description") << ListPassing().condCell(1, "").condCell(5, "隐藏域") << "" << 2 << 10;
-        QTest::newRow("condition operator") << ListPassing().condCell(4, "") << "查询条件第1行对比关系没有定义！" << 2 << 0;
-        QTest::newRow("date without format") << ListPassing().condCell(5, dateBox) << "查询条件第1行时间控件格式没有定义！"
+        QTest::newRow("condition field") << listPassing().condCell(2, "") << "查询条件第1行对应字段没有定义！" << 2 << 0;
+        QTest::newRow("condition alias") << listPassing().condCell(3, "") << "查询条件第1行对应字段的别名没有定义！" << 2 << 0;
+        QTest::newRow("condition show type") << listPassing().condCell(5, "") << "查询条件第1行显示方式没有定义！" << 2 << 0;
+        QTest::newRow("condition description") << listPassing().condCell(1, "") << "查询条件第1行描述没有定义！" << 2 << 0;
+        QTest::newRow("hidden without description") << listPassing().condCell(1, "").condCell(5, "隐藏域") << "" << 2 << 10;
+        QTest::newRow("condition operator") << listPassing().condCell(4, "") << "查询条件第1行对比关系没有定义！" << 2 << 0;
+        QTest::newRow("date without format") << listPassing().condCell(5, dateBox) << "查询条件第1行时间控件格式没有定义！"
                                              << 2 << 0;
-        QTest::newRow("drop-down never defined") << ListPassing().condCell(5, "下拉框") << "查询条件第1行必须定义取数！" << 2 << 0;
-        QTest::newRow("tree with static pairs") << ListPassing().condCell(5, "树形菜单文本框").condPairs() << "" << 2 << 10;
-        QTest::newRow("drop-down dictionary") << ListPassing().condCell(5, "下拉框").condCode("sex") << "" << 2 << 10;
+        QTest::newRow("drop-down never defined") << listPassing().condCell(5, "下拉框") << "查询条件第1行必须定义取数！" << 2 << 0;
+        QTest::newRow("tree with static pairs") << listPassing().condCell(5, "树形菜单文本框").condPairs() << "" << 2 << 10;
+        QTest::newRow("drop-down dictionary") << listPassing().condCell(5, "下拉框").condCode("sex") << "" << 2 << 10;
     }
 
     void listCheckFailures()
@@ -344,11 +344,11 @@ private slots:
         QFETCH(int, titleWidth);
         QStringList asked;
         TModelCode model;
-        FillNotice(model);
+        fillNotice(model);
         model.Mobile = input.Mobile;
         QString msg;
         int reached = 0;
-        const bool passed = CheckListPage(model, input.Page, input.ListFetch, input.CondFetch, msg,
+        const bool passed = checkListPage(model, input.Page, input.ListFetch, input.CondFetch, msg,
                                           [&reached](int r) { reached = r; },
                                           [&asked](const QString &text) { asked << text; return true; });
         QCOMPARE(msg, message);
@@ -386,7 +386,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, value);
         int read = 0;
-        QCOMPARE(ReadAttachmentCount(text, read), ok);
+        QCOMPARE(readAttachmentCount(text, read), ok);
         if (ok)
             QCOMPARE(read, value);
     }
@@ -399,29 +399,29 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("viewsStored");
         QTest::addColumn<int>("lastViewRow");
-        QTest::newRow("no view row") << OtherPassing().noViewRows() << "至少要有一个查看内容！" << false << 0;
-        QTest::newRow("no field") << OtherPassing().viewCell(2, 2, "") << "查看页面第2行对应字段没有定义！" << false << 2;
-        QTest::newRow("no title") << OtherPassing().viewCell(3, 1, "") << "查看页面第3行列表标题不能为空！" << false << 3;
-        QTest::newRow("static without pairs") << OtherPassing().clearPairs(1)
+        QTest::newRow("no view row") << otherPassing().noViewRows() << "至少要有一个查看内容！" << false << 0;
+        QTest::newRow("no field") << otherPassing().viewCell(2, 2, "") << "查看页面第2行对应字段没有定义！" << false << 2;
+        QTest::newRow("no title") << otherPassing().viewCell(3, 1, "") << "查看页面第3行列表标题不能为空！" << false << 3;
+        QTest::newRow("static without pairs") << otherPassing().clearPairs(1)
                                               << "查看页面第1行取数方式为静态取数，但是没有定义键值！" << false << 1;
-        QTest::newRow("dynamic without service") << OtherPassing().service(2, "", "id", "name")
+        QTest::newRow("dynamic without service") << otherPassing().service(2, "", "id", "name")
                                                  << "查看页面第2行取数方式为动态取数，但是没有定义service！" << false << 2;
-        QTest::newRow("dynamic without key") << OtherPassing().service(2, "Dept", "", "name")
+        QTest::newRow("dynamic without key") << otherPassing().service(2, "Dept", "", "name")
                                              << "查看页面第2行取数方式为动态取数，但是没有定义key！" << false << 2;
-        QTest::newRow("dynamic without value") << OtherPassing().service(2, "Dept", "id", "")
+        QTest::newRow("dynamic without value") << otherPassing().service(2, "Dept", "id", "")
                                                << "查看页面第2行取数方式为动态取数，但是没有定义value！" << false << 2;
-        QTest::newRow("dictionary without code") << OtherPassing().code(3, "")
+        QTest::newRow("dictionary without code") << otherPassing().code(3, "")
                                                  << "查看页面第3行取数方式为数据字典，但是没有定义数据字典编码！" << false << 3;
-        QTest::newRow("dictionary with a value field") << OtherPassing().code(3, "").service(3, "", "", "name")
+        QTest::newRow("dictionary with a value field") << otherPassing().code(3, "").service(3, "", "", "name")
                                                        << "" << true << 3;
-        QTest::newRow("no attachment type") << OtherPassing().attachment().fjCell(1, 3, "") << "附件第1行类型不能为空！"
+        QTest::newRow("no attachment type") << otherPassing().attachment().fjCell(1, 3, "") << "附件第1行类型不能为空！"
                                             << true << 3;
-        QTest::newRow("count empty") << OtherPassing().attachment().attachment().fjCell(2, 4, "")
+        QTest::newRow("count empty") << otherPassing().attachment().attachment().fjCell(2, 4, "")
                                      << "附件第2行最多个数必须为数字！" << true << 3;
-        QTest::newRow("count fraction") << OtherPassing().attachment().fjCell(1, 4, "1.5") << "附件第1行最多个数必须为数字！"
+        QTest::newRow("count fraction") << otherPassing().attachment().fjCell(1, 4, "1.5") << "附件第1行最多个数必须为数字！"
                                         << true << 3;
-        QTest::newRow("count negative") << OtherPassing().attachment().fjCell(1, 4, "-1") << "" << true << 3;
-        QTest::newRow("no attachment description") << OtherPassing().attachment().fjCell(1, 7, "")
+        QTest::newRow("count negative") << otherPassing().attachment().fjCell(1, 4, "-1") << "" << true << 3;
+        QTest::newRow("no attachment description") << otherPassing().attachment().fjCell(1, 7, "")
                                                    << "附件第1行描述不能为空！" << true << 3;
     }
 
@@ -432,7 +432,7 @@ private slots:
         QFETCH(bool, viewsStored);
         QFETCH(int, lastViewRow);
         TModelCode model;
-        FillNoticeModel(model);
+        fillNoticeModel(model);
         TFj previous;
         previous.Description = QStringLiteral("旧");
         model.Fjs = {previous};
@@ -440,14 +440,14 @@ private slots:
 
         QString msg;
         int lastRow = -1;
-        const bool ok = CheckOtherPage(model, input.Page, input.Arrays, msg, lastRow);
+        const bool ok = checkOtherPage(model, input.Page, input.arrays, msg, lastRow);
         QCOMPARE(msg, message);
         QCOMPARE(ok, message.isEmpty());
-        QCOMPARE(!model.ViewTypes.Contains(QStringLiteral("old")), viewsStored);
+        QCOMPARE(!model.ViewTypes.contains(QStringLiteral("old")), viewsStored);
         if (viewsStored)
             QCOMPARE(model.ViewTypes.Keys, QStringList({"title", "dept.name", "sendDate"}));
         if (ok) {
-            QCOMPARE(model.Fjs.size(), input.Page.AttachmentRows.size());
+            QCOMPARE(model.Fjs.size(), input.Page.attachmentRows.size());
             QVERIFY(model.Fjs.isEmpty() || model.Fjs[0].Description != QStringLiteral("旧"));
         }
         else
@@ -489,7 +489,7 @@ private slots:
         model.ModelLargeName = largeName;
         model.ModelPack = pack;
         QString msg;
-        QCOMPARE(CheckGenerateTargets(model, msg), ok);
+        QCOMPARE(checkGenerateTargets(model, msg), ok);
         QCOMPARE(msg.isEmpty(), ok);
     }
 };

@@ -26,7 +26,7 @@ QStringList Keys(const TStringArr &s)
 
 QString Value(const TStringArr &s, const QString &key)
 {
-    return s.Contains(key) ? s.Get(key) : QStringLiteral("<absent>");
+    return s.contains(key) ? s.Get(key) : QStringLiteral("<absent>");
 }
 
 } // namespace
@@ -56,18 +56,18 @@ class TestRuleForm : public QObject
         ModalDriver<TRuleFactory> driver([&](TRuleFactory *f) {
             const QString button = step(f);
             if (!button.isEmpty())
-                ClickButton(f, button);
+                clickButton(f, button);
             return true;
         }, 30000);
-        const bool ok = EditFieldRule(row.Settings, row.Rules, row.Events, row.NeedCheck, row.Description,
+        const bool ok = editFieldRule(row.Settings, row.Rules, row.Events, row.NeedCheck, row.Description,
                                       pageTeach, pageRight);
-        return driver.Verify() && ok;
+        return driver.verify() && ok;
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(ServeRepositoryLists(program, lists));
+        QVERIFY(serveRepositoryLists(program, lists));
     }
 
     void cleanupTestCase() { lists.reset(); }
@@ -90,7 +90,7 @@ private slots:
                 if (d->Timer->isActive())
                     return false;
                 QTest::qWait(300); // no tick once the blinking has stopped, three intervals on
-                return ClickButton(d, QStringLiteral("bsSkinButton5"));
+                return clickButton(d, QStringLiteral("bsSkinButton5"));
             }, 20000);
             f.exec();
             disconnect(c);
@@ -126,7 +126,7 @@ private slots:
                 QVERIFY(!f->realName->isEnabled());
                 QVERIFY(!f->onCheck->hasFocus());
                 // the switch enables the groups at once
-                ClickCheck(f->needCheck);
+                clickCheck(f->needCheck);
                 QVERIFY(f->bsSkinGroupBox1->isEnabled());
                 QVERIFY(f->bsSkinGroupBox5->isEnabled());
                 QVERIFY(f->realName->isEnabled());
@@ -147,13 +147,13 @@ private slots:
         FieldRow row;
         // page shows right messages: unchecking the field's box stores "no"
         QVERIFY(Edit(row, false, true, [](TRuleFactory *f) {
-            ClickCheck(f->needCheck);
+            clickCheck(f->needCheck);
             if (!f->showRightMessage->isChecked()) {
-                FailNow(QStringLiteral("the field's box does not follow the page"));
+                failNow(QStringLiteral("the field's box does not follow the page"));
                 return QString();
             }
-            ClickCheck(f->showRightMessage);
-            ClickCheck(f->showTeachMessage); // page hides hints: "yes"
+            clickCheck(f->showRightMessage);
+            clickCheck(f->showTeachMessage); // page hides hints: "yes"
             return QStringLiteral("bsSkinButton4");
         }));
         QCOMPARE(Value(row.Settings, "showRightMessage"), QStringLiteral("no"));
@@ -163,7 +163,7 @@ private slots:
         bool shown = true;
         QVERIFY(Edit(row, false, true, [&](TRuleFactory *f) {
             shown = f->showRightMessage->isChecked() || !f->showTeachMessage->isChecked() || f->rightMessage->isEnabled();
-            ClickCheck(f->showRightMessage);
+            clickCheck(f->showRightMessage);
             return QStringLiteral("bsSkinButton4");
         }));
         QVERIFY(!shown);
@@ -179,7 +179,7 @@ private slots:
         row.Settings.Put("rightMessage", "old right");
         row.NeedCheck = true;
         QVERIFY(Edit(row, true, true, [](TRuleFactory *f) {
-            ClickCheck(f->valid);
+            clickCheck(f->valid);
             f->teachMessage->setEditText(QString());
             f->rightMessage->setEditText(QString());
             return QStringLiteral("bsSkinButton4");
@@ -189,7 +189,7 @@ private slots:
         bool unchecked = false;
         QVERIFY(Edit(row, true, true, [&](TRuleFactory *f) {
             unchecked = !f->valid->isChecked();
-            ClickCheck(f->valid);
+            clickCheck(f->valid);
             f->realName->clear(); // an empty true name is accepted
             return QStringLiteral("bsSkinButton4");
         }));
@@ -209,8 +209,8 @@ private slots:
         row.NeedCheck = true;
         const FieldRow before = row;
         QVERIFY(!Edit(row, false, false, [](TRuleFactory *f) {
-            ClickCheck(f->valid);
-            ClickCheck(f->needCheck);
+            clickCheck(f->valid);
+            clickCheck(f->needCheck);
             f->rules->setPlainText("x:{}");
             f->events->clear();
             return QStringLiteral("bsSkinButton5");
@@ -260,35 +260,35 @@ private slots:
             f->realName->setText(QStringLiteral("密码"));
             // a rule with message, parameter and warning
             ModalDriver<TRulesChoose> choose([&](TRulesChoose *c) {
-                PickEntry(c->rulesList, RuleNames.indexOf("suffix"));
-                ClickButton(c, QStringLiteral("bsSkinButton1"));
+                pickEntry(c->rulesList, RuleNames.indexOf("suffix"));
+                clickButton(c, QStringLiteral("bsSkinButton1"));
                 help = c->HelpLable->text();
                 c->params->setText("jpg,png");
                 c->message->setText(QStringLiteral("只能是'图片'"));
-                ClickCheck(c->isWarn);
-                return ClickButton(c, QStringLiteral("Button2"));
+                clickCheck(c->isWarn);
+                return clickButton(c, QStringLiteral("Button2"));
             }, 20000);
-            ClickButton(f, QStringLiteral("bsSkinButton3"));
+            clickButton(f, QStringLiteral("bsSkinButton3"));
             // a comparison array without a message
             ModalDriver<TCompareForm> compare([](TCompareForm *d) {
-                PickEntry(d->action, 1);
+                pickEntry(d->action, 1);
                 d->CPname->setEditText("5");
-                return ClickButton(d, QStringLiteral("bsSkinButton3"));
+                return clickButton(d, QStringLiteral("bsSkinButton3"));
             }, 20000);
             ModalDriver<TRulesChoose> array([&](TRulesChoose *c) {
-                PickEntry(c->rulesList, RuleNames.indexOf("compareLength"));
-                ClickButton(c, QStringLiteral("bsSkinButton1"));
-                ClickCheck(c->isWarn);
-                return ClickButton(c, QStringLiteral("Button2"));
+                pickEntry(c->rulesList, RuleNames.indexOf("compareLength"));
+                clickButton(c, QStringLiteral("bsSkinButton1"));
+                clickCheck(c->isWarn);
+                return clickButton(c, QStringLiteral("Button2"));
             }, 20000);
-            ClickButton(f, QStringLiteral("bsSkinButton3"));
+            clickButton(f, QStringLiteral("bsSkinButton3"));
             // cancelled: nothing appended
             ModalDriver<TRulesChoose> cancel([](TRulesChoose *c) {
-                PickEntry(c->rulesList, 0);
-                ClickButton(c, QStringLiteral("bsSkinButton1"));
-                return ClickButton(c, QStringLiteral("bsSkinButton3"));
+                pickEntry(c->rulesList, 0);
+                clickButton(c, QStringLiteral("bsSkinButton1"));
+                return clickButton(c, QStringLiteral("bsSkinButton3"));
             }, 20000);
-            ClickButton(f, QStringLiteral("bsSkinButton3"));
+            clickButton(f, QStringLiteral("bsSkinButton3"));
             return QStringLiteral("bsSkinButton4");
         }));
         QVERIFY(help.contains(QStringLiteral("密码文件类型错误")));
@@ -304,24 +304,24 @@ private slots:
         DialogScript dialogs;
         QVERIFY(Edit(row, false, false, [&](TRuleFactory *f) {
             ModalDriver<TEventForm> add([](TEventForm *e) {
-                PickEntry(e->events, 2);
-                PickEntry(e->chkName, 3);
-                TickEntries(e->appName, {1});
-                return ClickButton(e, QStringLiteral("bsSkinButton3"));
+                pickEntry(e->events, 2);
+                pickEntry(e->chkName, 3);
+                tickEntries(e->appName, {1});
+                return clickButton(e, QStringLiteral("bsSkinButton3"));
             }, 20000);
-            ClickButton(f, QStringLiteral("bsSkinButton1"));
-            ModalDriver<TEventForm> none([](TEventForm *e) { return ClickButton(e, QStringLiteral("bsSkinButton3")); }, 20000);
-            ClickButton(f, QStringLiteral("bsSkinButton1"));
+            clickButton(f, QStringLiteral("bsSkinButton1"));
+            ModalDriver<TEventForm> none([](TEventForm *e) { return clickButton(e, QStringLiteral("bsSkinButton3")); }, 20000);
+            clickButton(f, QStringLiteral("bsSkinButton1"));
             ModalDriver<TEventForm> cancel([](TEventForm *e) {
-                PickEntry(e->events, 0);
-                return ClickButton(e, QStringLiteral("bsSkinButton4"));
+                pickEntry(e->events, 0);
+                return clickButton(e, QStringLiteral("bsSkinButton4"));
             }, 20000);
-            ClickButton(f, QStringLiteral("bsSkinButton1"));
+            clickButton(f, QStringLiteral("bsSkinButton1"));
             f->events->setCurrentRow(0);
             dialogs.push(Dialogs::Cancel);
-            ClickButton(f, QStringLiteral("bsSkinButton2"));
+            clickButton(f, QStringLiteral("bsSkinButton2"));
             dialogs.push(Dialogs::Ok);
-            ClickButton(f, QStringLiteral("bsSkinButton2"));
+            clickButton(f, QStringLiteral("bsSkinButton2"));
             return QStringLiteral("bsSkinButton4");
         }));
         QCOMPARE(row.Events, QStringList({"onblur>tip", "onkeyup>checkSelf,lhgAlert", ""}));
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(Edit(row, false, false, [&](TRuleFactory *f) {
             ModalDriver<TMethodForm> nothing([&](TMethodForm *m) {
                 ++opened;
-                return ClickButton(m, QStringLiteral("bsSkinButton3"));
+                return clickButton(m, QStringLiteral("bsSkinButton3"));
             }, 20000);
             QTest::mouseClick(f->onCheck->lineEdit(), Qt::LeftButton);
             QTest::qWait(200); // no second method dialog when the focus comes back, within 200 ms
@@ -352,12 +352,12 @@ private slots:
         QVERIFY(Edit(row, false, false, [&](TRuleFactory *f) {
             ModalDriver<TMethodForm> cancel([&](TMethodForm *m) {
                 ++opened;
-                PickEntry(m->chkName, 0);
-                return ClickButton(m, QStringLiteral("bsSkinButton4"));
+                pickEntry(m->chkName, 0);
+                return clickButton(m, QStringLiteral("bsSkinButton4"));
             }, 20000);
             f->activateWindow();
             if (!QTest::qWaitForWindowActive(f)) {
-                FailNow(QStringLiteral("editor not active"));
+                failNow(QStringLiteral("editor not active"));
                 return QString();
             }
             // the hint box is disabled, so the tab key goes on to the check-method box

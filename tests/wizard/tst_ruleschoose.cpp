@@ -13,7 +13,7 @@
 
 namespace {
 
-TPrototypePtr Field(const QString &name, const QString &label, bool own)
+PrototypePtr Field(const QString &name, const QString &label, bool own)
 {
     auto p = std::make_shared<TPrototype>();
     p->Kind = QStringLiteral("property");
@@ -35,7 +35,7 @@ struct ChooserState
     QString params;
 };
 
-ChooserState StateOf(TRulesChoose *c)
+ChooserState stateOf(TRulesChoose *c)
 {
     ChooserState s;
     s.paramsEnabled = c->params->isEnabled();
@@ -61,33 +61,33 @@ class TestRulesChoose : public QObject
     TModelCode model;
 
     // Picks the rule Key in the shown chooser and presses "选择、增加".
-    static void Choose(TRulesChoose *c, const QString &key)
+    static void choose(TRulesChoose *c, const QString &key)
     {
         const int row = RuleNames.indexOf(key);
         if (row < 0)
-            return FailNow(QStringLiteral("no rule ") + key);
-        PickEntry(c->rulesList, row);
-        ClickButton(c, QStringLiteral("bsSkinButton1"));
+            return failNow(QStringLiteral("no rule ") + key);
+        pickEntry(c->rulesList, row);
+        clickButton(c, QStringLiteral("bsSkinButton1"));
     }
 
     // Runs the chooser modally; Step acts in it; it is closed with "取消".
     void Run(const std::function<void(TRulesChoose *)> &step)
     {
-        TRulesChoose *c = GetRulesChoose();
+        TRulesChoose *c = getRulesChoose();
         c->Model = &model;
         ModalDriver<TRulesChoose> driver([&](TRulesChoose *d) {
             step(d);
-            ClickButton(d, QStringLiteral("bsSkinButton3"));
+            clickButton(d, QStringLiteral("bsSkinButton3"));
             return true;
         }, 30000);
         c->exec();
-        QVERIFY(!driver.TimedOut);
+        QVERIFY(!driver.timedOut);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(ServeRepositoryLists(program, lists));
+        QVERIFY(serveRepositoryLists(program, lists));
         model.Prototypes.Put("id", Field("id", "", true));
         model.Prototypes.Values.first()->Kind = QStringLiteral("id");
         model.Prototypes.Put("pwd", Field("pwd", QStringLiteral("密码"), true));
@@ -98,7 +98,7 @@ private slots:
 
     void rulesAreReadOnceFromTheServer()
     {
-        TRulesChoose *c = GetRulesChoose();
+        TRulesChoose *c = getRulesChoose();
         QCOMPARE(c->windowTitle(), QStringLiteral("选择规则"));
         QCOMPARE(RuleNames, QStringList({"must", "trimCheck", "types", "illegal", "compareLength", "compareValue",
                                          "chooseCompare", "suffix", "unsuffix", "regular", "dwr", "method"}));
@@ -116,13 +116,13 @@ private slots:
         bool listEmpty = false;
         RuleControlName = QStringLiteral("用户名");
         Run([](TRulesChoose *c) {
-            Choose(c, "suffix");
+            choose(c, "suffix");
             c->params->setText("x");
             c->message->setText("y");
-            ClickCheck(c->isWarn);
+            clickCheck(c->isWarn);
         });
         Run([&](TRulesChoose *c) {
-            before = StateOf(c);
+            before = stateOf(c);
             listEmpty = c->rulesList->currentIndex() == -1 && c->rulesList->currentText().isEmpty();
             QVERIFY(!c->isWarn->isChecked());
         });
@@ -138,7 +138,7 @@ private slots:
         DialogScript dialogs;
         bool ok = true;
         Run([&](TRulesChoose *c) {
-            ClickButton(c, QStringLiteral("bsSkinButton1"));
+            clickButton(c, QStringLiteral("bsSkinButton1"));
             ok = c->Button2->isEnabled();
         });
         QVERIFY(!ok);
@@ -175,8 +175,8 @@ private slots:
         ChooserState s;
         QString chosen;
         Run([&](TRulesChoose *c) {
-            Choose(c, key);
-            s = StateOf(c);
+            choose(c, key);
+            s = stateOf(c);
             chosen = ChosenRuleName;
         });
         QCOMPARE(chosen, key);
@@ -191,8 +191,8 @@ private slots:
     {
         const int before = lists->fetched(QStringLiteral("illegal.txt"));
         Run([](TRulesChoose *c) {
-            Choose(c, "illegal");
-            Choose(c, "illegal");
+            choose(c, "illegal");
+            choose(c, "illegal");
         });
         QCOMPARE(lists->fetched(QStringLiteral("illegal.txt")), before + 2);
     }
@@ -203,10 +203,10 @@ private slots:
         QString key;
         QString params = QStringLiteral("unset");
         Run([&](TRulesChoose *c) {
-            Choose(c, "dwr");
+            choose(c, "dwr");
             c->params->setText("A.b(x^)");
             c->message->setText("m");
-            PickEntry(c->rulesList, RuleNames.indexOf("method"));
+            pickEntry(c->rulesList, RuleNames.indexOf("method"));
             key = ChosenRuleName;
             params = c->params->text() + c->message->text();
         });
@@ -222,38 +222,38 @@ private slots:
         QStringList names;
         bool emptyStart = false;
         Run([&](TRulesChoose *c) {
-            Choose(c, "must"); // params read-only now
+            choose(c, "must"); // params read-only now
             ModalDriver<TCompareForm> first([&](TCompareForm *d) {
                 objects = Entries(d->CPname);
                 names = Entries(d->realName);
                 emptyStart = d->action->currentIndex() == -1 && d->CPname->currentText().isEmpty()
                              && d->realName->currentText().isEmpty();
-                PickEntry(d->action, 1);
+                pickEntry(d->action, 1);
                 d->CPname->setEditText("5");
-                return ClickButton(d, QStringLiteral("bsSkinButton4")); // cancelled
+                return clickButton(d, QStringLiteral("bsSkinButton4")); // cancelled
             }, 20000);
-            Choose(c, "compareLength");
-            afterCancel = StateOf(c);
+            choose(c, "compareLength");
+            afterCancel = stateOf(c);
             ModalDriver<TCompareForm> second([&](TCompareForm *d) {
-                PickEntry(d->action, 1);
+                pickEntry(d->action, 1);
                 d->CPname->setEditText("5");
-                return ClickButton(d, QStringLiteral("bsSkinButton3"));
+                return clickButton(d, QStringLiteral("bsSkinButton3"));
             }, 20000);
-            Choose(c, "compareLength");
+            choose(c, "compareLength");
             ModalDriver<TCompareForm> third([&](TCompareForm *d) {
-                PickEntry(d->action, 4);
-                PickEntry(d->CPname, 1);
+                pickEntry(d->action, 4);
+                pickEntry(d->CPname, 1);
                 d->realName->setEditText("T");
-                return ClickButton(d, QStringLiteral("bsSkinButton3"));
+                return clickButton(d, QStringLiteral("bsSkinButton3"));
             }, 20000);
-            Choose(c, "compareLength");
+            choose(c, "compareLength");
             ModalDriver<TCompareForm> fourth([&](TCompareForm *d) {
-                PickEntry(d->action, 5);
-                PickEntry(d->CPname, 2);
-                PickEntry(d->realName, 2);
-                return ClickButton(d, QStringLiteral("bsSkinButton3"));
+                pickEntry(d->action, 5);
+                pickEntry(d->CPname, 2);
+                pickEntry(d->realName, 2);
+                return clickButton(d, QStringLiteral("bsSkinButton3"));
             }, 20000);
-            Choose(c, "compareLength");
+            choose(c, "compareLength");
             params = c->params->text();
             QVERIFY(!c->params->isReadOnly());
         });
@@ -284,11 +284,11 @@ private slots:
         QString params;
         Run([&](TRulesChoose *c) {
             ModalDriver<TCompareForm> ok([](TCompareForm *d) {
-                PickEntry(d->action, 2);
+                pickEntry(d->action, 2);
                 d->CPname->setEditText("x");
-                return ClickButton(d, QStringLiteral("bsSkinButton3"));
+                return clickButton(d, QStringLiteral("bsSkinButton3"));
             }, 20000);
-            Choose(c, key);
+            choose(c, key);
             help = c->HelpLable->text();
             params = c->params->text();
         });
@@ -307,10 +307,10 @@ private slots:
         QString help;
         bool readOnly = true;
         Run([&](TRulesChoose *c) {
-            Choose(c, "must");
-            Choose(c, "regular");
-            Choose(c, "regular");
-            Choose(c, "regular"); // cancelled: the default, an empty text
+            choose(c, "must");
+            choose(c, "regular");
+            choose(c, "regular");
+            choose(c, "regular"); // cancelled: the default, an empty text
             params = c->params->text();
             help = c->HelpLable->text();
             readOnly = c->params->isReadOnly();
@@ -332,24 +332,24 @@ private slots:
         ChooserState cancelled;
         QStringList captions;
         Run([&](TRulesChoose *c) {
-            Choose(c, "must");
+            choose(c, "must");
             ModalDriver<TTypesForm> cancel([](TTypesForm *t) {
-                PickEntry(t->types, 0);
-                return ClickButton(t, QStringLiteral("bsSkinButton2"));
+                pickEntry(t->types, 0);
+                return clickButton(t, QStringLiteral("bsSkinButton2"));
             }, 20000);
-            Choose(c, "types");
-            cancelled = StateOf(c);
+            choose(c, "types");
+            cancelled = stateOf(c);
             ModalDriver<TTypesForm> pick([&](TTypesForm *t) {
                 captions = Entries(t->types);
-                PickEntry(t->types, 3);
-                return ClickButton(t, QStringLiteral("bsSkinButton1"));
+                pickEntry(t->types, 3);
+                return clickButton(t, QStringLiteral("bsSkinButton1"));
             }, 20000);
-            Choose(c, "types");
-            picked = StateOf(c);
+            choose(c, "types");
+            picked = stateOf(c);
             // without a selection (every showing starts without one)
-            ModalDriver<TTypesForm> empty([](TTypesForm *t) { return ClickButton(t, QStringLiteral("bsSkinButton1")); }, 20000);
-            Choose(c, "types");
-            none = StateOf(c);
+            ModalDriver<TTypesForm> empty([](TTypesForm *t) { return clickButton(t, QStringLiteral("bsSkinButton1")); }, 20000);
+            choose(c, "types");
+            none = stateOf(c);
         });
         QCOMPARE(captions.size(), TypeNames.size());
         QCOMPARE(captions.at(3), QStringLiteral("电子邮件"));
@@ -368,7 +368,7 @@ private slots:
     {
         TModelCode other;
         other.Prototypes.Put("code", Field("code", QStringLiteral("编码"), true));
-        TCompareForm *d = GetCompareForm();
+        TCompareForm *d = getCompareForm();
         d->Model = &other;
         d->FormShow();
         QCOMPARE(Entries(d->CPname), QStringList({"^code"}));
@@ -383,7 +383,7 @@ private slots:
 
     void oddRules()
     {
-        ServedLists odd(FixturePath(QStringLiteral("dialogs/odd")));
+        ServedLists odd(fixturePath(QStringLiteral("dialogs/odd")));
         TRulesChoose c;
         QCOMPARE(RuleNames, QStringList({"must", "custom", "trimCheck", "", "illegal"}));
         QCOMPARE(RuleCaptions, QStringList({QStringLiteral("必填"), QStringLiteral("自定义"), QStringLiteral("必填"),
@@ -391,15 +391,15 @@ private slots:
         c.show();
         RuleControlName = QStringLiteral("名");
         // the second "必填" is the first one's key
-        PickEntry(c.rulesList, 2);
-        ClickButton(&c, QStringLiteral("bsSkinButton1"));
+        pickEntry(c.rulesList, 2);
+        clickButton(&c, QStringLiteral("bsSkinButton1"));
         QCOMPARE(ChosenRuleName, QStringLiteral("must"));
-        const ChooserState must = StateOf(&c);
+        const ChooserState must = stateOf(&c);
         // a key the chooser does not know: help and states stay, the boxes open
-        PickEntry(c.rulesList, 1);
-        ClickButton(&c, QStringLiteral("bsSkinButton1"));
+        pickEntry(c.rulesList, 1);
+        clickButton(&c, QStringLiteral("bsSkinButton1"));
         QCOMPARE(ChosenRuleName, QStringLiteral("custom"));
-        ChooserState custom = StateOf(&c);
+        ChooserState custom = stateOf(&c);
         QCOMPARE(custom.help, must.help);
         QVERIFY(custom.paramsReadOnly);
         QVERIFY(custom.okEnabled);
@@ -407,11 +407,11 @@ private slots:
         // a list of one line: the error is shown and the boxes are not opened
         DialogScript dialogs;
         c.FormShow();
-        PickEntry(c.rulesList, 4);
-        ClickButton(&c, QStringLiteral("bsSkinButton1"));
+        pickEntry(c.rulesList, 4);
+        clickButton(&c, QStringLiteral("bsSkinButton1"));
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked.first().icon, Dialogs::Icon::Error);
-        const ChooserState illegal = StateOf(&c);
+        const ChooserState illegal = stateOf(&c);
         QCOMPARE(illegal.help, must.help);
         QVERIFY(!illegal.paramsReadOnly); // made editable before the failure
         QVERIFY(!illegal.okEnabled);
@@ -420,7 +420,7 @@ private slots:
 
     void oddTypes()
     {
-        ServedLists odd(FixturePath(QStringLiteral("dialogs/odd")));
+        ServedLists odd(fixturePath(QStringLiteral("dialogs/odd")));
         DialogScript dialogs;
         TTypesForm t;
         QVERIFY(dialogs.asked.isEmpty()); // the type without a caption reads as an empty one
@@ -435,7 +435,7 @@ private slots:
     void unreadableRules_data()
     {
         QTest::addColumn<QString>("root");
-        QTest::newRow("not XML") << FixturePath(QStringLiteral("dialogs/broken"));
+        QTest::newRow("not XML") << fixturePath(QStringLiteral("dialogs/broken"));
         QTest::newRow("missing") << QStringLiteral("<empty>");
     }
 
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(c.rulesList->count(), 0);
         QVERIFY(RuleNames.isEmpty());
         c.show();
-        ClickButton(&c, QStringLiteral("bsSkinButton1"));
+        clickButton(&c, QStringLiteral("bsSkinButton1"));
         QCOMPARE(dialogs.asked.last().text, QStringLiteral("请选择规则！"));
     }
 };

@@ -21,7 +21,7 @@ private slots:
     // "gb2312" is read as GBK, so a character only GBK holds ("镕") is kept.
     void gb2312RulesReadAsGbk()
     {
-        ServedLists served(FixturePath(QStringLiteral("serverlists/gb2312")));
+        ServedLists served(fixturePath(QStringLiteral("serverlists/gb2312")));
         DialogScript dialogs;
         TRulesChoose c;
         QVERIFY(dialogs.asked.isEmpty());
@@ -34,7 +34,7 @@ private slots:
     // types after it are kept.
     void gb2312TypesWithMissingAttributes()
     {
-        ServedLists served(FixturePath(QStringLiteral("serverlists/gb2312")));
+        ServedLists served(fixturePath(QStringLiteral("serverlists/gb2312")));
         DialogScript dialogs;
         TTypesForm t;
         QVERIFY(dialogs.asked.isEmpty());

@@ -23,7 +23,7 @@ struct PageKit
     PageKit()
     {
         program.prepare();
-        FillNoticeModel(model);
+        fillNoticeModel(model);
         page = std::make_unique<TThreeModel>(&model);
         page->resize(1000, 760);
         page->show();
@@ -33,8 +33,8 @@ struct PageKit
     void copyHistory()
     {
         for (const char *name : {"onCheck.txt", "rightMessage.txt", "events.txt", "hipTop.txt"})
-            WriteFile(program.file(QStringLiteral("res/box/") + QLatin1String(name)),
-                      ReadFile(FixturePath(QStringLiteral("page34/box/") + QLatin1String(name))));
+            writeFile(program.file(QStringLiteral("res/box/") + QLatin1String(name)),
+                      readFile(fixturePath(QStringLiteral("page34/box/") + QLatin1String(name))));
     }
 
     // A page that passes: a check method and one event.
@@ -45,7 +45,7 @@ struct PageKit
         page->events->addItem(QStringLiteral("onblur>"));
     }
 
-    TWizardGrid *grid() const { return page->Grid; }
+    WizardGrid *grid() const { return page->Grid; }
 
     ProgramFolder program;
     DialogScript dialogs;
@@ -53,7 +53,7 @@ struct PageKit
     std::unique_ptr<TThreeModel> page;
 };
 
-QString History(const ProgramFolder &program, const QString &name)
+QString history(const ProgramFolder &program, const QString &name)
 {
     return Gbk::readLines(program.file(QStringLiteral("res/box/") + name)).join(QLatin1Char('|'));
 }
@@ -68,7 +68,7 @@ private slots:
     void initTestCase()
     {
         // the event and check-method dialogs read their lists from here, once
-        server = std::make_unique<ServedCoder>(FixturePath(QStringLiteral("page34/server")));
+        server = std::make_unique<ServedCoder>(fixturePath(QStringLiteral("page34/server")));
     }
 
     void initRowsAndHistory()
@@ -79,18 +79,18 @@ private slots:
         kit.page->hipTop->setEditText(QStringLiteral("typed"));
         kit.page->InitPage();
 
-        TWizardGrid *grid = kit.grid();
-        QCOMPARE(grid->Titles(), QStringList({"序号", "描述", "对应字段", "显示方式", "时间控件格式"}));
+        WizardGrid *grid = kit.grid();
+        QCOMPARE(grid->titles(), QStringList({"序号", "描述", "对应字段", "显示方式", "时间控件格式"}));
         QCOMPARE(grid->RowCount(), 5);
-        QCOMPARE(grid->FixedRows(), 1);
-        QCOMPARE(ColumnOf(grid, 0), QStringList({"1", "2", "3", "4"}));
-        QCOMPARE(ColumnOf(grid, 1), QStringList({"", "标题", "内容", "发送日期"}));
-        QCOMPARE(ColumnOf(grid, 2), QStringList({"id", "title", "content", "sendDate"}));
-        QCOMPARE(ColumnOf(grid, 3), QStringList({"隐藏域", "普通文本框", "普通文本框", "普通文本框"}));
-        QCOMPARE(ColumnOf(grid, 4), QStringList({"", "", "", ""}));
-        QCOMPARE(FormArrays.FormChecks.Count(), 4);
-        QCOMPARE(FormArrays.Fetch.FetchModes.Items, QList<int>({3, 3, 3, 3}));
-        QVERIFY(!FormArrays.FormChecks[0]->NeedCheck);
+        QCOMPARE(grid->fixedRows(), 1);
+        QCOMPARE(columnOf(grid, 0), QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(columnOf(grid, 1), QStringList({"", "标题", "内容", "发送日期"}));
+        QCOMPARE(columnOf(grid, 2), QStringList({"id", "title", "content", "sendDate"}));
+        QCOMPARE(columnOf(grid, 3), QStringList({"隐藏域", "普通文本框", "普通文本框", "普通文本框"}));
+        QCOMPARE(columnOf(grid, 4), QStringList({"", "", "", ""}));
+        QCOMPARE(formArrays.formChecks.Count(), 4);
+        QCOMPARE(formArrays.fetch.FetchModes.items, QList<int>({3, 3, 3, 3}));
+        QVERIFY(!formArrays.formChecks[0]->NeedCheck);
         // fields of the department get no row but can be chosen
         QCOMPARE(kit.page->proList->count(), kit.model.FieldNames.size());
         QCOMPARE(kit.page->proList->itemText(5), QStringLiteral("dept.name"));
@@ -107,13 +107,13 @@ private slots:
         QVERIFY(!kit.page->teachMessage->isEnabled());
 
         // a validation edit, then another module: only its fields, default data
-        FormArrays.FormChecks[1]->NeedCheck = true;
-        FormArrays.Fetch.FetchModes[1] = 0;
-        FillUserModel(kit.model);
+        formArrays.formChecks[1]->NeedCheck = true;
+        formArrays.fetch.FetchModes[1] = 0;
+        fillUserModel(kit.model);
         kit.page->InitPage();
-        QCOMPARE(ColumnOf(grid, 2), QStringList({"userId", "loginName"}));
-        QCOMPARE(FormArrays.Fetch.FetchModes.Items, QList<int>({3, 3}));
-        QVERIFY(!FormArrays.FormChecks[1]->NeedCheck);
+        QCOMPARE(columnOf(grid, 2), QStringList({"userId", "loginName"}));
+        QCOMPARE(formArrays.fetch.FetchModes.items, QList<int>({3, 3}));
+        QVERIFY(!formArrays.formChecks[1]->NeedCheck);
         QVERIFY(kit.page->showRightMessage->isChecked());
         QCOMPARE(kit.page->proList->count(), 2);
     }
@@ -122,90 +122,90 @@ private slots:
     {
         PageKit kit;
         kit.page->InitPage();
-        TWizardGrid *grid = kit.grid();
+        WizardGrid *grid = kit.grid();
         QTableWidget *table = kit.page->formList;
 
         // the display type: a date picker gets a default format, an edited one stays
-        ClickCell(table, 3, 2);
+        clickCell(table, 3, 2);
         QVERIFY(kit.page->showTypeList->isVisible());
         QCOMPARE(kit.page->showTypeList->currentText(), QStringLiteral("普通文本框"));
-        ChooseInEditor(kit.page->showTypeList, QStringLiteral("时间控件文本框"), table, 2);
-        QCOMPARE(grid->Cell(4, 2), QStringLiteral("yyyy-MM-dd"));
+        chooseInEditor(kit.page->showTypeList, QStringLiteral("时间控件文本框"), table, 2);
+        QCOMPARE(grid->cell(4, 2), QStringLiteral("yyyy-MM-dd"));
         QVERIFY(!kit.page->bsSkinButton5->isEnabled());
-        grid->SetCell(4, 2, QStringLiteral("yyyy-MM-dd HH:mm"));
-        ClickCell(table, 3, 2);
-        ChooseInEditor(kit.page->showTypeList, QStringLiteral("时间控件文本框"), table, 2);
-        QCOMPARE(grid->Cell(4, 2), QStringLiteral("yyyy-MM-dd HH:mm"));
-        ClickCell(table, 4, 2);
-        QVERIFY(grid->Editing());
-        ClickCell(table, 3, 2);
-        ChooseInEditor(kit.page->showTypeList, QStringLiteral("下拉框"), table, 2);
-        QCOMPARE(grid->Cell(4, 2), QString());
+        grid->setCell(4, 2, QStringLiteral("yyyy-MM-dd HH:mm"));
+        clickCell(table, 3, 2);
+        chooseInEditor(kit.page->showTypeList, QStringLiteral("时间控件文本框"), table, 2);
+        QCOMPARE(grid->cell(4, 2), QStringLiteral("yyyy-MM-dd HH:mm"));
+        clickCell(table, 4, 2);
+        QVERIFY(grid->editing());
+        clickCell(table, 3, 2);
+        chooseInEditor(kit.page->showTypeList, QStringLiteral("下拉框"), table, 2);
+        QCOMPARE(grid->cell(4, 2), QString());
         QVERIFY(kit.page->bsSkinButton5->isEnabled());
         // the fetching button follows the selected row
-        ClickCell(table, 1, 3);
+        clickCell(table, 1, 3);
         QVERIFY(!kit.page->bsSkinButton5->isEnabled());
-        ClickCell(table, 1, 2);
+        clickCell(table, 1, 2);
         QVERIFY(kit.page->bsSkinButton5->isEnabled());
 
         // free text: description always, date format only on date rows
-        ClickCell(table, 1, 1);
-        QVERIFY(grid->Editing());
-        ClickCell(table, 4, 3);
-        QVERIFY(!grid->Editing());
-        ClickCell(table, 0, 3);
-        QVERIFY(!grid->Editing());
+        clickCell(table, 1, 1);
+        QVERIFY(grid->editing());
+        clickCell(table, 4, 3);
+        QVERIFY(!grid->editing());
+        clickCell(table, 0, 3);
+        QVERIFY(!grid->editing());
 
         // an added row; choosing a field fills only an empty description
-        Click(kit.page->bsSkinButton4);
+        click(kit.page->bsSkinButton4);
         QCOMPARE(grid->RowCount(), 6);
-        QCOMPARE(grid->RowCells(5), QStringList({"5", "", "", "普通文本框", ""}));
-        QCOMPARE(FormArrays.Fetch.FetchModes[4], 3);
-        QVERIFY(FormArrays.FormChecks[4]->Settings.Count() == 0 && FormArrays.FormChecks[4]->Rules.isEmpty());
-        ClickCell(table, 2, 5);
+        QCOMPARE(grid->rowCells(5), QStringList({"5", "", "", "普通文本框", ""}));
+        QCOMPARE(formArrays.fetch.FetchModes[4], 3);
+        QVERIFY(formArrays.formChecks[4]->Settings.Count() == 0 && formArrays.formChecks[4]->Rules.isEmpty());
+        clickCell(table, 2, 5);
         QVERIFY(kit.page->proList->isVisible());
         QCOMPARE(kit.page->proList->currentIndex(), -1);
-        ChooseInEditor(kit.page->proList, QStringLiteral("dept.name"), table, 5);
-        QCOMPARE(grid->Cell(2, 5), QStringLiteral("dept.name"));
-        QCOMPARE(grid->Cell(1, 5), QStringLiteral("部门名称"));
-        ClickCell(table, 2, 2);
-        ChooseInEditor(kit.page->proList, QStringLiteral("content"), table, 2);
-        QCOMPARE(grid->Cell(1, 2), QStringLiteral("标题"));
+        chooseInEditor(kit.page->proList, QStringLiteral("dept.name"), table, 5);
+        QCOMPARE(grid->cell(2, 5), QStringLiteral("dept.name"));
+        QCOMPARE(grid->cell(1, 5), QStringLiteral("部门名称"));
+        clickCell(table, 2, 2);
+        chooseInEditor(kit.page->proList, QStringLiteral("content"), table, 2);
+        QCOMPARE(grid->cell(1, 2), QStringLiteral("标题"));
         // leaving without a choice changes nothing
-        ClickCell(table, 2, 3);
+        clickCell(table, 2, 3);
         kit.page->proList->setCurrentIndex(-1);
-        LeaveEditor(kit.page->proList, table, 3);
-        QCOMPARE(grid->Cell(2, 3), QStringLiteral("content"));
+        leaveEditor(kit.page->proList, table, 3);
+        QCOMPARE(grid->cell(2, 3), QStringLiteral("content"));
     }
 
     void rowsKeepTheirData()
     {
         PageKit kit;
         kit.page->InitPage();
-        TWizardGrid *grid = kit.grid();
-        const TCheckRulePtr second = FormArrays.FormChecks[1];
-        const TCheckRulePtr third = FormArrays.FormChecks[2];
+        WizardGrid *grid = kit.grid();
+        const CheckRulePtr second = formArrays.formChecks[1];
+        const CheckRulePtr third = formArrays.formChecks[2];
         second->Rules << QStringLiteral("required:{}");
-        ClickCell(kit.page->formList, 0, 1);
+        clickCell(kit.page->formList, 0, 1);
         kit.dialogs.push(Dialogs::Ok);
-        Click(kit.page->bsSkinButton3);
+        click(kit.page->bsSkinButton3);
         QCOMPARE(kit.dialogs.asked.last().text, QStringLiteral("确定删除？"));
-        QCOMPARE(ColumnOf(grid, 0), QStringList({"1", "2", "3"}));
-        QCOMPARE(ColumnOf(grid, 2), QStringList({"title", "content", "sendDate"}));
-        QCOMPARE(FormArrays.FormChecks[0], second);
-        QCOMPARE(FormArrays.FormChecks[1], third);
+        QCOMPARE(columnOf(grid, 0), QStringList({"1", "2", "3"}));
+        QCOMPARE(columnOf(grid, 2), QStringList({"title", "content", "sendDate"}));
+        QCOMPARE(formArrays.formChecks[0], second);
+        QCOMPARE(formArrays.formChecks[1], third);
 
         // down and up again restores rows and data
-        ClickCell(kit.page->formList, 0, 1);
-        Click(kit.page->bsSkinButton8);
+        clickCell(kit.page->formList, 0, 1);
+        click(kit.page->bsSkinButton8);
         QCOMPARE(grid->Row(), 2);
-        QCOMPARE(ColumnOf(grid, 2), QStringList({"content", "title", "sendDate"}));
-        QCOMPARE(FormArrays.FormChecks[1], second);
-        Click(kit.page->bsSkinButton7);
+        QCOMPARE(columnOf(grid, 2), QStringList({"content", "title", "sendDate"}));
+        QCOMPARE(formArrays.formChecks[1], second);
+        click(kit.page->bsSkinButton7);
         QCOMPARE(grid->Row(), 1);
-        QCOMPARE(ColumnOf(grid, 0), QStringList({"1", "2", "3"}));
-        QCOMPARE(ColumnOf(grid, 2), QStringList({"title", "content", "sendDate"}));
-        QCOMPARE(FormArrays.FormChecks[0], second);
+        QCOMPARE(columnOf(grid, 0), QStringList({"1", "2", "3"}));
+        QCOMPARE(columnOf(grid, 2), QStringList({"title", "content", "sendDate"}));
+        QCOMPARE(formArrays.formChecks[0], second);
     }
 
     void checkFailures_data()
@@ -255,7 +255,7 @@ private slots:
         PageKit kit;
         kit.page->InitPage();
         kit.makeValid();
-        TWizardGrid *grid = kit.grid();
+        WizardGrid *grid = kit.grid();
         for (const QString &step : setup.split(QLatin1Char(','))) {
             if (step == QLatin1String("noOnCheck")) {
                 kit.page->onCheck->setEditText(QString());
@@ -263,27 +263,27 @@ private slots:
             }
             if (step == QLatin1String("noRows")) {
                 while (grid->RowCount() > 1) {
-                    grid->SetCurrent(1, 0, true);
+                    grid->setCurrent(1, 0, true);
                     kit.dialogs.push(Dialogs::Ok);
-                    grid->DeleteRow();
+                    grid->deleteRow();
                 }
                 continue;
             }
             const int r = step.mid(1, step.indexOf(QLatin1Char(':')) - 1).toInt();
             const QString what = step.mid(step.indexOf(QLatin1Char(':')) + 1);
             const QString value = what.section(QLatin1Char('='), 1);
-            TCheckRule &check = *FormArrays.FormChecks[r - 1];
-            TService &service = *FormArrays.Fetch.Services[r - 1];
+            TCheckRule &check = *formArrays.formChecks[r - 1];
+            TService &service = *formArrays.fetch.services[r - 1];
             if (what.startsWith(QLatin1String("field=")))
-                grid->SetCell(2, r, value);
+                grid->setCell(2, r, value);
             else if (what.startsWith(QLatin1String("type=")))
-                grid->SetCell(3, r, value);
+                grid->setCell(3, r, value);
             else if (what.startsWith(QLatin1String("desc=")))
-                grid->SetCell(1, r, value);
+                grid->setCell(1, r, value);
             else if (what.startsWith(QLatin1String("date=")))
-                grid->SetCell(4, r, value);
+                grid->setCell(4, r, value);
             else if (what.startsWith(QLatin1String("mode=")))
-                FormArrays.Fetch.FetchModes[r - 1] = value.toInt();
+                formArrays.fetch.FetchModes[r - 1] = value.toInt();
             else if (what == QLatin1String("need"))
                 check.NeedCheck = true;
             else if (what == QLatin1String("real"))
@@ -291,7 +291,7 @@ private slots:
             else if (what == QLatin1String("rule"))
                 check.Rules << QStringLiteral("required:{}");
             else if (what == QLatin1String("pair"))
-                FormArrays.Fetch.StaticData[r - 1]->Put(QStringLiteral("1"), QStringLiteral("是"));
+                formArrays.fetch.StaticData[r - 1]->Put(QStringLiteral("1"), QStringLiteral("是"));
             else if (what == QLatin1String("service"))
                 service.Service = QStringLiteral("Dept");
             else if (what == QLatin1String("key"))
@@ -299,12 +299,12 @@ private slots:
             else if (what == QLatin1String("value"))
                 service.ValueField = QStringLiteral("name");
             else if (what == QLatin1String("code"))
-                FormArrays.Fetch.DicCodes[r - 1] = QStringLiteral("D01");
+                formArrays.fetch.dicCodes[r - 1] = QStringLiteral("D01");
             else
                 QFAIL(qPrintable(step));
         }
         kit.dialogs.asked.clear();
-        const TFormTypePtr before = std::make_shared<TFormType>();
+        const FormTypePtr before = std::make_shared<TFormType>();
         kit.model.FormTypes.Put(QStringLiteral("old"), before);
         kit.model.FormRule.Settings.Put(QStringLiteral("onCheck"), QStringLiteral("old"));
 
@@ -321,7 +321,7 @@ private slots:
             QCOMPARE(kit.model.FormRule.Settings.Get(QStringLiteral("onCheck")), QStringLiteral("old"));
             QVERIFY(!QFileInfo::exists(kit.program.file(QStringLiteral("res/box/onCheck.txt"))));
         } else {
-            QVERIFY(!kit.model.FormTypes.Contains(QStringLiteral("old")));
+            QVERIFY(!kit.model.FormTypes.contains(QStringLiteral("old")));
         }
     }
 
@@ -375,7 +375,7 @@ private slots:
             QCOMPARE(settings.Get(QStringLiteral("showRightMessage")), QStringLiteral("yes"));
         } else {
             QVERIFY(kit.model.FormRule.Events.isEmpty());
-            QCOMPARE(History(kit.program, QStringLiteral("events.txt")), QString());
+            QCOMPARE(history(kit.program, QStringLiteral("events.txt")), QString());
         }
     }
 
@@ -384,7 +384,7 @@ private slots:
         PageKit kit;
         kit.copyHistory();
         kit.page->InitPage();
-        TWizardGrid *grid = kit.grid();
+        WizardGrid *grid = kit.grid();
         kit.page->showTeachMessage->setChecked(true);
         kit.page->showRightMessage->setChecked(true);
         kit.page->teachMessage->setEditText(QStringLiteral("请输入"));
@@ -392,20 +392,20 @@ private slots:
         kit.page->hipTop->setEditText(QStringLiteral("hip"));
         kit.page->onCheck->setEditText(QStringLiteral("checkAll>shake"));
         // row 2 validated with a select box; row 3 a linked field; row 4 the same field as row 2
-        TCheckRule &check = *FormArrays.FormChecks[1];
+        TCheckRule &check = *formArrays.formChecks[1];
         check.NeedCheck = true;
         check.Settings.Put(QStringLiteral("realName"), QStringLiteral("标题"));
         check.Rules << QStringLiteral("required:{}");
         check.Events << QStringLiteral("onblur>");
-        grid->SetCell(3, 2, QStringLiteral("下拉框"));
-        FormArrays.Fetch.FetchModes[1] = 0;
-        FormArrays.Fetch.StaticData[1]->Put(QStringLiteral("1"), QStringLiteral("一"));
-        grid->SetCell(2, 3, QStringLiteral("dept.name"));
-        FormArrays.FormChecks[2]->Rules << QStringLiteral("ignored:{}");
-        FormArrays.FormChecks[2]->Events << QStringLiteral("onchange>");
-        FormArrays.Fetch.FetchModes[2] = 1; // a text row: not stored
-        grid->SetCell(2, 4, QStringLiteral("TITLE"));
-        grid->SetCell(1, 4, QStringLiteral("标题二"));
+        grid->setCell(3, 2, QStringLiteral("下拉框"));
+        formArrays.fetch.FetchModes[1] = 0;
+        formArrays.fetch.StaticData[1]->Put(QStringLiteral("1"), QStringLiteral("一"));
+        grid->setCell(2, 3, QStringLiteral("dept.name"));
+        formArrays.formChecks[2]->Rules << QStringLiteral("ignored:{}");
+        formArrays.formChecks[2]->Events << QStringLiteral("onchange>");
+        formArrays.fetch.FetchModes[2] = 1; // a text row: not stored
+        grid->setCell(2, 4, QStringLiteral("TITLE"));
+        grid->setCell(1, 4, QStringLiteral("标题二"));
 
         QString msg;
         QVERIFY2(kit.page->CheckPage(msg), qPrintable(msg));
@@ -424,16 +424,16 @@ private slots:
         QVERIFY(name.Rule->Rules.isEmpty());
         QCOMPARE(name.Rule->Events, QStringList({"onchange>"}));
         QCOMPARE(name.FetchMode, 3);
-        QVERIFY(name.Service != FormArrays.Fetch.Services[2]);
+        QVERIFY(name.Service != formArrays.fetch.services[2]);
 
         // the row's objects are shared with the stored item until the next check
-        grid->SetCell(2, 4, QStringLiteral("content"));
+        grid->setCell(2, 4, QStringLiteral("content"));
         QVERIFY2(kit.page->CheckPage(msg), qPrintable(msg));
         const TFormType &title2 = *kit.model.FormTypes.Get(QStringLiteral("title"));
-        QCOMPARE(title2.Rule, FormArrays.FormChecks[1]);
-        QCOMPARE(title2.StaticData, FormArrays.Fetch.StaticData[1]);
+        QCOMPARE(title2.Rule, formArrays.formChecks[1]);
+        QCOMPARE(title2.StaticData, formArrays.fetch.StaticData[1]);
         QCOMPARE(title2.FetchMode, 0);
-        FormArrays.Fetch.StaticData[1]->Put(QStringLiteral("2"), QStringLiteral("二"));
+        formArrays.fetch.StaticData[1]->Put(QStringLiteral("2"), QStringLiteral("二"));
         QCOMPARE(title2.StaticData->Count(), 2);
 
         const TCheckRule &rule = kit.model.FormRule;
@@ -443,17 +443,17 @@ private slots:
         QCOMPARE(rule.Events, QStringList({"onblur>checkForm,showTip", "onchange>"}));
         QVERIFY(rule.Rules.isEmpty());
 
-        QCOMPARE(History(kit.program, QStringLiteral("onCheck.txt")), QStringLiteral("checkForm>showTip|checkAll>|checkAll>shake"));
-        QCOMPARE(History(kit.program, QStringLiteral("rightMessage.txt")), QStringLiteral("输入正确|很好"));
-        QCOMPARE(History(kit.program, QStringLiteral("teachMessage.txt")), QStringLiteral("请输入"));
-        QCOMPARE(History(kit.program, QStringLiteral("hipTop.txt")), QStringLiteral("hip"));
-        QCOMPARE(History(kit.program, QStringLiteral("events.txt")), QStringLiteral("onblur>checkForm,showTip|onchange>"));
+        QCOMPARE(history(kit.program, QStringLiteral("onCheck.txt")), QStringLiteral("checkForm>showTip|checkAll>|checkAll>shake"));
+        QCOMPARE(history(kit.program, QStringLiteral("rightMessage.txt")), QStringLiteral("输入正确|很好"));
+        QCOMPARE(history(kit.program, QStringLiteral("teachMessage.txt")), QStringLiteral("请输入"));
+        QCOMPARE(history(kit.program, QStringLiteral("hipTop.txt")), QStringLiteral("hip"));
+        QCOMPARE(history(kit.program, QStringLiteral("events.txt")), QStringLiteral("onblur>checkForm,showTip|onchange>"));
 
         // the generator's addition to the check method is replaced by the next check
         kit.model.FormRule.Settings.Put(QStringLiteral("onCheck"), QStringLiteral("checkAll>shake,lhgAlert"));
         QVERIFY2(kit.page->CheckPage(msg), qPrintable(msg));
         QCOMPARE(kit.model.FormRule.Settings.Get(QStringLiteral("onCheck")), QStringLiteral("checkAll>shake"));
-        QCOMPARE(History(kit.program, QStringLiteral("onCheck.txt")), QStringLiteral("checkForm>showTip|checkAll>|checkAll>shake"));
+        QCOMPARE(history(kit.program, QStringLiteral("onCheck.txt")), QStringLiteral("checkForm>showTip|checkAll>|checkAll>shake"));
     }
 
     void validationEditor()
@@ -462,16 +462,16 @@ private slots:
         kit.page->InitPage();
         kit.page->showRightMessage->setChecked(true);
         // the header current: nothing opens
-        kit.grid()->SetCurrent(0);
+        kit.grid()->setCurrent(0);
         {
             ModalDriver<TRuleFactory> none([](TRuleFactory *editor) {
                 editor->reject();
                 return true;
             }, 5000, ModalDriver<TRuleFactory>::MustNotShow);
-            Click(kit.page->bsSkinButton6);
-            QCOMPARE(none.Calls, 0);
+            click(kit.page->bsSkinButton6);
+            QCOMPARE(none.calls, 0);
         }
-        ClickCell(kit.page->formList, 1, 2);
+        clickCell(kit.page->formList, 1, 2);
 
         ModalDriver<TRuleFactory> driver([](TRuleFactory *editor) {
             if (editor->realName->text() != QStringLiteral("标题") || !editor->showRightMessage->isChecked()
@@ -482,23 +482,23 @@ private slots:
             QTest::mouseClick(editor->bsSkinButton4, Qt::LeftButton);
             return true;
         }, 20000);
-        Click(kit.page->bsSkinButton6);
-        QVERIFY(!driver.TimedOut);
-        QCOMPARE(driver.Calls, 1);
-        const TCheckRule &check = *FormArrays.FormChecks[1];
+        click(kit.page->bsSkinButton6);
+        QVERIFY(!driver.timedOut);
+        QCOMPARE(driver.calls, 1);
+        const TCheckRule &check = *formArrays.formChecks[1];
         QVERIFY(check.NeedCheck);
         QCOMPARE(check.Rules, QStringList({"required:{}"}));
         QCOMPARE(check.Settings.Get(QStringLiteral("realName")), QStringLiteral("标题"));
-        QVERIFY(!check.Settings.Contains(QStringLiteral("showRightMessage")));
-        QVERIFY(FormArrays.FormChecks[0]->Settings.Count() == 0);
+        QVERIFY(!check.Settings.contains(QStringLiteral("showRightMessage")));
+        QVERIFY(formArrays.formChecks[0]->Settings.Count() == 0);
     }
 
     void dataFetching()
     {
         PageKit kit;
         kit.page->InitPage();
-        kit.grid()->SetCell(3, 3, QStringLiteral("树形菜单文本框"));
-        ClickCell(kit.page->formList, 1, 3);
+        kit.grid()->setCell(3, 3, QStringLiteral("树形菜单文本框"));
+        clickCell(kit.page->formList, 1, 3);
         QVERIFY(kit.page->bsSkinButton5->isEnabled());
         ModalDriver<TGetData> driver([](TGetData *dialog) {
             if (dialog->PageC->currentIndex() != 3 || dialog->treeid->isVisible())
@@ -510,15 +510,15 @@ private slots:
             QTest::mouseClick(dialog->bsSkinButton3, Qt::LeftButton);
             return true;
         }, 20000);
-        Click(kit.page->bsSkinButton5);
-        QVERIFY(!driver.TimedOut);
-        QCOMPARE(FormArrays.Fetch.FetchModes[2], 1);
-        QCOMPARE(FormArrays.Fetch.Services[2]->ValueField, QStringLiteral("name"));
-        QVERIFY(FormArrays.Fetch.Services[2]->ParentIdField.isEmpty());
+        click(kit.page->bsSkinButton5);
+        QVERIFY(!driver.timedOut);
+        QCOMPARE(formArrays.fetch.FetchModes[2], 1);
+        QCOMPARE(formArrays.fetch.services[2]->ValueField, QStringLiteral("name"));
+        QVERIFY(formArrays.fetch.services[2]->ParentIdField.isEmpty());
         kit.makeValid();
         QString msg;
         QVERIFY2(kit.page->CheckPage(msg), qPrintable(msg));
-        QCOMPARE(kit.model.FormTypes.Get(QStringLiteral("content"))->Service, FormArrays.Fetch.Services[2]);
+        QCOMPARE(kit.model.FormTypes.Get(QStringLiteral("content"))->Service, formArrays.fetch.services[2]);
     }
 
     void pageEvents()
@@ -531,7 +531,7 @@ private slots:
 
         // no entry selected: asked all the same, nothing removed
         kit.dialogs.push(Dialogs::Ok);
-        Click(kit.page->bsSkinButton2);
+        click(kit.page->bsSkinButton2);
         QCOMPARE(kit.dialogs.asked.size(), 1);
         const Dialogs::Request &asked = kit.dialogs.asked.first();
         QCOMPARE(asked.caption, QStringLiteral("确定移除吗？"));
@@ -549,18 +549,18 @@ private slots:
             QTest::mouseClick(dialog->bsSkinButton3, Qt::LeftButton);
             return true;
         }, 20000);
-        Click(kit.page->bsSkinButton1);
-        QVERIFY(!events.TimedOut);
+        click(kit.page->bsSkinButton1);
+        QVERIFY(!events.timedOut);
         QCOMPARE(kit.page->events->count(), 2);
         QCOMPARE(kit.page->events->item(1)->text(), QStringLiteral("onchange>checkForm,"));
 
         // removed with OK once selected; Cancel keeps it
         kit.page->events->setCurrentRow(0);
         kit.dialogs.push(Dialogs::Cancel);
-        Click(kit.page->bsSkinButton2);
+        click(kit.page->bsSkinButton2);
         QCOMPARE(kit.page->events->count(), 2);
         kit.dialogs.push(Dialogs::Ok);
-        Click(kit.page->bsSkinButton2);
+        click(kit.page->bsSkinButton2);
         QCOMPARE(kit.page->events->count(), 1);
         QCOMPARE(kit.page->events->item(0)->text(), QStringLiteral("onchange>checkForm,"));
 
@@ -574,7 +574,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(kit.page.get()));
         QTest::mouseClick(kit.page->onCheck, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(kit.page->onCheck->currentText(), QStringLiteral(">"), 5000);
-        QVERIFY(!method.TimedOut);
+        QVERIFY(!method.timedOut);
     }
 
     // Through the wizard: page 3 starts from the entity page 1 read, passes with
@@ -582,8 +582,8 @@ private slots:
     void throughTheWizard()
     {
         WizardKit kit;
-        WriteFile(kit.program.file(QStringLiteral("res/box/onCheck.txt")), "checkForm>\r\n");
-        WriteFile(kit.program.file(QStringLiteral("res/box/events.txt")), "onblur>\r\n");
+        writeFile(kit.program.file(QStringLiteral("res/box/onCheck.txt")), "checkForm>\r\n");
+        writeFile(kit.program.file(QStringLiteral("res/box/events.txt")), "onblur>\r\n");
         kit.show();
         kit.fillNotice();
         kit.click(QStringLiteral("nextBtn"));
@@ -592,12 +592,12 @@ private slots:
         TModelCode *model = kit.form->ModelCode.get();
         TThreeModel *three = kit.form->ThreeModel;
         QStringList own;
-        for (const TPrototypePtr &p : model->Prototypes.Values)
+        for (const PrototypePtr &p : model->Prototypes.Values)
             if (p->Own)
                 own << p->Name;
         QVERIFY(own.size() >= 2);
-        QCOMPARE(ColumnOf(three->Grid, 2), own);
-        QCOMPARE(three->Grid->Cell(3, 1), QStringLiteral("隐藏域"));
+        QCOMPARE(columnOf(three->Grid, 2), own);
+        QCOMPARE(three->Grid->cell(3, 1), QStringLiteral("隐藏域"));
         QCOMPARE(three->onCheck->currentText(), QStringLiteral("checkForm>"));
 
         kit.click(QStringLiteral("nextBtn"));
@@ -605,9 +605,9 @@ private slots:
         QCOMPARE(model->FormTypes.Count(), own.size());
         QCOMPARE(model->FormRule.Events, QStringList({"onblur>"}));
         QStringList listFields;
-        for (const TListTypePtr &column : model->ListTypes.Values)
+        for (const ListTypePtr &column : model->ListTypes.Values)
             listFields << column->Field;
-        QCOMPARE(ColumnOf(kit.form->FourMoel->ViewGrid, 2), listFields);
+        QCOMPARE(columnOf(kit.form->FourMoel->ViewGrid, 2), listFields);
 
         // another entity on page 1: page 3 starts again from its fields
         kit.click(QStringLiteral("preBtn"));
@@ -618,11 +618,11 @@ private slots:
         kit.click(QStringLiteral("nextBtn"));
         QCOMPARE(kit.form->CurrentPage, 2);
         own.clear();
-        for (const TPrototypePtr &p : model->Prototypes.Values)
+        for (const PrototypePtr &p : model->Prototypes.Values)
             if (p->Own)
                 own << p->Name;
-        QCOMPARE(ColumnOf(three->Grid, 2), own);
-        QCOMPARE(FormArrays.FormChecks.Count(), own.size());
+        QCOMPARE(columnOf(three->Grid, 2), own);
+        QCOMPARE(formArrays.formChecks.Count(), own.size());
     }
 
 private:

@@ -18,7 +18,7 @@
 
 namespace {
 
-QStringList Items(const QComboBox *box)
+QStringList items(const QComboBox *box)
 {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
@@ -30,7 +30,7 @@ struct Page
 {
     Page()
     {
-        FillNotice(model);
+        fillNotice(model);
         page = std::make_unique<TTwoModel>(&model);
         page->resize(1100, 700);
         page->show();
@@ -38,16 +38,16 @@ struct Page
     }
 
     // Chooses an item of a grid cell's editor, as a user does.
-    void choose(TWizardGrid *grid, int col, int row, const QString &item)
+    void choose(WizardGrid *grid, int col, int row, const QString &item)
     {
-        grid->SetCurrent(row, col);
-        TGridEditor *editor = grid->Editor(col);
+        grid->setCurrent(row, col);
+        GridEditor *editor = grid->columnEditor(col);
         QVERIFY(editor && editor->Box->isVisible());
         editor->Box->hidePopup();
         const int i = editor->Box->findText(item);
         QVERIFY2(i >= 0, qPrintable(item));
         editor->Box->setCurrentIndex(i);
-        editor->Close();
+        editor->close();
     }
 
     // A condition row with every column filled.
@@ -58,7 +58,7 @@ struct Page
         const int r = page->CondGrid->RowCount() - 1;
         const QStringList cells{desc, field, "c" + field, "EQ", showType, format};
         for (int c = 0; c < cells.size(); ++c)
-            page->CondGrid->SetCell(c + 1, r, cells.at(c));
+            page->CondGrid->setCell(c + 1, r, cells.at(c));
         return r;
     }
 
@@ -101,8 +101,8 @@ void TestTwoModel::layout()
     TTwoModel &w = *p.page;
     QCOMPARE(w.objectName(), QStringLiteral("TwoModel"));
     QCOMPARE(w.bsSkinLabel2->text(), QStringLiteral("列表页面"));
-    QCOMPARE(w.ListGrid->Titles(), QStringList({"序号", "列表标题", "显示内容", "是否排序", "宽度(%)"}));
-    QCOMPARE(w.CondGrid->Titles(),
+    QCOMPARE(w.ListGrid->titles(), QStringList({"序号", "列表标题", "显示内容", "是否排序", "宽度(%)"}));
+    QCOMPARE(w.CondGrid->titles(),
              QStringList({"序号", "描述", "对应字段", "hql别名", "关系", "显示方式", "时间控件格式"}));
     QCOMPARE(w.sgrid->columnWidth(1), 288);
     QCOMPARE(w.listFormgd->columnWidth(6), 158);
@@ -113,9 +113,9 @@ void TestTwoModel::layout()
     QVERIFY(!w.bsSkinButton4->isEnabled());
     QCOMPARE(w.eqsList->count(), 18);
     QCOMPARE(w.eqsList->itemText(17), QStringLiteral("NILIKE"));
-    QCOMPARE(Items(w.showTypeList), QStringList({"普通文本框", "树形菜单文本框", "时间控件文本框", "隐藏域",
+    QCOMPARE(items(w.showTypeList), QStringList({"普通文本框", "树形菜单文本框", "时间控件文本框", "隐藏域",
                                                  "文本域", "下拉框", "多选框", "单选框"}));
-    QCOMPARE(Items(w.orderBox), QStringList({"是", "否"}));
+    QCOMPARE(items(w.orderBox), QStringList({"是", "否"}));
     for (QComboBox *editor : {w.proList, w.orderBox, w.eqsList, w.showTypeList})
         QVERIFY(editor->isHidden() && !editor->isEditable());
 
@@ -134,17 +134,17 @@ void TestTwoModel::initRows()
     Page p;
     TTwoModel &w = *p.page;
     QCOMPARE(w.ListGrid->RowCount(), 3);
-    QCOMPARE(w.ListGrid->FixedRows(), 1);
-    QCOMPARE(w.ListGrid->RowCells(1), QStringList({"1", "编码", "code", "否", "10"}));
-    QCOMPARE(w.ListGrid->RowCells(2), QStringList({"2", "标题", "title", "否", "10"}));
-    QCOMPARE(w.ListFetch.FetchModes.Items, QList<int>({3, 3}));
+    QCOMPARE(w.ListGrid->fixedRows(), 1);
+    QCOMPARE(w.ListGrid->rowCells(1), QStringList({"1", "编码", "code", "否", "10"}));
+    QCOMPARE(w.ListGrid->rowCells(2), QStringList({"2", "标题", "title", "否", "10"}));
+    QCOMPARE(w.ListFetch.FetchModes.items, QList<int>({3, 3}));
     QCOMPARE(w.CondGrid->RowCount(), 1);
-    QCOMPARE(w.CondGrid->FixedRows(), 0);
+    QCOMPARE(w.CondGrid->fixedRows(), 0);
     QCOMPARE(w.CondFetch.FetchModes.Count(), 0);
-    QCOMPARE(Items(w.proList), p.model.FieldNames);
-    QCOMPARE(Items(w.treenode), p.model.FieldNames);
-    QCOMPARE(Items(w.mobileTitle), p.model.FieldNames);
-    QCOMPARE(Items(w.parents), QStringList({"dept.id"}));
+    QCOMPARE(items(w.proList), p.model.FieldNames);
+    QCOMPARE(items(w.treenode), p.model.FieldNames);
+    QCOMPARE(items(w.mobileTitle), p.model.FieldNames);
+    QCOMPARE(items(w.parents), QStringList({"dept.id"}));
     QVERIFY(!w.mobileTitle->isEnabled());
 }
 
@@ -152,7 +152,7 @@ void TestTwoModel::initAgainDiscardsDefinitions()
 {
     Page p;
     TTwoModel &w = *p.page;
-    const TStringArrPtr old = w.ListFetch.StaticData[0];
+    const StringArrPtr old = w.ListFetch.StaticData[0];
     w.ListFetch.FetchModes[0] = FetchStatic;
     old->Put("1", "一");
     w.bsSkinButton2Click();
@@ -163,8 +163,8 @@ void TestTwoModel::initAgainDiscardsDefinitions()
     w.InitPage();
     QCOMPARE(w.ListGrid->RowCount(), 4);
     QCOMPARE(w.CondGrid->RowCount(), 1);
-    QCOMPARE(w.ListFetch.FetchModes.Items, QList<int>({3, 3, 3}));
-    for (const TStringArrPtr &pairs : w.ListFetch.StaticData.Items)
+    QCOMPARE(w.ListFetch.FetchModes.items, QList<int>({3, 3, 3}));
+    for (const StringArrPtr &pairs : w.ListFetch.StaticData.items)
         QVERIFY(pairs != old && pairs->Count() == 0);
     QCOMPARE(w.parents->currentText(), QStringLiteral("dept.id")); // still offered, still chosen
     QVERIFY(w.mobileTitle->isEnabled());
@@ -178,11 +178,11 @@ void TestTwoModel::noOwnProperty()
     Field(p.model, "property", "dept.name", "部门", false);
     p.page->InitPage();
     QCOMPARE(p.page->ListGrid->RowCount(), 1);
-    QCOMPARE(p.page->ListGrid->FixedRows(), 0);
+    QCOMPARE(p.page->ListGrid->fixedRows(), 0);
     QTest::mouseClick(p.page->bsSkinButton8, Qt::LeftButton);
-    QCOMPARE(p.page->ListGrid->RowCells(1), QStringList({"1", "", "", "否", "10"}));
-    QCOMPARE(p.page->ListFetch.FetchModes.Items, QList<int>({3}));
-    QCOMPARE(p.page->ListGrid->FixedRows(), 1);
+    QCOMPARE(p.page->ListGrid->rowCells(1), QStringList({"1", "", "", "否", "10"}));
+    QCOMPARE(p.page->ListFetch.FetchModes.items, QList<int>({3}));
+    QCOMPARE(p.page->ListGrid->fixedRows(), 1);
 }
 
 void TestTwoModel::fieldChoiceFillsEmptyCells_data()
@@ -207,14 +207,14 @@ void TestTwoModel::fieldChoiceFillsEmptyCells()
     QFETCH(QString, descAfter);
     Page p;
     QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
-    TWizardGrid *g = p.page->CondGrid;
+    WizardGrid *g = p.page->CondGrid;
     p.page->bsSkinButton2Click();
-    g->SetCell(3, 1, alias);
-    g->SetCell(1, 1, desc);
+    g->setCell(3, 1, alias);
+    g->setCell(1, 1, desc);
     p.choose(g, 2, 1, field);
-    QCOMPARE(g->Cell(2, 1), field);
-    QCOMPARE(g->Cell(3, 1), aliasAfter);
-    QCOMPARE(g->Cell(1, 1), descAfter);
+    QCOMPARE(g->cell(2, 1), field);
+    QCOMPARE(g->cell(3, 1), aliasAfter);
+    QCOMPARE(g->cell(1, 1), descAfter);
 }
 
 // The list grid: an empty title takes the label, a title stays; real clicks
@@ -226,11 +226,11 @@ void TestTwoModel::listFieldChoiceAndClicks()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.bsSkinButton8Click();
     p.choose(w.ListGrid, 2, 3, "dept.name");
-    QCOMPARE(w.ListGrid->RowCells(3), QStringList({"3", "部门名称", "dept.name", "否", "10"}));
+    QCOMPARE(w.ListGrid->rowCells(3), QStringList({"3", "部门名称", "dept.name", "否", "10"}));
     p.choose(w.ListGrid, 2, 1, "title");
-    QCOMPARE(w.ListGrid->RowCells(1), QStringList({"1", "编码", "title", "否", "10"}));
+    QCOMPARE(w.ListGrid->rowCells(1), QStringList({"1", "编码", "title", "否", "10"}));
     p.choose(w.ListGrid, 3, 1, "是");
-    QCOMPARE(w.ListGrid->Cell(3, 1), QStringLiteral("是"));
+    QCOMPARE(w.ListGrid->cell(3, 1), QStringLiteral("是"));
 
     QTest::mouseClick(w.bsSkinButton2, Qt::LeftButton);
     const QPoint cell = w.listFormgd->visualRect(w.listFormgd->model()->index(0, 2)).center();
@@ -243,9 +243,9 @@ void TestTwoModel::listFieldChoiceAndClicks()
     const QPoint other = w.listFormgd->visualRect(w.listFormgd->model()->index(0, 1)).center();
     QTest::mouseClick(w.listFormgd->viewport(), Qt::LeftButton, {}, other);
     QTRY_VERIFY(!w.proList->isVisible());
-    QCOMPARE(w.CondGrid->RowCells(1), QStringList({"1", "编码", "code", "ccode", "", "", ""}));
-    QCOMPARE(w.ListGrid->Cell(2, 1), QStringLiteral("title"));
-    QVERIFY(w.CondGrid->Editing()); // the description is free text
+    QCOMPARE(w.CondGrid->rowCells(1), QStringList({"1", "编码", "code", "ccode", "", "", ""}));
+    QCOMPARE(w.ListGrid->cell(2, 1), QStringLiteral("title"));
+    QVERIFY(w.CondGrid->editing()); // the description is free text
 }
 
 void TestTwoModel::showTypeSwitches()
@@ -253,35 +253,35 @@ void TestTwoModel::showTypeSwitches()
     Page p;
     TTwoModel &w = *p.page;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TWizardGrid *g = w.CondGrid;
+    WizardGrid *g = w.CondGrid;
     w.bsSkinButton2Click();
     p.choose(g, 5, 1, "时间控件文本框");
-    QCOMPARE(g->Cell(6, 1), QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(g->cell(6, 1), QStringLiteral("yyyy-MM-dd"));
     QVERIFY(!w.bsSkinButton4->isEnabled());
-    g->SetCurrent(1, 6);
-    QVERIFY(g->Editing());
-    g->SetCell(6, 1, "yyyy-MM-dd HH:mm");
+    g->setCurrent(1, 6);
+    QVERIFY(g->editing());
+    g->setCell(6, 1, "yyyy-MM-dd HH:mm");
     p.choose(g, 5, 1, "时间控件文本框");
-    QCOMPARE(g->Cell(6, 1), QStringLiteral("yyyy-MM-dd HH:mm"));
+    QCOMPARE(g->cell(6, 1), QStringLiteral("yyyy-MM-dd HH:mm"));
     p.choose(g, 5, 1, "下拉框");
-    QCOMPARE(g->Cell(6, 1), QString());
+    QCOMPARE(g->cell(6, 1), QString());
     QVERIFY(w.bsSkinButton4->isEnabled());
-    g->SetCurrent(1, 6);
-    QVERIFY(!g->Editing()); // the date format is free text on date rows only
+    g->setCurrent(1, 6);
+    QVERIFY(!g->editing()); // the date format is free text on date rows only
     QVERIFY(w.bsSkinButton4->isEnabled());
     p.choose(g, 5, 1, "时间控件文本框");
-    QCOMPARE(g->Cell(6, 1), QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(g->cell(6, 1), QStringLiteral("yyyy-MM-dd"));
     p.choose(g, 5, 1, "树形菜单文本框");
     QVERIFY(w.bsSkinButton4->isEnabled());
 
     // Closing without a choice writes nothing and changes nothing.
-    g->SetCurrent(1, 5);
+    g->setCurrent(1, 5);
     w.showTypeList->hidePopup();
     w.showTypeList->setCurrentIndex(-1);
-    w.showTypeListEditor->Close();
-    QCOMPARE(g->Cell(5, 1), QStringLiteral("树形菜单文本框"));
+    w.showTypeListEditor->close();
+    QCOMPARE(g->cell(5, 1), QStringLiteral("树形菜单文本框"));
 
-    g->SetCurrent(0);
+    g->setCurrent(0);
     QVERIFY(!w.bsSkinButton4->isEnabled());
 }
 
@@ -293,8 +293,8 @@ void TestTwoModel::fetchButtons()
     TTwoModel &w = *p.page;
     w.showAsTree->setChecked(true);
     w.bsSkinButton2Click();
-    w.CondGrid->SetCell(5, 1, "树形菜单文本框");
-    w.CondGrid->SetCurrent(1, 1);
+    w.CondGrid->setCell(5, 1, "树形菜单文本框");
+    w.CondGrid->setCurrent(1, 1);
     QVERIFY(w.bsSkinButton4->isEnabled());
     QStringList seen;
     {
@@ -311,14 +311,14 @@ void TestTwoModel::fetchButtons()
         QTest::mouseClick(w.bsSkinButton4, Qt::LeftButton);
     }
     QCOMPARE(w.CondFetch.FetchModes[0], 1);
-    QCOMPARE(w.CondFetch.Services[0]->ParentIdField, QStringLiteral("parentId"));
-    QCOMPARE(w.CondFetch.Services[0]->ValueField, QStringLiteral("name"));
+    QCOMPARE(w.CondFetch.services[0]->ParentIdField, QStringLiteral("parentId"));
+    QCOMPARE(w.CondFetch.services[0]->ValueField, QStringLiteral("name"));
 
-    w.ListGrid->SetCurrent(2, 1);
+    w.ListGrid->setCurrent(2, 1);
     {
         ModalDriver<TGetData> driver([&](TGetData *d) {
             seen << (d->treeid->isHidden() ? "hidden" : "shown");
-            [&] { QCOMPARE(Items(d->serviceList), QStringList({"Dept"})); }();
+            [&] { QCOMPARE(items(d->serviceList), QStringList({"Dept"})); }();
             d->PageC->setCurrentIndex(1);
             d->serviceList->setEditText("Dept");
             d->treeid->setEditText("other");
@@ -328,9 +328,9 @@ void TestTwoModel::fetchButtons()
         QTest::mouseClick(w.bsSkinButton5, Qt::LeftButton);
     }
     QCOMPARE(seen, QStringList({"shown", "hidden"}));
-    QCOMPARE(w.ListFetch.FetchModes.Items, QList<int>({3, 1}));
-    QCOMPARE(w.ListFetch.Services[1]->Service, QStringLiteral("Dept"));
-    QVERIFY(w.ListFetch.Services[1]->ParentIdField.isEmpty());
+    QCOMPARE(w.ListFetch.FetchModes.items, QList<int>({3, 1}));
+    QCOMPARE(w.ListFetch.services[1]->Service, QStringLiteral("Dept"));
+    QVERIFY(w.ListFetch.services[1]->ParentIdField.isEmpty());
 }
 
 void TestTwoModel::checkStores()
@@ -344,27 +344,27 @@ void TestTwoModel::checkStores()
     w.parents->setCurrentIndex(0);
     w.treenode->setCurrentIndex(2);
     w.num->setChecked(false);
-    w.ListGrid->SetCell(3, 1, "是");
-    w.ListGrid->SetCell(4, 1, "25");
+    w.ListGrid->setCell(3, 1, "是");
+    w.ListGrid->setCell(4, 1, "25");
     w.ListFetch.FetchModes[0] = FetchDynamic;
-    *w.ListFetch.Services[0] = TService{"Dept", "id", "name", QString()};
+    *w.ListFetch.services[0] = TService{"Dept", "id", "name", QString()};
     w.ListFetch.FetchModes[1] = FetchStatic;
     w.ListFetch.StaticData[1]->Put("1", "一");
     // A third list row on the first row's field: one column, the later row's.
     w.bsSkinButton8Click();
-    w.ListGrid->SetCell(1, 3, "编码二");
-    w.ListGrid->SetCell(2, 3, "code");
+    w.ListGrid->setCell(1, 3, "编码二");
+    w.ListGrid->setCell(2, 3, "code");
 
     p.condition("部门", "dept.name", "下拉框");
     w.CondFetch.FetchModes[0] = FetchDynamic;
-    *w.CondFetch.Services[0] = TService{"Dept", "parentId", "name", "pid"};
+    *w.CondFetch.services[0] = TService{"Dept", "parentId", "name", "pid"};
     p.condition("标题", "title", "普通文本框");
     w.CondFetch.FetchModes[1] = FetchDynamic; // defined while it was another type
-    *w.CondFetch.Services[1] = TService{"Dept", "other", "name", QString()};
+    *w.CondFetch.services[1] = TService{"Dept", "other", "name", QString()};
     p.condition("日期", "code", "时间控件文本框", "yyyy-MM");
     p.condition("部门二", "dept.name", "树形菜单文本框");
     w.CondFetch.FetchModes[3] = FetchDictionary;
-    w.CondFetch.DicCodes[3] = "dept";
+    w.CondFetch.dicCodes[3] = "dept";
 
     QString msg;
     QVERIFY2(p.check(msg), qPrintable(msg));
@@ -372,17 +372,17 @@ void TestTwoModel::checkStores()
     const TModelCode &m = p.model;
 
     QCOMPARE(m.ListTypes.Keys, QStringList({"code", "title"}));
-    const TListTypePtr code = m.ListTypes.Get("code");
+    const ListTypePtr code = m.ListTypes.Get("code");
     QCOMPARE(code->Description, QStringLiteral("编码二"));
     QCOMPARE(code->Order, 3);
     QCOMPARE(code->Width, 10);
     QVERIFY(!code->Sortable);
     QCOMPARE(code->StaticData, w.ListFetch.StaticData[2]);
-    const TListTypePtr title = m.ListTypes.Get("title");
+    const ListTypePtr title = m.ListTypes.Get("title");
     QCOMPARE(title->Order, 2);
     QCOMPARE(title->FetchMode, 0);
     QCOMPARE(title->StaticData, w.ListFetch.StaticData[1]);
-    QCOMPARE(title->Service, w.ListFetch.Services[1]);
+    QCOMPARE(title->Service, w.ListFetch.services[1]);
     QCOMPARE(title->Prototype, m.Prototypes.Get("title"));
     QVERIFY(title->ShowType.isEmpty() && title->DateFormat.isEmpty());
 
@@ -390,19 +390,19 @@ void TestTwoModel::checkStores()
     QCOMPARE(m.QueryConditionTypes.Keys, m.ConditionTypes.Keys);
     for (int i = 0; i < m.ConditionTypes.Count(); ++i)
         QCOMPARE(m.QueryConditionTypes.Values.at(i), m.ConditionTypes.Values.at(i));
-    const TConditionTypePtr dept = m.ConditionTypes.Get("dept.name");
+    const ConditionTypePtr dept = m.ConditionTypes.Get("dept.name");
     QCOMPARE(dept->Description, QStringLiteral("部门二"));
     QCOMPARE(dept->Order, 4);
     QCOMPARE(dept->ShowType, QStringLiteral("树形菜单文本框"));
     QCOMPARE(dept->FetchMode, 2);
     QCOMPARE(dept->DicCode, QStringLiteral("dept"));
-    QCOMPARE(dept->Service, w.CondFetch.Services[3]);
+    QCOMPARE(dept->Service, w.CondFetch.services[3]);
     QCOMPARE(dept->HqlAlias, QStringLiteral("cdept.name"));
     QCOMPARE(dept->Operator, QStringLiteral("EQ"));
     QCOMPARE(dept->Prototype, m.Prototypes.Get("dept.name"));
-    const TConditionTypePtr plain = m.ConditionTypes.Get("title");
+    const ConditionTypePtr plain = m.ConditionTypes.Get("title");
     QCOMPARE(plain->FetchMode, 3);
-    QVERIFY(plain->Service != w.CondFetch.Services[1]);
+    QVERIFY(plain->Service != w.CondFetch.services[1]);
     QVERIFY(plain->Service->Service.isEmpty());
     QVERIFY(plain->DateFormat.isEmpty());
     QCOMPARE(m.ConditionTypes.Get("code")->DateFormat, QStringLiteral("yyyy-MM"));
@@ -410,8 +410,8 @@ void TestTwoModel::checkStores()
 
     // Dynamic rows go into ServiceAdvance, the plain condition's does not.
     QCOMPARE(m.ServiceAdvance.Keys, QStringList({"Dept_id", "Dept_parentId"}));
-    QCOMPARE(m.ServiceAdvance.Get("Dept_id"), w.ListFetch.Services[0]);
-    QCOMPARE(m.ServiceAdvance.Get("Dept_parentId"), w.CondFetch.Services[0]);
+    QCOMPARE(m.ServiceAdvance.Get("Dept_id"), w.ListFetch.services[0]);
+    QCOMPARE(m.ServiceAdvance.Get("Dept_parentId"), w.CondFetch.services[0]);
 
     QVERIFY(m.ShowAsTree);
     QCOMPARE(m.TreeParentField, QStringLiteral("dept.id"));
@@ -443,14 +443,14 @@ void TestTwoModel::checkKeepsModelOnFailure()
     QString msg;
     p.condition("条件", "code", "普通文本框");
     QVERIFY(p.check(msg));
-    const TListTypePtr stored = p.model.ListTypes.Values.first();
-    const TConditionTypePtr condition = p.model.ConditionTypes.Values.first();
+    const ListTypePtr stored = p.model.ListTypes.Values.first();
+    const ConditionTypePtr condition = p.model.ConditionTypes.Values.first();
 
     // Row 1 passes with a dynamic definition, row 3 fails.
     w.ListFetch.FetchModes[0] = FetchDynamic;
-    *w.ListFetch.Services[0] = TService{"Dept", "id", "name", QString()};
+    *w.ListFetch.services[0] = TService{"Dept", "id", "name", QString()};
     w.bsSkinButton8Click();
-    w.ListGrid->SetCurrent(1, 1);
+    w.ListGrid->setCurrent(1, 1);
     w.num->setChecked(false);
     w.bsSkinButton2Click();
     QVERIFY(!p.check(msg));
@@ -463,9 +463,9 @@ void TestTwoModel::checkKeepsModelOnFailure()
     QCOMPARE(p.model.ServiceAdvance.Keys, QStringList({"Dept_id"}));
 
     // A failing condition row keeps the list columns as they were too.
-    w.ListGrid->SetCell(1, 3, "标");
-    w.ListGrid->SetCell(2, 3, "dept.name");
-    w.CondGrid->SetCurrent(1, 1);
+    w.ListGrid->setCell(1, 3, "标");
+    w.ListGrid->setCell(2, 3, "dept.name");
+    w.CondGrid->setCurrent(1, 1);
     QVERIFY(!p.check(msg));
     QCOMPARE(msg, QStringLiteral("查询条件第2行对应字段没有定义！"));
     QCOMPARE(w.CondGrid->Row(), 1);
@@ -506,14 +506,14 @@ void TestTwoModel::generateFromPageOne()
     kit.fillNotice();
     kit.dialogs.push(Dialogs::Cancel);
     kit.click("goBtn");
-    QCOMPARE(AskedTexts(kit.dialogs), QStringList({"没有一个查询条件，是否继续？"}));
+    QCOMPARE(askedTexts(kit.dialogs), QStringList({"没有一个查询条件，是否继续？"}));
     QCOMPARE(kit.form->CurrentPage, 1);
     QVERIFY(kit.form->TwoModel->isVisible());
     const TTwoModel &two = *kit.form->TwoModel;
     QCOMPARE(two.ListGrid->RowCount(), 4);
-    QCOMPARE(two.ListGrid->RowCells(1).mid(2), QStringList({"title", "否", "10"}));
-    QCOMPARE(two.ListGrid->Cell(2, 3), QStringLiteral("readCount"));
-    QCOMPARE(two.ListFetch.FetchModes.Items, QList<int>({3, 3, 3}));
+    QCOMPARE(two.ListGrid->rowCells(1).mid(2), QStringList({"title", "否", "10"}));
+    QCOMPARE(two.ListGrid->cell(2, 3), QStringLiteral("readCount"));
+    QCOMPARE(two.ListFetch.FetchModes.items, QList<int>({3, 3, 3}));
 }
 
 CODER_TEST_MAIN(TestTwoModel)

@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(EventLine("E", "C", ""), QStringLiteral("E>C,"));
         QCOMPARE(EventLine("E", "", ""), QStringLiteral("E>"));
         QCOMPARE(EventLine("", "C", "X"), QString());
-        QCOMPARE(CheckMethodText("C", "X,Y"), QStringLiteral("C>X,Y"));
-        QCOMPARE(CheckMethodText("", ""), QStringLiteral(">"));
+        QCOMPARE(checkMethodText("C", "X,Y"), QStringLiteral("C>X,Y"));
+        QCOMPARE(checkMethodText("", ""), QStringLiteral(">"));
     }
 
     void fieldSettings_data()
@@ -95,28 +95,28 @@ private slots:
         QFETCH(bool, pageRight);
         QFETCH(QString, onCheck);
         QFETCH(QStringList, stored);
-        TFieldSettings f;
-        f.RealName = QStringLiteral("N");
-        f.Valid = valid;
-        f.TeachMessage = teach;
-        f.RightMessage = right;
-        f.ShowTeachMessage = showTeach;
-        f.ShowRightMessage = showRight;
-        f.OnCheck = onCheck;
+        FieldSettings f;
+        f.realName = QStringLiteral("N");
+        f.valid = valid;
+        f.teachMessage = teach;
+        f.rightMessage = right;
+        f.showTeachMessage = showTeach;
+        f.showRightMessage = showRight;
+        f.onCheck = onCheck;
         TStringArr s;
         s.Put(QStringLiteral("old"), QStringLiteral("gone"));
-        WriteFieldSettings(s, f, pageTeach, pageRight);
+        writeFieldSettings(s, f, pageTeach, pageRight);
         QStringList got;
         for (int i = 0; i < s.Count(); ++i)
             got << s.Keys.at(i) + QLatin1Char('=') + s.Values.at(i);
         QCOMPARE(got, stored);
         // and back: what the editor shows is what was stored
-        const TFieldSettings back = ReadFieldSettings(s, pageTeach, pageRight);
-        QCOMPARE(back.Valid, valid);
-        QCOMPARE(back.ShowTeachMessage, showTeach);
-        QCOMPARE(back.ShowRightMessage, showRight);
-        QCOMPARE(back.TeachMessage, teach);
-        QCOMPARE(back.OnCheck, onCheck);
+        const FieldSettings back = readFieldSettings(s, pageTeach, pageRight);
+        QCOMPARE(back.valid, valid);
+        QCOMPARE(back.showTeachMessage, showTeach);
+        QCOMPARE(back.showRightMessage, showRight);
+        QCOMPARE(back.teachMessage, teach);
+        QCOMPARE(back.onCheck, onCheck);
     }
 
     void readingStoredSettings_data()
@@ -145,31 +145,31 @@ private slots:
             s.Put("valid", valid);
         if (show != QStringLiteral("<absent>"))
             s.Put("showTeachMessage", show);
-        const TFieldSettings f = ReadFieldSettings(s, page, !page);
-        QCOMPARE(f.Valid, validBox);
-        QCOMPARE(f.ShowTeachMessage, showBox);
-        QCOMPARE(f.ShowRightMessage, !page); // a missing key takes the page's box
+        const FieldSettings f = readFieldSettings(s, page, !page);
+        QCOMPARE(f.valid, validBox);
+        QCOMPARE(f.showTeachMessage, showBox);
+        QCOMPARE(f.showRightMessage, !page); // a missing key takes the page's box
     }
 
     void pageSettings()
     {
         TStringArr s;
         s.Put(QStringLiteral("realName"), QStringLiteral("x"));
-        WritePageSettings(s, "T", "", true, false, ">");
+        writePageSettings(s, "T", "", true, false, ">");
         QCOMPARE(Keys(s), QStringList({"teachMessage", "showTeachMessage", "onCheck"}));
         QCOMPARE(s.Get("onCheck"), QStringLiteral(">"));
-        WritePageSettings(s, "", "R", false, true, "");
+        writePageSettings(s, "", "R", false, true, "");
         QCOMPARE(Keys(s), QStringList({"rightMessage", "showRightMessage", "onCheck"}));
     }
 
     void comparisonItems()
     {
-        QCOMPARE(AppendParamItem("", "'a'"), QStringLiteral("['a']"));
-        QCOMPARE(AppendParamItem("['a']", "'b'"), QStringLiteral("['a','b']"));
-        QCOMPARE(AppendParamItem("['[x]']", "'b'"), QStringLiteral("['[x]','b']"));
-        QCOMPARE(AppendParamItem("typed", "'b'"), QStringLiteral("typed'b']")); // no "]" to replace
-        QCOMPARE(CompareItem(">=", "5", ""), QStringLiteral("'>=5'"));
-        QCOMPARE(CompareItem("<=", "^pwd", "T"), QStringLiteral("'<=^pwd|T'"));
+        QCOMPARE(appendParamItem("", "'a'"), QStringLiteral("['a']"));
+        QCOMPARE(appendParamItem("['a']", "'b'"), QStringLiteral("['a','b']"));
+        QCOMPARE(appendParamItem("['[x]']", "'b'"), QStringLiteral("['[x]','b']"));
+        QCOMPARE(appendParamItem("typed", "'b'"), QStringLiteral("typed'b']")); // no "]" to replace
+        QCOMPARE(compareItem(">=", "5", ""), QStringLiteral("'>=5'"));
+        QCOMPARE(compareItem("<=", "^pwd", "T"), QStringLiteral("'<=^pwd|T'"));
     }
 };
 

@@ -29,15 +29,15 @@ struct Host
         layout->addWidget(second);
         box = new QComboBox(&page);
         box->addItems({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("dept.name")});
-        editor = new TGridEditor(box);
-        grid = new TWizardGrid(first, &page);
-        grid->SetTitles({QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段")});
-        grid->FreeText = [](int col, int) { return col == 1; };
-        grid->SetEditor(2, editor);
-        fetch.Attach(*grid);
-        other = new TWizardGrid(second, &page);
-        other->SetTitles({QStringLiteral("序号"), QStringLiteral("对应字段")});
-        other->SetEditor(1, editor);
+        editor = new GridEditor(box);
+        grid = new WizardGrid(first, &page);
+        grid->setTitles({QStringLiteral("序号"), QStringLiteral("描述"), QStringLiteral("对应字段")});
+        grid->freeText = [](int col, int) { return col == 1; };
+        grid->setEditor(2, editor);
+        fetch.attach(*grid);
+        other = new WizardGrid(second, &page);
+        other->setTitles({QStringLiteral("序号"), QStringLiteral("对应字段")});
+        other->setEditor(1, editor);
         page.show();
     }
 
@@ -51,14 +51,14 @@ struct Host
     {
         QStringList out;
         for (int r = 1; r < grid->RowCount(); ++r)
-            out << grid->Cell(0, r);
+            out << grid->cell(0, r);
         return out;
     }
     QStringList column(int c) const
     {
         QStringList out;
         for (int r = 1; r < grid->RowCount(); ++r)
-            out << grid->Cell(c, r);
+            out << grid->cell(c, r);
         return out;
     }
 
@@ -66,10 +66,10 @@ struct Host
     QTableWidget *first = nullptr;
     QTableWidget *second = nullptr;
     QComboBox *box = nullptr;
-    TGridEditor *editor = nullptr;
-    TWizardGrid *grid = nullptr;
-    TWizardGrid *other = nullptr;
-    TFetchArrays fetch;
+    GridEditor *editor = nullptr;
+    WizardGrid *grid = nullptr;
+    WizardGrid *other = nullptr;
+    FetchArrays fetch;
 };
 
 } // namespace
@@ -96,19 +96,19 @@ void TestWizardGrid::addFixesHeaderAndKeepsCurrent()
 {
     Host h;
     QCOMPARE(h.grid->RowCount(), 1);
-    QCOMPARE(h.grid->FixedRows(), 0);
+    QCOMPARE(h.grid->fixedRows(), 0);
     QCOMPARE(h.grid->Row(), 0);
-    QCOMPARE(h.grid->Titles(), QStringList({"序号", "描述", "对应字段"}));
-    QCOMPARE(h.grid->AddRow({QStringLiteral("a"), QStringLiteral("code")}), 1);
-    QCOMPARE(h.grid->FixedRows(), 1);
+    QCOMPARE(h.grid->titles(), QStringList({"序号", "描述", "对应字段"}));
+    QCOMPARE(h.grid->addRow({QStringLiteral("a"), QStringLiteral("code")}), 1);
+    QCOMPARE(h.grid->fixedRows(), 1);
     QCOMPARE(h.grid->Row(), 1); // the fixed header cannot stay current
-    h.grid->SetCurrent(1, 1);
-    h.grid->AddRow({QStringLiteral("b")});
+    h.grid->setCurrent(1, 1);
+    h.grid->addRow({QStringLiteral("b")});
     QCOMPARE(h.grid->Row(), 1);
-    QCOMPARE(h.grid->RowCells(2), QStringList({"2", "b", ""}));
-    QCOMPARE(h.fetch.FetchModes.Items, QList<int>({3, 3}));
+    QCOMPARE(h.grid->rowCells(2), QStringList({"2", "b", ""}));
+    QCOMPARE(h.fetch.FetchModes.items, QList<int>({3, 3}));
     QVERIFY(h.fetch.StaticData[0] != h.fetch.StaticData[1]);
-    QVERIFY(h.fetch.Services[0] && h.fetch.Services[0]->Service.isEmpty());
+    QVERIFY(h.fetch.services[0] && h.fetch.services[0]->Service.isEmpty());
 }
 
 // Rows a, b, c, each with its own definition (fetch modes 0, 1, 2); the
@@ -142,24 +142,24 @@ void TestWizardGrid::deleteMoveKeepDefinitions()
 
     DialogScript dialogs;
     Host h;
-    QMap<QString, TStringArrPtr> pairs;
+    QMap<QString, StringArrPtr> pairs;
     const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     for (int i = 0; i < names.size(); ++i) {
-        h.grid->AddRow({names.at(i), QString()});
+        h.grid->addRow({names.at(i), QString()});
         h.fetch.FetchModes[i] = i;
-        h.fetch.DicCodes[i] = names.at(i);
-        h.fetch.Services[i]->Service = names.at(i);
+        h.fetch.dicCodes[i] = names.at(i);
+        h.fetch.services[i]->Service = names.at(i);
         pairs[names.at(i)] = h.fetch.StaticData[i];
     }
-    h.grid->SetCurrent(current, 0);
+    h.grid->setCurrent(current, 0);
     for (const QString &op : operation.split(QLatin1Char(' '))) {
         if (op == QLatin1String("delete")) {
             dialogs.push(answer);
-            h.grid->DeleteRow();
+            h.grid->deleteRow();
         } else if (op == QLatin1String("up")) {
-            h.grid->MoveUp();
+            h.grid->moveUp();
         } else {
-            h.grid->MoveDown();
+            h.grid->moveDown();
         }
     }
     if (operation == QLatin1String("delete")) {
@@ -179,13 +179,13 @@ void TestWizardGrid::deleteMoveKeepDefinitions()
     QCOMPARE(h.grid->Row(), newCurrent);
     QCOMPARE(h.fetch.FetchModes.Count(), expected.size());
     QCOMPARE(h.fetch.StaticData.Count(), expected.size());
-    QCOMPARE(h.fetch.Services.Count(), expected.size());
-    QCOMPARE(h.fetch.DicCodes.Count(), expected.size());
+    QCOMPARE(h.fetch.services.Count(), expected.size());
+    QCOMPARE(h.fetch.dicCodes.Count(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const QString name = expected.at(i);
-        QCOMPARE(h.fetch.DicCodes[i], name);
+        QCOMPARE(h.fetch.dicCodes[i], name);
         QCOMPARE(h.fetch.FetchModes[i], int(names.indexOf(name)));
-        QCOMPARE(h.fetch.Services[i]->Service, name);
+        QCOMPARE(h.fetch.services[i]->Service, name);
         QCOMPARE(h.fetch.StaticData[i], pairs.value(name));
     }
 }
@@ -195,13 +195,13 @@ void TestWizardGrid::outOfRangeDoesNothing()
     DialogScript dialogs;
     dialogs.setDefault(Dialogs::Ok);
     Host h;
-    h.grid->AddRow({QStringLiteral("a")});
-    h.grid->AddRow({QStringLiteral("b")});
-    h.grid->SetCurrent(0);
-    h.grid->DeleteRow();
-    h.grid->MoveUp();
-    h.grid->MoveDown();
-    QVERIFY(!h.grid->DefineFetching(h.fetch, nullptr));
+    h.grid->addRow({QStringLiteral("a")});
+    h.grid->addRow({QStringLiteral("b")});
+    h.grid->setCurrent(0);
+    h.grid->deleteRow();
+    h.grid->moveUp();
+    h.grid->moveDown();
+    QVERIFY(!h.grid->defineFetching(h.fetch, nullptr));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(h.column(1), QStringList({"a", "b"}));
     QCOMPARE(h.fetch.FetchModes.Count(), 2);
@@ -212,48 +212,48 @@ void TestWizardGrid::deleteOnlyRowUnfixesHeader()
 {
     DialogScript dialogs;
     Host h;
-    h.grid->AddRow({QStringLiteral("a")});
+    h.grid->addRow({QStringLiteral("a")});
     h.fetch.FetchModes[0] = FetchStatic;
-    h.grid->SetCurrent(1, 1);
+    h.grid->setCurrent(1, 1);
     dialogs.push(Dialogs::Ok);
-    h.grid->DeleteRow();
+    h.grid->deleteRow();
     QCOMPARE(h.grid->RowCount(), 1);
-    QCOMPARE(h.grid->FixedRows(), 0);
+    QCOMPARE(h.grid->fixedRows(), 0);
     QCOMPARE(h.grid->Row(), 0);
-    QCOMPARE(h.grid->Cell(1, 0), QStringLiteral("描述"));
+    QCOMPARE(h.grid->cell(1, 0), QStringLiteral("描述"));
     QCOMPARE(h.fetch.FetchModes.Count(), 0);
-    QCOMPARE(h.grid->AddRow({QString()}), 1);
-    QCOMPARE(h.grid->FixedRows(), 1);
-    QCOMPARE(h.grid->Cell(0, 1), QStringLiteral("1"));
-    QCOMPARE(h.fetch.FetchModes.Items, QList<int>({3}));
+    QCOMPARE(h.grid->addRow({QString()}), 1);
+    QCOMPARE(h.grid->fixedRows(), 1);
+    QCOMPARE(h.grid->cell(0, 1), QStringLiteral("1"));
+    QCOMPARE(h.fetch.FetchModes.items, QList<int>({3}));
 }
 
 void TestWizardGrid::resetGivesNewDefinitions()
 {
     Host h;
-    h.grid->AddRow({QStringLiteral("a")});
-    h.grid->AddRow({QStringLiteral("b")});
-    const TStringArrPtr old = h.fetch.StaticData[0];
+    h.grid->addRow({QStringLiteral("a")});
+    h.grid->addRow({QStringLiteral("b")});
+    const StringArrPtr old = h.fetch.StaticData[0];
     old->Put(QStringLiteral("1"), QStringLiteral("男"));
-    h.fetch.Services[0]->Service = QStringLiteral("Dept");
+    h.fetch.services[0]->Service = QStringLiteral("Dept");
     h.fetch.FetchModes[0] = FetchStatic;
-    h.fetch.DicCodes[0] = QStringLiteral("sex");
+    h.fetch.dicCodes[0] = QStringLiteral("sex");
 
-    h.grid->Reset();
+    h.grid->reset();
     QCOMPARE(h.grid->RowCount(), 1);
-    QCOMPARE(h.grid->FixedRows(), 0);
-    QCOMPARE(h.grid->Titles(), QStringList({"序号", "描述", "对应字段"}));
+    QCOMPARE(h.grid->fixedRows(), 0);
+    QCOMPARE(h.grid->titles(), QStringList({"序号", "描述", "对应字段"}));
     QCOMPARE(h.fetch.StaticData.Count(), 0);
-    QCOMPARE(h.fetch.DicCodes.Count(), 0);
+    QCOMPARE(h.fetch.dicCodes.Count(), 0);
 
-    h.grid->AddRow({QStringLiteral("x")});
+    h.grid->addRow({QStringLiteral("x")});
     QCOMPARE(h.numbers(), QStringList({"1"}));
-    QCOMPARE(h.grid->Cell(2, 1), QString());
+    QCOMPARE(h.grid->cell(2, 1), QString());
     QVERIFY(h.fetch.StaticData[0] != old);
     QCOMPARE(h.fetch.StaticData[0]->Count(), 0);
-    QVERIFY(h.fetch.Services[0]->Service.isEmpty());
+    QVERIFY(h.fetch.services[0]->Service.isEmpty());
     QCOMPARE(h.fetch.FetchModes[0], 3);
-    QVERIFY(h.fetch.DicCodes[0].isEmpty());
+    QVERIFY(h.fetch.dicCodes[0].isEmpty());
     QCOMPARE(old->Count(), 1); // still whole for an item that refers to it
 }
 
@@ -261,10 +261,10 @@ void TestWizardGrid::editorSelection()
 {
     Host h;
     QVERIFY(QTest::qWaitForWindowExposed(&h.page));
-    h.grid->AddRow({QStringLiteral("a"), QStringLiteral("unknown")});
-    h.grid->AddRow({QStringLiteral("b"), QStringLiteral("name")});
+    h.grid->addRow({QStringLiteral("a"), QStringLiteral("unknown")});
+    h.grid->addRow({QStringLiteral("b"), QStringLiteral("name")});
 
-    h.grid->SetCurrent(1, 2);
+    h.grid->setCurrent(1, 2);
     QVERIFY(h.box->isVisible());
     QCOMPARE(h.box->currentIndex(), -1);
     QCOMPARE(h.editor->Owner, h.grid);
@@ -272,25 +272,25 @@ void TestWizardGrid::editorSelection()
     const QRect cell = h.first->visualRect(h.first->model()->index(0, 2));
     QCOMPARE(h.box->pos(), h.page.mapFromGlobal(h.first->viewport()->mapToGlobal(cell.topLeft())));
     h.box->hidePopup();
-    h.editor->Close();
+    h.editor->close();
     QVERIFY(!h.box->isVisible());
-    QCOMPARE(h.grid->Cell(2, 1), QStringLiteral("unknown"));
+    QCOMPARE(h.grid->cell(2, 1), QStringLiteral("unknown"));
 
-    h.grid->SetCurrent(2, 2);
+    h.grid->setCurrent(2, 2);
     QCOMPARE(h.box->currentText(), QStringLiteral("name"));
     h.box->hidePopup();
     h.box->setCurrentIndex(2);
     QString seen;
-    h.editor->OnClose = [&](TWizardGrid *owner, const QString &chosen) {
+    h.editor->onClose = [&](WizardGrid *owner, const QString &chosen) {
         QCOMPARE(owner, h.grid);
         seen = chosen;
     };
-    h.editor->Close();
-    QCOMPARE(h.grid->Cell(2, 2), QStringLiteral("dept.name"));
+    h.editor->close();
+    QCOMPARE(h.grid->cell(2, 2), QStringLiteral("dept.name"));
     QCOMPARE(seen, QStringLiteral("dept.name"));
 
     // The header and columns without an editor open nothing.
-    h.grid->SetCurrent(2, 1);
+    h.grid->setCurrent(2, 1);
     QVERIFY(!h.box->isVisible());
 }
 
@@ -298,18 +298,18 @@ void TestWizardGrid::sharedEditorWritesIntoItsOwner()
 {
     Host h;
     QVERIFY(QTest::qWaitForWindowExposed(&h.page));
-    h.grid->AddRow({QStringLiteral("a"), QString()});
-    h.other->AddRow({QString()});
-    h.grid->SetCurrent(1, 2);
+    h.grid->addRow({QStringLiteral("a"), QString()});
+    h.other->addRow({QString()});
+    h.grid->setCurrent(1, 2);
     h.box->hidePopup();
-    h.editor->Close();
-    h.other->SetCurrent(1, 1);
+    h.editor->close();
+    h.other->setCurrent(1, 1);
     QCOMPARE(h.editor->Owner, h.other);
     h.box->hidePopup();
     h.box->setCurrentIndex(0);
-    h.editor->Close();
-    QCOMPARE(h.other->Cell(1, 1), QStringLiteral("code"));
-    QCOMPARE(h.grid->Cell(2, 1), QString());
+    h.editor->close();
+    QCOMPARE(h.other->cell(1, 1), QStringLiteral("code"));
+    QCOMPARE(h.grid->cell(2, 1), QString());
 }
 
 // A click into an editor column opens the editor; a click into another cell
@@ -318,8 +318,8 @@ void TestWizardGrid::clicksOpenAndCloseEditor()
 {
     Host h;
     QVERIFY(QTest::qWaitForWindowExposed(&h.page));
-    h.grid->AddRow({QStringLiteral("a"), QString()});
-    h.grid->AddRow({QStringLiteral("b"), QString()});
+    h.grid->addRow({QStringLiteral("a"), QString()});
+    h.grid->addRow({QStringLiteral("b"), QString()});
     QTest::mouseClick(h.first->viewport(), Qt::LeftButton, {}, Host::centre(h.first, 1, 2));
     QTRY_VERIFY(h.box->isVisible());
     QCOMPARE(h.grid->Row(), 1);
@@ -327,8 +327,8 @@ void TestWizardGrid::clicksOpenAndCloseEditor()
     h.box->setCurrentIndex(1);
     QTest::mouseClick(h.first->viewport(), Qt::LeftButton, {}, Host::centre(h.first, 2, 1));
     QTRY_VERIFY(!h.box->isVisible());
-    QCOMPARE(h.grid->Cell(2, 1), QStringLiteral("name"));
-    QCOMPARE(h.grid->Cell(2, 2), QString());
+    QCOMPARE(h.grid->cell(2, 1), QStringLiteral("name"));
+    QCOMPARE(h.grid->cell(2, 2), QString());
     QCOMPARE(h.grid->Row(), 2);
 
     // Clicking the current cell again opens its editor again.
@@ -348,7 +348,7 @@ void TestWizardGrid::freeTextFollowsSelection()
     h.page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&h.page));
     h.first->setFocus();
-    h.grid->AddRow({QStringLiteral("a"), QString()});
+    h.grid->addRow({QStringLiteral("a"), QString()});
     // Types Text into the current cell as the user does, ends it with the
     // return key, and gives what row 1 then holds.
     const auto type = [&](const QString &text) {
@@ -360,25 +360,25 @@ void TestWizardGrid::freeTextFollowsSelection()
                 QCoreApplication::processEvents(); // the cell takes the text after the key
             }
         }
-        return h.grid->RowCells(1);
+        return h.grid->rowCells(1);
     };
-    h.grid->SetCurrent(1, 1);
+    h.grid->setCurrent(1, 1);
     QCOMPARE(type(QStringLiteral("xy")), QStringList({"1", "xy", ""}));
-    h.grid->SetCurrent(1, 0); // the number column takes no typing
+    h.grid->setCurrent(1, 0); // the number column takes no typing
     QCOMPARE(type(QStringLiteral("q")), QStringList({"1", "xy", ""}));
-    h.grid->SetCurrent(1, 1);
-    h.grid->SetCurrent(1, 2); // the field column has its drop-down list instead
+    h.grid->setCurrent(1, 1);
+    h.grid->setCurrent(1, 2); // the field column has its drop-down list instead
     QVERIFY(h.box->isVisible());
     h.box->hidePopup();
     QCOMPARE(type(QStringLiteral("q")), QStringList({"1", "xy", ""}));
-    h.editor->Close();
-    h.grid->SetCurrent(1, 1); // back on the free text
+    h.editor->close();
+    h.grid->setCurrent(1, 1); // back on the free text
     QCOMPARE(type(QStringLiteral("z")), QStringList({"1", "z", ""}));
-    h.grid->SetCurrent(0); // the header: nothing is current, typing changes nothing
+    h.grid->setCurrent(0); // the header: nothing is current, typing changes nothing
     QCOMPARE(h.first->currentRow(), -1);
     QCOMPARE(type(QStringLiteral("w")), QStringList({"1", "z", ""}));
     // A quiet move makes the row current without opening its list.
-    h.grid->SetCurrent(1, 2, true);
+    h.grid->setCurrent(1, 2, true);
     QCOMPARE(h.grid->Row(), 1);
     QVERIFY(!h.box->isVisible());
 }
@@ -394,11 +394,11 @@ void TestWizardGrid::defineFetching()
     id->Name = QStringLiteral("id");
     dept->Prototypes.Put(QStringLiteral("id"), id);
     model.Models.Put(QStringLiteral("Dept"), dept);
-    h.grid->AddRow({QStringLiteral("a")});
-    h.grid->AddRow({QStringLiteral("b")});
-    h.grid->SetCurrent(2, 1);
-    const TStringArrPtr pairs = h.fetch.StaticData[1];
-    const TServicePtr service = h.fetch.Services[1];
+    h.grid->addRow({QStringLiteral("a")});
+    h.grid->addRow({QStringLiteral("b")});
+    h.grid->setCurrent(2, 1);
+    const StringArrPtr pairs = h.fetch.StaticData[1];
+    const ServicePtr service = h.fetch.services[1];
 
     // A row never edited: "不取数", empty grid and boxes; fill and confirm.
     bool checked = false;
@@ -407,7 +407,7 @@ void TestWizardGrid::defineFetching()
             checked = true;
             [&] {
                 QCOMPARE(d->PageC->currentIndex(), 3);
-                QCOMPARE(d->DataRowCount(), 1);
+                QCOMPARE(d->dataRowCount(), 1);
                 QVERIFY(d->serviceList->currentText().isEmpty());
                 QVERIFY(d->dataKeys->currentText().isEmpty());
                 QVERIFY(d->dataValues->currentText().isEmpty());
@@ -417,8 +417,8 @@ void TestWizardGrid::defineFetching()
             }();
             d->PageC->setCurrentIndex(0);
             d->bsSkinButton1Click();
-            d->SetDataCell(0, 1, QStringLiteral("1"));
-            d->SetDataCell(1, 1, QStringLiteral("男"));
+            d->setDataCell(0, 1, QStringLiteral("1"));
+            d->setDataCell(1, 1, QStringLiteral("男"));
             d->serviceList->setEditText(QStringLiteral("Dept"));
             d->dataKeys->setEditText(QStringLiteral("id"));
             d->treeid->setEditText(QStringLiteral("parent"));
@@ -426,17 +426,17 @@ void TestWizardGrid::defineFetching()
             QTest::mouseClick(d->bsSkinButton3, Qt::LeftButton);
             return true;
         });
-        QVERIFY(h.grid->DefineFetching(h.fetch, &model));
+        QVERIFY(h.grid->defineFetching(h.fetch, &model));
         QVERIFY(checked);
     }
     QCOMPARE(h.fetch.StaticData[1], pairs);
-    QCOMPARE(h.fetch.Services[1], service);
+    QCOMPARE(h.fetch.services[1], service);
     QCOMPARE(pairs->Keys, QStringList({"1"}));
     QCOMPARE(pairs->Values, QStringList({"男"}));
     QCOMPARE(service->Service, QStringLiteral("Dept"));
     QCOMPARE(service->KeyField, QStringLiteral("id"));
     QVERIFY(service->ParentIdField.isEmpty()); // not a query condition
-    QCOMPARE(h.fetch.DicCodes[1], QStringLiteral("sex"));
+    QCOMPARE(h.fetch.dicCodes[1], QStringLiteral("sex"));
     QCOMPARE(h.fetch.FetchModes[1], 0);
     QCOMPARE(h.fetch.FetchModes[0], 3);
 
@@ -445,20 +445,20 @@ void TestWizardGrid::defineFetching()
         ModalDriver<TGetData> driver([&](TGetData *d) {
             [&] {
                 QCOMPARE(d->PageC->currentIndex(), 0);
-                QCOMPARE(d->DataCell(1, 1), QStringLiteral("男"));
+                QCOMPARE(d->dataCell(1, 1), QStringLiteral("男"));
                 QCOMPARE(d->dataKeys->currentText(), QStringLiteral("id"));
             }();
-            d->SetDataCell(1, 1, QStringLiteral("女"));
+            d->setDataCell(1, 1, QStringLiteral("女"));
             d->PageC->setCurrentIndex(2);
             d->dicType->clear();
             QTest::mouseClick(d->bsSkinButton4, Qt::LeftButton);
             return true;
         });
-        QVERIFY(!h.grid->DefineFetching(h.fetch, &model, true, true));
+        QVERIFY(!h.grid->defineFetching(h.fetch, &model, true, true));
     }
     QCOMPARE(pairs->Values, QStringList({"男"}));
     QCOMPARE(h.fetch.FetchModes[1], 0);
-    QCOMPARE(h.fetch.DicCodes[1], QStringLiteral("sex"));
+    QCOMPARE(h.fetch.dicCodes[1], QStringLiteral("sex"));
     QVERIFY(dialogs.asked.isEmpty());
 }
 

@@ -21,34 +21,34 @@ class TestWizardRun : public QObject
 private slots:
     void initTestCase()
     {
-        TCodeMaker::SetDocumentDate([] { return QDate(2026, 12, 26); });
+        TCodeMaker::setDocumentDate([] { return QDate(2026, 12, 26); });
         // The menu registration dialog is counted, never shown modally.
-        SetWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
+        setWebServiceFormShower([](TWebServiceForm &) { ++registrations; });
     }
     void cleanupTestCase()
     {
-        TCodeMaker::SetDocumentDate(nullptr);
-        SetWebServiceFormShower(nullptr);
+        TCodeMaker::setDocumentDate(nullptr);
+        setWebServiceFormShower(nullptr);
     }
 
     void generatesJavaAndConfigurationFiles()
     {
         WizardKit kit;
-        ServedCoder server(SourceDir() + QStringLiteral("/codeserver"));
+        ServedCoder server(sourceDir() + QStringLiteral("/codeserver"));
         QVERIFY(server.isRunning());
         kit.prepareFormPage();
         kit.show();
         kit.fillNotice(QStringLiteral("cascade=all"), QStringLiteral("lazy=false"));
         kit.setText("ModelCNName", QString::fromUtf8("通知公告"));
         const QString springFile = kit.path("src/springconfig/applicationContext-notice.xml");
-        const QByteArray oldSpring = ReadFile(springFile);
+        const QByteArray oldSpring = readFile(springFile);
         kit.dialogs.push(Dialogs::Ok);     // page 2 has no query conditions: go on
         kit.dialogs.push(Dialogs::Ok);     // overwrite the existing Spring file
         kit.dialogs.push(Dialogs::Cancel); // no menu registration
 
         QString log;
         bool started = false;
-        ModalDriver<TCodeMaker> driver(GenerateAndClose(log, started, [](TCodeMaker *maker) {
+        ModalDriver<TCodeMaker> driver(generateAndClose(log, started, [](TCodeMaker *maker) {
             for (int i = 11; i < maker->fileList->count(); ++i)
                 maker->fileList->item(i)->setCheckState(Qt::Unchecked);
         }));
@@ -56,7 +56,7 @@ private slots:
         kit.click("goBtn");
 
         QVERIFY(started);
-        QVERIFY(!driver.TimedOut);
+        QVERIFY(!driver.timedOut);
         QCOMPARE(kit.dialogs.pending(), 0);
         QCOMPARE(kit.dialogs.asked.size(), 3);
         QCOMPARE(kit.dialogs.asked.at(0).text, WizardKit::noConditions());
@@ -76,14 +76,14 @@ private slots:
             kit.path("WebRoot/WEB-INF/strutsconfig/struts-config-notice.xml"),
         };
         for (int entry = 0; entry < targets.size(); ++entry) {
-            QCOMPARE(TCodeMaker::TargetPath(m, entry), targets.at(entry));
+            QCOMPARE(TCodeMaker::targetPath(m, entry), targets.at(entry));
             if (entry == 7) {
                 // No query conditions yet: the condition form is not made.
                 QVERIFY(!QFile::exists(targets.at(entry)));
                 continue;
             }
             QVERIFY2(log.contains(QString::fromUtf8("生成") + targets.at(entry)), qPrintable(log));
-            const QByteArray bytes = ReadFile(targets.at(entry));
+            const QByteArray bytes = readFile(targets.at(entry));
             QVERIFY2(!bytes.isEmpty(), qPrintable(targets.at(entry)));
             const QString text = Gbk::decode(bytes);
             QVERIFY2(text.contains(QStringLiteral("otice")), qPrintable(targets.at(entry)));
@@ -93,13 +93,13 @@ private slots:
             }
         }
         for (int entry = 11; entry <= 13; ++entry)
-            QVERIFY(!QFile::exists(TCodeMaker::TargetPath(m, entry)));
-        QVERIFY(Gbk::decode(ReadFile(targets.at(3))).contains(QStringLiteral("import com.acme.oa.notice.domain.Notice;")));
-        QVERIFY(Gbk::decode(ReadFile(targets.at(3))).contains(QString::fromUtf8("通知公告")));
+            QVERIFY(!QFile::exists(TCodeMaker::targetPath(m, entry)));
+        QVERIFY(Gbk::decode(readFile(targets.at(3))).contains(QStringLiteral("import com.acme.oa.notice.domain.Notice;")));
+        QVERIFY(Gbk::decode(readFile(targets.at(3))).contains(QString::fromUtf8("通知公告")));
 
         // The overwritten Spring file was backed up; web.xml lists the module.
-        QCOMPARE(ReadFile(kit.program.file("bak/notice/springconfig/applicationContext-notice.xml")), oldSpring);
-        QVERIFY(ReadFile(kit.path("WebRoot/WEB-INF/web.xml")).contains("/WEB-INF/strutsconfig/struts-config-notice.xml"));
+        QCOMPARE(readFile(kit.program.file("bak/notice/springconfig/applicationContext-notice.xml")), oldSpring);
+        QVERIFY(readFile(kit.path("WebRoot/WEB-INF/web.xml")).contains("/WEB-INF/strutsconfig/struts-config-notice.xml"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/noticeLoadAction.do?action=showList"));
         // The generator's pages come from the code server below CoderPath.
         QVERIFY(server.requests().contains(QStringLiteral("/coder/template/src/dao/dao.html")));
