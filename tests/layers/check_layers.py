@@ -44,6 +44,29 @@ def parse_cmake(path):
     return libraries, links
 
 
+def circles(graph):
+    """Each circle a depth-first walk of graph (node -> nodes it uses) meets, as 'a -> b -> a'."""
+    state = {}
+    stack = []
+    found = []
+
+    def walk(node):
+        state[node] = 'open'
+        stack.append(node)
+        for other in graph.get(node, []):
+            if state.get(other) == 'open':
+                found.append(' -> '.join(stack[stack.index(other):] + [other]))
+            elif other not in state:
+                walk(other)
+        stack.pop()
+        state[node] = 'done'
+
+    for node in sorted(graph):
+        if node not in state:
+            walk(node)
+    return found
+
+
 def main(root):
     src = os.path.join(root, 'src')
     library_of = {}
@@ -100,29 +123,10 @@ def main(root):
                     if pattern.match(qt_header) and module not in allowed:
                         problems.append(f'{key} ({library}) includes <{qt_header}> without linking {module}')
 
-    # Circles between files: a depth-first walk of the include graph.
-    state = {}
-    stack = []
+    # Circles between files, then between units (a header and its source together).
+    problems.extend('include circle: ' + c for c in circles(
+        {node: [h for h in headers if h in includes] for node, headers in includes.items()}))
 
-    def walk(node):
-        state[node] = 'open'
-        stack.append(node)
-        for header in includes.get(node, []):
-            if header not in includes:
-                continue
-            if state.get(header) == 'open':
-                circle = stack[stack.index(header):] + [header]
-                problems.append('include circle: ' + ' -> '.join(circle))
-            elif header not in state:
-                walk(header)
-        stack.pop()
-        state[node] = 'done'
-
-    for node in sorted(includes):
-        if node not in state:
-            walk(node)
-
-    # Circles between units: the same walk over a graph of header-and-source pairs.
     def unit_of(key):
         return os.path.splitext(key)[0]
 
@@ -133,24 +137,7 @@ def main(root):
         for header in headers:
             if header in includes and unit_of(header) != unit:
                 used.add(unit_of(header))
-    unit_state = {}
-    unit_stack = []
-
-    def walk_units(unit):
-        unit_state[unit] = 'open'
-        unit_stack.append(unit)
-        for other in sorted(uses[unit]):
-            if unit_state.get(other) == 'open':
-                circle = unit_stack[unit_stack.index(other):] + [other]
-                problems.append('unit circle: ' + ' -> '.join(circle))
-            elif other not in unit_state:
-                walk_units(other)
-        unit_stack.pop()
-        unit_state[unit] = 'done'
-
-    for unit in sorted(uses):
-        if unit not in unit_state:
-            walk_units(unit)
+    problems.extend('unit circle: ' + c for c in circles({u: sorted(used) for u, used in uses.items()}))
 
     for p in problems:
         print(p)
