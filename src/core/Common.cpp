@@ -234,12 +234,12 @@ bool CopyFiles(const QString &Source, const QString &Dest)
 
 namespace {
 
-QString subPath(const QString &Dir, const QString &relative)
+QString subPath(const QString &folder, const QString &relative)
 {
-    QString dir = stripSeparators(Dir);
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir + relative;
+    QString path = stripSeparators(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + relative;
 }
 
 bool isFolder(const QString &path)

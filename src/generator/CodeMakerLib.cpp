@@ -34,19 +34,19 @@ void TCodeMaker::AddStrutsConfigToWebXml(const QString &Entry, const QString &we
 
 // ---- output entries -----------------------------------------------------------
 
-QString TCodeMaker::targetPath(const TModelCode &M, int Entry)
+QString TCodeMaker::targetPath(const TModelCode &M, int entry)
 {
-    return OutputEntries::targetPath(M, Entry);
+    return OutputEntries::targetPath(M, entry);
 }
 
-QString TCodeMaker::relativePath(const TModelCode &M, int Entry)
+QString TCodeMaker::relativePath(const TModelCode &M, int entry)
 {
-    return OutputEntries::relativePath(M, Entry);
+    return OutputEntries::relativePath(M, entry);
 }
 
-QString TCodeMaker::pagePath(int Entry)
+QString TCodeMaker::pagePath(int entry)
 {
-    return OutputEntries::pagePath(Entry);
+    return OutputEntries::pagePath(entry);
 }
 
 QString TCodeMaker::backupFolder(const TModelCode &M)

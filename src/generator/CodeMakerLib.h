@@ -62,9 +62,9 @@ signals:
 public:
 
     // Target, relative and page paths of an output entry (the OutputEntries table).
-    static QString targetPath(const TModelCode &M, int Entry);
-    static QString relativePath(const TModelCode &M, int Entry);
-    static QString pagePath(int Entry);
+    static QString targetPath(const TModelCode &M, int entry);
+    static QString relativePath(const TModelCode &M, int entry);
+    static QString pagePath(int entry);
     // The module's backup folder: beside the program, "bak/" + module name.
     static QString backupFolder(const TModelCode &M);
     // The template folder of the chosen version ("\template", "\template09x").

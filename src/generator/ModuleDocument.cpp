@@ -33,9 +33,9 @@ QString dateText(const QDate &D)
     return D.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-static QString keyPart(const QString &Key)
+static QString keyPart(const QString &key)
 {
-    return QLatin1Char('"') + escape(Key) + QStringLiteral("\":");
+    return QLatin1Char('"') + escape(key) + QStringLiteral("\":");
 }
 
 QString str(const QString &key, const QString &value)

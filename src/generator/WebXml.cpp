@@ -179,12 +179,12 @@ QString Unreadable(const QByteArray &T)
 
 } // namespace
 
-QByteArray addStrutsConfigToWebXmlText(const QByteArray &text, const QString &Entry)
+QByteArray addStrutsConfigToWebXmlText(const QByteArray &text, const QString &entry)
 {
     bool encoded = false;
-    const QByteArray entry = Gbk::encode(Entry, &encoded);
+    const QByteArray entryBytes = Gbk::encode(entry, &encoded);
     if (!encoded)
-        throw CoderError(QStringLiteral("web.xml无法写入") + Entry);
+        throw CoderError(QStringLiteral("web.xml无法写入") + entry);
 
     StrutsList list;
     if (!findStrutsList(text, list)) {
@@ -195,7 +195,7 @@ QByteArray addStrutsConfigToWebXmlText(const QByteArray &text, const QString &En
         throw CoderError(QStringLiteral("web.xml中没有Struts Action配置"));
     }
     for (const QByteArray &path : list.text.split(','))
-        if (trimBytes(path).compare(entry, Qt::CaseInsensitive) == 0)
+        if (trimBytes(path).compare(entryBytes, Qt::CaseInsensitive) == 0)
             return text;
 
     // The marker and the end of the list on one line leave no line for the entry.
@@ -222,7 +222,7 @@ QByteArray addStrutsConfigToWebXmlText(const QByteArray &text, const QString &En
     while (indentEnd < at && (text.at(indentEnd) == ' ' || text.at(indentEnd) == '\t'))
         ++indentEnd;
     QByteArray added = list.text.at(last) == ',' ? QByteArray() : QByteArray(",");
-    added += lineBreakNear(text, at) + text.mid(lineStart, indentEnd - lineStart) + entry;
+    added += lineBreakNear(text, at) + text.mid(lineStart, indentEnd - lineStart) + entryBytes;
     QByteArray out = text;
     out.insert(at, added);
     return out;

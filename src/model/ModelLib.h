@@ -78,9 +78,9 @@ public:
 
     int Count() const { return Keys.size(); }
 
-    int indexOf(const QString &Key) const { return find(Key, foldedKey(Key)); }
+    int indexOf(const QString &key) const { return find(key, foldedKey(key)); }
 
-    bool contains(const QString &Key) const { return indexOf(Key) >= 0; }
+    bool contains(const QString &key) const { return indexOf(key) >= 0; }
 
     // The item of Key, or an empty item (nothing for shared items).
     Item Get(const QString &Key) const

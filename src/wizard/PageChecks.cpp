@@ -85,75 +85,75 @@ bool badPart(const QString &text)
 
 // ---- Page 1 ---------------------------------------------------------------------
 
-bool checkBasicPage(TModelCode &Model, const BasicPageInput &Page, QString &Msg,
-                    const std::function<void()> &remember, const std::function<void()> &ModuleChanged)
+bool checkBasicPage(TModelCode &model, const BasicPageInput &page, QString &msg,
+                    const std::function<void()> &remember, const std::function<void()> &moduleChanged)
 {
-    if (Page.ModelName.isEmpty()) {
-        Msg = QStringLiteral("请选择实体类！");
+    if (page.ModelName.isEmpty()) {
+        msg = QStringLiteral("请选择实体类！");
         return false;
     }
-    if (Page.Author.isEmpty()) {
-        Msg = QStringLiteral("请输入作者！");
+    if (page.Author.isEmpty()) {
+        msg = QStringLiteral("请输入作者！");
         return false;
     }
-    if (Page.Company.isEmpty()) {
-        Msg = QStringLiteral("请输入公司！");
+    if (page.Company.isEmpty()) {
+        msg = QStringLiteral("请输入公司！");
         return false;
     }
-    if (badStrategy(Page.OneToMany)) {
-        Msg = QStringLiteral("OneToMany格式错误！");
+    if (badStrategy(page.OneToMany)) {
+        msg = QStringLiteral("OneToMany格式错误！");
         return false;
     }
-    if (badStrategy(Page.ManyToOne)) {
-        Msg = QStringLiteral("ManyToOne格式错误！");
+    if (badStrategy(page.ManyToOne)) {
+        msg = QStringLiteral("ManyToOne格式错误！");
         return false;
     }
     if (remember)
         remember();
 
-    if (Page.ModelPath != Model.ModelPath) {
-        if (ModuleChanged)
-            ModuleChanged();
-        Model.Clear();
-        Model.ProjectPath = Page.ProjectPath;
-        Model.ModelPath = Page.ModelPath;
-        Model.ModelPack = Page.ModelPack;
-        Model.ModelJava = Page.ModelJava;
-        Model.ModelName = Page.ModelName;
-        Model.HibernateFileName = Page.HibernateFileName;
-        Model.ModelCNName = Page.ModelCNName;
-        Model.Author = Page.Author;
-        Model.Company = Page.Company;
-        Model.ChangeHibernate = Page.ChangeHibernate;
-        Model.Dynamic = Page.Dynamic;
-        Model.OneToMany = Page.OneToMany;
-        Model.ManyToOne = Page.ManyToOne;
-        Model.HibernatePath = Page.HibernatePath;
-        Model.ModelLargeName = Page.ModelLargeName;
-        Model.SpringPath = Page.SpringPath;
+    if (page.ModelPath != model.ModelPath) {
+        if (moduleChanged)
+            moduleChanged();
+        model.Clear();
+        model.ProjectPath = page.ProjectPath;
+        model.ModelPath = page.ModelPath;
+        model.ModelPack = page.ModelPack;
+        model.ModelJava = page.ModelJava;
+        model.ModelName = page.ModelName;
+        model.HibernateFileName = page.HibernateFileName;
+        model.ModelCNName = page.ModelCNName;
+        model.Author = page.Author;
+        model.Company = page.Company;
+        model.ChangeHibernate = page.ChangeHibernate;
+        model.Dynamic = page.Dynamic;
+        model.OneToMany = page.OneToMany;
+        model.ManyToOne = page.ManyToOne;
+        model.HibernatePath = page.HibernatePath;
+        model.ModelLargeName = page.ModelLargeName;
+        model.SpringPath = page.SpringPath;
         try {
-            rebuildModule(Model);
+            rebuildModule(model);
         } catch (...) {
             // A half-read module must not pass as read: the next check reads again.
-            Model.ModelPath.clear();
+            model.ModelPath.clear();
             throw;
         }
     }
 
-    if (Page.Mobile) {
-        if (Page.MobilePath.isEmpty()) {
-            Msg = QStringLiteral("请选择移动应用目录！");
+    if (page.Mobile) {
+        if (page.MobilePath.isEmpty()) {
+            msg = QStringLiteral("请选择移动应用目录！");
             return false;
         }
-        QString msg;
-        if (!CheckMobileProject(Page.MobilePath, msg)) {
-            Msg = msg;
+        QString why;
+        if (!CheckMobileProject(page.MobilePath, why)) {
+            msg = why;
             return false;
         }
-        Model.Mobile = true;
-        Model.MobilePath = Page.MobilePath;
+        model.Mobile = true;
+        model.MobilePath = page.MobilePath;
     } else {
-        Model.Mobile = false;
+        model.Mobile = false;
     }
     return true;
 }
@@ -289,25 +289,25 @@ bool checkListPage(TModelCode &model, const ListPageInput &page, const FetchArra
 
 // ---- Page 3 ---------------------------------------------------------------------
 
-bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowArrays &arrays,
-                   QString &Msg, int &lastRow, const PageQuestion &confirm)
+bool checkFormPage(TModelCode &model, const FormPageInput &page, const FormRowArrays &arrays,
+                   QString &msg, int &lastRow, const PageQuestion &confirm)
 {
     lastRow = 0;
-    if (Page.showRightMessage && Page.rightMessage.isEmpty()
+    if (page.showRightMessage && page.rightMessage.isEmpty()
         && !confirm(QStringLiteral("显示正确消息，但没有输入正确消息内容，将使用默认消息：“输入正确”，是否继续？")))
         return false;
-    if (Page.showTeachMessage && Page.teachMessage.isEmpty()
+    if (page.showTeachMessage && page.teachMessage.isEmpty()
         && !confirm(QStringLiteral("显示提示消息，但没有输入提示消息内容，将使用默认消息：“请输入xxx”，是否继续？")))
         return false;
-    if (Page.onCheck.isEmpty()) {
-        Msg = QStringLiteral("check事件没有定义！");
+    if (page.onCheck.isEmpty()) {
+        msg = QStringLiteral("check事件没有定义！");
         return false;
     }
-    if (Page.Events.isEmpty()
+    if (page.Events.isEmpty()
         && !confirm(QStringLiteral("没有定义事件，页面中只能通过xxx.check()的方式验证，是否继续？")))
         return false;
-    if (Page.rows.isEmpty()) {
-        Msg = QStringLiteral("至少要有一个表单内容！");
+    if (page.rows.isEmpty()) {
+        msg = QStringLiteral("至少要有一个表单内容！");
         return false;
     }
 
@@ -315,9 +315,9 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
     // Row and full field name behind each key, to tell a repeated row from a clash.
     QHash<QString, QPair<int, QString>> takenBy;
     bool hasId = false;
-    for (int r = 1; r <= Page.rows.size(); ++r) {
+    for (int r = 1; r <= page.rows.size(); ++r) {
         lastRow = r;
-        const QStringList &cells = Page.rows.at(r - 1);
+        const QStringList &cells = page.rows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
         const int i = r - 1;
         if (i >= arrays.formChecks.Count()) // the arrays keep one element per row
@@ -326,11 +326,11 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
         item->Order = cell(0).toInt();
         item->Field = cell(2);
         if (item->Field.isEmpty()) {
-            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行对应字段没有定义！");
+            msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行对应字段没有定义！");
             return false;
         }
         const QString fullField = item->Field;
-        item->Prototype = Model.Prototypes.Get(item->Field);
+        item->Prototype = model.Prototypes.Get(item->Field);
         // Only the module's own id is its primary key; a linked entity's id is not.
         if (item->Prototype && item->Prototype->Kind == QLatin1String("id") && item->Prototype->Own)
             hasId = true;
@@ -338,27 +338,27 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
             item->Field = shortField(item->Field);
         item->ShowType = cell(3);
         if (item->ShowType.isEmpty()) {
-            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行显示方式没有定义！");
+            msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行显示方式没有定义！");
             return false;
         }
         item->Description = cell(1);
         if (item->Description.isEmpty() && item->ShowType != QStringLiteral("隐藏域")) {
-            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行字段描述没有定义！");
+            msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行字段描述没有定义！");
             return false;
         }
         item->DateFormat = cell(4);
         if (item->ShowType == dateType() && item->DateFormat.isEmpty()) {
-            Msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
+            msg = QStringLiteral("第") + rowText(r) + QStringLiteral("行显示方式为时间控件，但没有定义时间格式！");
             return false;
         }
         const CheckRulePtr &check = arrays.formChecks[i];
         if (check->NeedCheck) {
             if (check->Settings.Get(QStringLiteral("realName")).isEmpty()) {
-                Msg = item->Field + QStringLiteral("验证规则中没有定义正式名称！");
+                msg = item->Field + QStringLiteral("验证规则中没有定义正式名称！");
                 return false;
             }
             if (check->Rules.isEmpty()) {
-                Msg = item->Field + QStringLiteral("没有一个验证规则！");
+                msg = item->Field + QStringLiteral("没有一个验证规则！");
                 return false;
             }
             // a validated row shares its whole validation data with the item
@@ -371,7 +371,7 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
             arrays.fetch.give(r, *item);
             const QString fault = fetchDefinitionFault(*item, true);
             if (!fault.isEmpty()) {
-                Msg = QStringLiteral("第") + rowText(r) + fault;
+                msg = QStringLiteral("第") + rowText(r) + fault;
                 return false;
             }
         }
@@ -380,7 +380,7 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
         const QString key = item->Field.toLower();
         const auto taken = takenBy.constFind(key);
         if (taken != takenBy.constEnd() && taken->second.compare(fullField, Qt::CaseInsensitive) != 0) {
-            Msg = QStringLiteral("第") + rowText(taken->first) + QStringLiteral("行对应字段") + taken->second
+            msg = QStringLiteral("第") + rowText(taken->first) + QStringLiteral("行对应字段") + taken->second
                   + QStringLiteral("与第") + rowText(r) + QStringLiteral("行对应字段") + fullField
                   + QStringLiteral("在表单中同名（") + item->Field + QStringLiteral("）！");
             return false;
@@ -390,15 +390,15 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
         fields.Put(item->Field, item);
     }
     if (!hasId) {
-        Msg = QStringLiteral("没有主键？");
+        msg = QStringLiteral("没有主键？");
         return false;
     }
 
-    Model.FormTypes = fields;
-    Model.FormRule.Clear();
-    writePageSettings(Model.FormRule.Settings, Page.teachMessage, Page.rightMessage, Page.showTeachMessage,
-                      Page.showRightMessage, Page.onCheck);
-    Model.FormRule.Events = Page.Events;
+    model.FormTypes = fields;
+    model.FormRule.Clear();
+    writePageSettings(model.FormRule.Settings, page.teachMessage, page.rightMessage, page.showTeachMessage,
+                      page.showRightMessage, page.onCheck);
+    model.FormRule.Events = page.Events;
     return true;
 }
 
@@ -463,9 +463,9 @@ bool buildViewTypes(const TModelCode &model, const QList<QStringList> &rows, Fet
     return true;
 }
 
-bool buildAttachments(const QList<QStringList> &rows, TFJS &Fjs, QString &Msg)
+bool buildAttachments(const QList<QStringList> &rows, TFJS &fjs, QString &msg)
 {
-    TFJS fjs;
+    TFJS built;
     for (int r = 1; r <= rows.size(); ++r) {
         const QStringList &cells = rows.at(r - 1);
         const auto cell = [&cells](int c) { return c < cells.size() ? cells.at(c) : QString(); };
@@ -477,20 +477,20 @@ bool buildAttachments(const QList<QStringList> &rows, TFJS &Fjs, QString &Msg)
         fj.Path = cell(6);
         fj.Description = cell(7);
         if (fj.FileType.isEmpty()) {
-            Msg = fjRow(r) + QStringLiteral("行类型不能为空！");
+            msg = fjRow(r) + QStringLiteral("行类型不能为空！");
             return false;
         }
         if (!readAttachmentCount(cell(4), fj.MaxCount)) {
-            Msg = fjRow(r) + QStringLiteral("行最多个数必须为数字！");
+            msg = fjRow(r) + QStringLiteral("行最多个数必须为数字！");
             return false;
         }
         if (fj.Description.isEmpty()) {
-            Msg = fjRow(r) + QStringLiteral("行描述不能为空！");
+            msg = fjRow(r) + QStringLiteral("行描述不能为空！");
             return false;
         }
-        fjs << fj;
+        built << fj;
     }
-    Fjs = fjs;
+    fjs = built;
     return true;
 }
 

@@ -39,13 +39,13 @@ struct BasicPageInput
     QString MobilePath;
 };
 
-// Validates the page. Once author, company and the strategies pass, Remember
+// Validates the page. Once author, company and the strategies pass, remember
 // runs (the page keeps its boxes' histories); a module other than the one
 // read before is then read from its mapping and spring files, after
-// ModuleChanged; the mobile project is checked last. A module that cannot be
+// moduleChanged; the mobile project is checked last. A module that cannot be
 // read throws, and is read again by the next check.
-bool checkBasicPage(TModelCode &Model, const BasicPageInput &Page, QString &Msg,
-                    const std::function<void()> &remember = {}, const std::function<void()> &ModuleChanged = {});
+bool checkBasicPage(TModelCode &model, const BasicPageInput &page, QString &msg,
+                    const std::function<void()> &remember = {}, const std::function<void()> &moduleChanged = {});
 
 // ---- Page 2 "列表页面" ----------------------------------------------------------
 
@@ -65,10 +65,10 @@ struct ListPageInput
 
 // Validates the list page and, when it passes, stores the list columns, the
 // conditions and the options; the dynamic definitions of the rows that passed
-// go into ServiceAdvance even when a later row fails. ListFetch and CondFetch
+// go into ServiceAdvance even when a later row fails. listFetch and condFetch
 // hold one element per row. listRowReached runs with each list row before it
-// is looked at. Without conditions the user is asked (Confirm; none answers
-// Cancel); a Cancel gives False with an empty Msg.
+// is looked at. Without conditions the user is asked (confirm; none answers
+// Cancel); a Cancel gives False with an empty msg.
 bool checkListPage(TModelCode &model, const ListPageInput &page, const FetchArrays &listFetch,
                    const FetchArrays &condFetch, QString &msg,
                    const std::function<void(int)> &listRowReached = {}, const PageQuestion &confirm = {});
@@ -102,11 +102,11 @@ struct FormPageInput
 };
 
 // Validates the form page and, when it passes, stores FormTypes and FormRule.
-// Questions go to Confirm; a Cancel gives False with an empty Msg.
+// Questions go to confirm; a Cancel gives False with an empty msg.
 // lastRow is the last row looked at (the failing one on a row failure), 0 before
 // the rows.
-bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowArrays &arrays,
-                   QString &Msg, int &lastRow, const PageQuestion &confirm);
+bool checkFormPage(TModelCode &model, const FormPageInput &page, const FormRowArrays &arrays,
+                   QString &msg, int &lastRow, const PageQuestion &confirm);
 
 // ---- Page 4 "其他" --------------------------------------------------------------
 
@@ -114,13 +114,13 @@ bool checkFormPage(TModelCode &Model, const FormPageInput &Page, const FormRowAr
 bool readAttachmentCount(const QString &text, int &value);
 
 // Builds the view items from the view rows (cells of columns 0 .. 2) and their
-// arrays. False with Msg set at the first failing row; lastRow is the last row
+// arrays. False with msg set at the first failing row; lastRow is the last row
 // looked at.
 bool buildViewTypes(const TModelCode &model, const QList<QStringList> &rows, FetchArrays &arrays,
                     TViewTypes &views, QString &msg, int &lastRow);
 
 // Builds the attachments from the attachment rows (cells of columns 0 .. 7).
-bool buildAttachments(const QList<QStringList> &rows, TFJS &Fjs, QString &Msg);
+bool buildAttachments(const QList<QStringList> &rows, TFJS &fjs, QString &msg);
 
 // What the page's check reads: the rows of its two grids.
 struct OtherPageInput

@@ -195,14 +195,14 @@ TRuleFactory::TRuleFactory(QWidget *parent) : QDialog(parent)
     Timer->start();
 }
 
-void TRuleFactory::fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
-                        const QString &Description, bool pageShowTeach, bool pageShowRight)
+void TRuleFactory::fill(TStringArr &settings, const QStringList &ruleList, const QStringList &eventList, bool needsCheck,
+                        const QString &description, bool pageShowTeach, bool pageShowRight)
 {
-    if (Settings.Get(kRealName).isEmpty())
-        Settings.Put(kRealName, Description);
-    const FieldSettings f = readFieldSettings(Settings, pageShowTeach, pageShowRight);
+    if (settings.Get(kRealName).isEmpty())
+        settings.Put(kRealName, description);
+    const FieldSettings f = readFieldSettings(settings, pageShowTeach, pageShowRight);
     realName->setText(f.realName);
-    needCheck->setChecked(NeedCheck);
+    needCheck->setChecked(needsCheck);
     needCheckClick();
     valid->setChecked(f.valid);
     teachMessage->setEditText(f.teachMessage);
@@ -213,11 +213,11 @@ void TRuleFactory::fill(TStringArr &Settings, const QStringList &Rules, const QS
     showRightMessageClick();
     onCheck->setEditText(f.onCheck);
     events->clear();
-    events->addItems(Events);
-    rules->setPlainText(linesText(Rules));
+    events->addItems(eventList);
+    rules->setPlainText(linesText(ruleList));
 }
 
-void TRuleFactory::store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+void TRuleFactory::store(TStringArr &settings, QStringList &ruleList, QStringList &eventList, bool &needsCheck,
                          bool pageShowTeach, bool pageShowRight) const
 {
     FieldSettings f;
@@ -228,13 +228,13 @@ void TRuleFactory::store(TStringArr &Settings, QStringList &Rules, QStringList &
     f.showTeachMessage = showTeachMessage->isChecked();
     f.showRightMessage = showRightMessage->isChecked();
     f.onCheck = onCheck->currentText();
-    writeFieldSettings(Settings, f, pageShowTeach, pageShowRight);
+    writeFieldSettings(settings, f, pageShowTeach, pageShowRight);
     QStringList entries;
     for (int i = 0; i < events->count(); ++i)
         entries << events->item(i)->text();
-    Events = entries;
-    Rules = textLines(rules->toPlainText());
-    NeedCheck = needCheck->isChecked();
+    eventList = entries;
+    ruleList = textLines(rules->toPlainText());
+    needsCheck = needCheck->isChecked();
 }
 
 void TRuleFactory::showEvent(QShowEvent *event)

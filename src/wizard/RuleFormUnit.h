@@ -39,13 +39,13 @@ class TRuleFactory : public QDialog
 public:
     explicit TRuleFactory(QWidget *parent = nullptr);
 
-    // The exchange with one field. Fill first stores Description under
+    // The exchange with one field. fill first stores description under
     // "realName" when that value is missing or empty (this stays even when the
-    // dialog is then cancelled); Store empties Settings and writes the field-level
+    // dialog is then cancelled); store empties settings and writes the field-level
     // keys, comparing the message switches with the page's boxes.
-    void fill(TStringArr &Settings, const QStringList &Rules, const QStringList &Events, bool NeedCheck,
-              const QString &Description, bool pageShowTeach, bool pageShowRight);
-    void store(TStringArr &Settings, QStringList &Rules, QStringList &Events, bool &NeedCheck,
+    void fill(TStringArr &settings, const QStringList &ruleList, const QStringList &eventList, bool needsCheck,
+              const QString &description, bool pageShowTeach, bool pageShowRight);
+    void store(TStringArr &settings, QStringList &ruleList, QStringList &eventList, bool &needsCheck,
                bool pageShowTeach, bool pageShowRight) const;
 
     // The module whose fields the comparison dialog of the rule chooser offers;
