@@ -39,12 +39,12 @@ QString dateType() { return QStringLiteral("时间控件文本框"); }
 
 // A history file's entries replace the box's items; the box keeps its text when
 // the file is missing or holds nothing.
-void LoadHistory(QComboBox *Box, const QString &Name)
+void loadHistory(QComboBox *box, const QString &name)
 {
-    const QString text = Box->currentText();
-    LoadComboItems(Box, historyFile(Name));
-    if (Box->count() == 0)
-        Box->setEditText(text);
+    const QString text = box->currentText();
+    LoadComboItems(box, historyFile(name));
+    if (box->count() == 0)
+        box->setEditText(text);
 }
 
 } // namespace
@@ -183,10 +183,10 @@ TThreeModel::TThreeModel(TModelCode *model, QWidget *parent)
 
 void TThreeModel::InitPage()
 {
-    LoadHistory(rightMessage, QStringLiteral("rightMessage.txt"));
-    LoadHistory(teachMessage, QStringLiteral("teachMessage.txt"));
-    LoadHistory(hipTop, QStringLiteral("hipTop.txt"));
-    LoadHistory(onCheck, QStringLiteral("onCheck.txt"));
+    loadHistory(rightMessage, QStringLiteral("rightMessage.txt"));
+    loadHistory(teachMessage, QStringLiteral("teachMessage.txt"));
+    loadHistory(hipTop, QStringLiteral("hipTop.txt"));
+    loadHistory(onCheck, QStringLiteral("onCheck.txt"));
     LoadListItems(events, historyFile(QStringLiteral("events.txt")));
 
     Grid->reset();

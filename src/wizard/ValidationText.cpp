@@ -4,11 +4,11 @@
 
 // ---- text formats ----
 
-QString RuleLine(const QString &Key, const QString &Message, const QString &params, bool isWarn)
+QString RuleLine(const QString &key, const QString &message, const QString &params, bool isWarn)
 {
     QStringList members;
-    if (!Message.isEmpty())
-        members << QStringLiteral("message:'") + Message + QLatin1Char('\'');
+    if (!message.isEmpty())
+        members << QStringLiteral("message:'") + message + QLatin1Char('\'');
     if (!params.isEmpty()) {
         // an array is written as it stands, any other text quoted
         if (params.contains(QLatin1Char(']')))
@@ -18,7 +18,7 @@ QString RuleLine(const QString &Key, const QString &Message, const QString &para
     }
     if (isWarn)
         members << QStringLiteral("isWarn:true");
-    return Key + QStringLiteral(":{") + members.join(QLatin1Char(',')) + QLatin1Char('}');
+    return key + QStringLiteral(":{") + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 QString EventLine(const QString &event, const QString &checkMethod, const QString &appends)

@@ -8,15 +8,15 @@
 // Every place that writes validation data builds it with these, so the form page
 // document always reads one format.
 
-// Key + ":{" + members + "}"; members "message:'M'", "params:'P'" (or "params:P"
+// key + ":{" + members + "}"; members "message:'M'", "params:'P'" (or "params:P"
 // when P holds a "]", an array), "isWarn:true", each only when present, joined by
 // ",". Nothing is escaped.
-QString RuleLine(const QString &Key, const QString &Message, const QString &params, bool isWarn);
+QString RuleLine(const QString &key, const QString &message, const QString &params, bool isWarn);
 
-// Event + ">" + (checkMethod + "," when chosen) + Appends; empty without an event.
+// event + ">" + (checkMethod + "," when chosen) + appends; empty without an event.
 QString EventLine(const QString &event, const QString &checkMethod, const QString &appends);
 
-// The value of "onCheck": checkMethod + ">" + Appends (">" when nothing is chosen).
+// The value of "onCheck": checkMethod + ">" + appends (">" when nothing is chosen).
 QString checkMethodText(const QString &checkMethod, const QString &appends);
 
 // What the editor shows of a field's settings. The two message switches are
@@ -35,20 +35,20 @@ struct FieldSettings
 // Reads a field's settings; a missing switch takes the page's box.
 FieldSettings readFieldSettings(const TStringArr &settings, bool pageShowTeach, bool pageShowRight);
 
-// Empties Settings and writes the field-level keys in their order: "realName",
+// Empties settings and writes the field-level keys in their order: "realName",
 // "valid", "teachMessage", "rightMessage", "showTeachMessage", "showRightMessage",
 // "onCheck", each only under its condition.
 void writeFieldSettings(TStringArr &settings, const FieldSettings &field, bool pageShowTeach,
                         bool pageShowRight);
 
-// Empties Settings and writes the page-level keys: "teachMessage" and
+// Empties settings and writes the page-level keys: "teachMessage" and
 // "rightMessage" when not empty, "showTeachMessage"/"showRightMessage" = "yes"
 // when checked, and "onCheck" always.
 void writePageSettings(TStringArr &settings, const QString &teachMessage, const QString &rightMessage,
                        bool showTeach, bool showRight, const QString &onCheck);
 
 // Appends one item to a parameter array: "[" starts an empty text, otherwise the
-// last "]" gives way to ","; then Item and "]". Nothing is escaped.
+// last "]" gives way to ","; then item and "]". Nothing is escaped.
 QString appendParamItem(const QString &params, const QString &item);
 
 // "'" + operator + object + ("|" + true name when there is one) + "'".
