@@ -89,6 +89,27 @@ struct ServedPage
     }
 };
 
+// A page on a project folder with its "src", its boxes loaded from the
+// history beside the program, for the tests that configure it directly.
+struct HistoryPage
+{
+    HistoryPage()
+    {
+        QDir(project.path()).mkpath("src");
+        page.LoadHistory();
+    }
+    QTemporaryDir project;
+    DialogScript script;
+    TNewProForm page;
+
+    // The closing work of the page with this password typed, without a job before it.
+    void configureWithPassword(const QString &password)
+    {
+        page.password->setEditText(password);
+        page.ConfigProject(true, page.readSettings());
+    }
+};
+
 // Every file below a folder, as one text, to look for a secret in it.
 QByteArray allBytes(const QString &dir)
 {
@@ -574,16 +595,11 @@ private slots:
         SecretBox::setServiceName(QStringLiteral("brudel-coder-test"));
         writeFile(program.file("res/box/password.txt"), lines({"legacyPw", foreign}));
 
-        QTemporaryDir project;
-        QDir(project.path()).mkpath("src");
-        DialogScript script;
-        TNewProForm page;
-        page.LoadHistory();
-        QCOMPARE(items(page.password), QStringList{"legacyPw"});
-        fill(page, typical(project.path()));
-        page.password->setEditText(QStringLiteral("Geheim 密码"));
-        page.ConfigProject(true, page.readSettings());
-        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
+        HistoryPage t;
+        QCOMPARE(items(t.page.password), QStringList{"legacyPw"});
+        fill(t.page, typical(t.project.path()));
+        t.configureWithPassword(QStringLiteral("Geheim 密码"));
+        QCOMPARE(askedTexts(t.script), QStringList{"创建完成！"});
 
         const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
         QCOMPARE(lines.size(), 3);
@@ -602,11 +618,11 @@ private slots:
         QCOMPARE(items(again.password), QStringList({"legacyPw", "Geheim 密码"}));
         QCOMPARE(again.password->currentText(), QStringLiteral("legacyPw"));
         // The same password typed again in another letter case is not added.
-        again.propath->setText(project.path());
+        again.propath->setText(t.project.path());
         again.password->setEditText(QStringLiteral("LEGACYPW"));
         again.ConfigProject(true, again.readSettings());
         QCOMPARE(Gbk::readLines(program.file("res/box/password.txt")).size(), 3);
-        for (const Dialogs::Request &r : script.asked)
+        for (const Dialogs::Request &r : t.script.asked)
             QVERIFY2(r.icon != Dialogs::Icon::Warning, qPrintable(r.text));
     }
 
@@ -633,25 +649,19 @@ private slots:
         program.prepare();
         copyFixtureBox(program);
         const QByteArray before = readFile(program.file("res/box/password.txt"));
-        QTemporaryDir project;
-        QDir(project.path()).mkpath("src");
-        DialogScript script;
-        TNewProForm page;
-        page.LoadHistory();
-        QCOMPARE(items(page.password), QStringList{"legacyPw"});
-        fill(page, typical(project.path()));
-        page.password->setEditText(QStringLiteral("newSecret"));
-        page.ConfigProject(true, page.readSettings());
-        page.password->setEditText(QStringLiteral("newSecret2"));
-        page.ConfigProject(true, page.readSettings());
+        HistoryPage t;
+        QCOMPARE(items(t.page.password), QStringList{"legacyPw"});
+        fill(t.page, typical(t.project.path()));
+        t.configureWithPassword(QStringLiteral("newSecret"));
+        t.configureWithPassword(QStringLiteral("newSecret2"));
 
         const QString told = QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。");
-        QCOMPARE(askedTexts(script), QStringList({told, "创建完成！", "创建完成！"}));
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(askedTexts(t.script), QStringList({told, "创建完成！", "创建完成！"}));
+        QCOMPARE(t.script.asked[0].icon, Dialogs::Icon::Warning);
         QCOMPARE(readFile(program.file("res/box/password.txt")), before);
         QVERIFY(!allBytes(program.path()).contains("newSecret"));
         // The project still gets the password, and the other values are remembered.
-        QVERIFY(readFile(project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
+        QVERIFY(readFile(t.project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
         QVERIFY(readFile(program.file("res/box/url.txt")).contains("jdbc:oracle:thin:@db:1521:orcl\r\n"));
     }
 
