@@ -167,15 +167,23 @@ QByteArray dayLogs(const ProgramFolder &program)
 
 } // namespace
 
-// A download page as the three project pages build theirs.
+// A download page as the three project pages build theirs; it keeps what its
+// last job's finish saw, for the test to wait on.
 class GaugePage : public DownPage
 {
 public:
     GaugePage() { parts.build(this, "group", "panel", "开始", "hint"); }
-    void Run(const QString &project, std::function<void(bool)> finish)
+    void Run(const QString &project)
     {
-        startJob(QStringLiteral("baseweb"), project, false, std::move(finish));
+        finished = false;
+        startJob(QStringLiteral("baseweb"), project, false, [this](bool success) {
+            atFinish = parts.bsSkinGauge1->text();
+            ok = success;
+            finished = true;
+        });
     }
+    QString atFinish; // the gauge's text when the job finished
+    bool finished = false, ok = false;
 };
 
 class TestDownTool : public QObject
@@ -399,18 +407,12 @@ private slots:
         gauge->setProgress(37);
         QList<QPair<QString, int>> seen;
         connect(gauge, &QProgressBar::valueChanged, this, [&] { seen << qMakePair(gauge->progressText(), gauge->percent()); });
-        QString atFinish;
-        bool finished = false, ok = false;
-        page.Run(project.path(), [&](bool success) {
-            atFinish = gauge->text();
-            ok = success;
-            finished = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        page.Run(project.path());
+        QTRY_VERIFY_WITH_TIMEOUT(page.finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy()); // the worker has released itself
-        QVERIFY(ok);
+        QVERIFY(page.ok);
         QCOMPARE(readFile(project.path() + "/a.txt"), noise);
-        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+        QCOMPARE(page.atFinish, QStringLiteral("解压中...100%"));
 
         QStringList shown;
         for (const auto &s : seen)
@@ -445,25 +447,16 @@ private slots:
         ServedCoder server(pkg->root.path());
         QTemporaryDir project;
         GaugePage page;
-        QString atFinish;
-        bool finished = false;
-        page.Run(project.path(), [&](bool) {
-            atFinish = page.parts.bsSkinGauge1->text();
-            finished = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        page.Run(project.path());
+        QTRY_VERIFY_WITH_TIMEOUT(page.finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy());
-        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+        QCOMPARE(page.atFinish, QStringLiteral("解压中...100%"));
 
         QFile::remove(pkg->coder() + "/baseweb.pak.minisig");
-        finished = false;
-        page.Run(project.path(), [&](bool) {
-            atFinish = page.parts.bsSkinGauge1->text();
-            finished = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        page.Run(project.path());
+        QTRY_VERIFY_WITH_TIMEOUT(page.finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy());
-        QVERIFY(atFinish.startsWith(QStringLiteral("下载中...")));
+        QVERIFY(page.atFinish.startsWith(QStringLiteral("下载中...")));
     }
 
     void listWithoutOptionalElements()
