@@ -167,6 +167,36 @@ QByteArray dayLogs(const ProgramFolder &program)
 
 } // namespace
 
+// A served package and a project folder whose "a.txt" is its own, declared in
+// the order the tests made them, with what the job delivers.
+struct ServedOnProject
+{
+    explicit ServedOnProject(const QTemporaryDir &packageRoot) : server(packageRoot.path())
+    {
+        writeFile(project.path() + "/a.txt", "project");
+    }
+    CodeServer server;
+    QTemporaryDir project;
+    Recorder rec;
+
+    QString coderUrl() const { return server.baseUrl() + "\\coder"; }
+};
+
+// A code server offering version 0.1 of the tool, for the update check.
+struct ServedUpdateList
+{
+    ServedUpdateList() : server(withList(root)) {}
+    QTemporaryDir root;
+    CodeServer server;
+
+private:
+    static QString withList(const QTemporaryDir &root)
+    {
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        return root.path();
+    }
+};
+
 // A download page as the three project pages build theirs; it keeps what its
 // last job's finish saw, for the test to wait on.
 class GaugePage : public DownPage
@@ -761,9 +791,7 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        QTemporaryDir root;
-        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
-        CodeServer server(root.path());
+        ServedUpdateList served;
         bool tried = false, refused = false;
         // The check's request keeps the event loop turning, so this runs during it.
         QTimer::singleShot(0, [&] {
@@ -776,7 +804,7 @@ private slots:
         });
         setProgramEndHook([] {});
         DialogScript dialogs;
-        QVERIFY(CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server"));
+        QVERIFY(CheckUpdate(served.server.baseUrl() + "\\coder", "0.0", "config.ini", "server"));
         setProgramEndHook(nullptr);
         QVERIFY(tried);
         QVERIFY(refused);
@@ -887,20 +915,17 @@ private slots:
         ProgramFolder program(configWithKey(m_key.keyLine()));
         auto pkg = signedPackage(listComment, archiveComment);
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        QTemporaryDir project;
-        writeFile(project.path() + "/a.txt", "project");
-        Recorder rec;
-        runJob(rec, server.baseUrl() + "\\coder", project.path());
+        ServedOnProject t(pkg->root);
+        runJob(t.rec, t.coderUrl(), t.project.path());
         if (reason.isEmpty()) {
-            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-            QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QVERIFY2(t.rec.ok, qPrintable(t.rec.events.join('|')));
+            QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("from package"));
             return;
         }
-        QVERIFY(!rec.ok);
-        QVERIFY(rec.events.contains("Log 发生错误..."));
-        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
+        QVERIFY(!t.rec.ok);
+        QVERIFY(t.rec.events.contains("Log 发生错误..."));
+        QVERIFY(t.rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("project"));
         QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(QString::fromUtf8("下载任务失败：") + reason),
                      dayLogs(program).constData());
     }
@@ -965,16 +990,13 @@ private slots:
         ProgramFolder program(configWithKey(m_key.keyLine()) + remembered);
         auto pkg = signedPackage(comment, comment);
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        QTemporaryDir project;
-        writeFile(project.path() + "/a.txt", "project");
-        Recorder rec;
-        runJob(rec, server.baseUrl() + "\\coder", project.path());
-        QCOMPARE(rec.ok, applies);
-        QCOMPARE(readFile(project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
+        ServedOnProject t(pkg->root);
+        runJob(t.rec, t.coderUrl(), t.project.path());
+        QCOMPARE(t.rec.ok, applies);
+        QCOMPARE(readFile(t.project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
         QCOMPARE(ReadIniValue("server", "baseweb_signed"), rememberedAfter);
         if (!applies) {
-            QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+            QVERIFY(t.rec.events.filter("UnzipBegin").isEmpty());
             QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
                          dayLogs(program).constData());
         }
@@ -1013,25 +1035,22 @@ private slots:
         const QByteArray comment = "baseweb " + stamp.toUtf8();
         auto pkg = signedPackage(comment, comment);
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        QTemporaryDir project;
-        writeFile(project.path() + "/a.txt", "project");
+        ServedOnProject t(pkg->root);
         if (readOnly)
             QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QByteArray before = readFile(ini);
-        Recorder rec;
-        runJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(t.rec, t.coderUrl(), t.project.path());
         QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
         if (reason.isEmpty()) {
-            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-            QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QVERIFY2(t.rec.ok, qPrintable(t.rec.events.join('|')));
+            QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("from package"));
             QCOMPARE(ReadIniValue("server", "baseweb_signed"), stamp);
             return;
         }
-        QVERIFY(!rec.ok);
-        QVERIFY(rec.events.contains("Log 发生错误..."));
-        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
+        QVERIFY(!t.rec.ok);
+        QVERIFY(t.rec.events.contains("Log 发生错误..."));
+        QVERIFY(t.rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("project"));
         QCOMPARE(readFile(ini), before);
         const QString expected = QString::fromUtf8("下载任务失败：包baseweb的签名（") + stamp
                                  + QString::fromUtf8("）无法记录到") + ini + QString::fromUtf8("：") + reason;
@@ -1341,9 +1360,7 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        QTemporaryDir root;
-        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
-        CodeServer server(root.path());
+        ServedUpdateList served;
         const QString lock = program.file("update_temp.lock");
         writeFile(lock, QByteArray());
         QFile f(lock);
@@ -1353,7 +1370,7 @@ private slots:
         bool ended = false;
         setProgramEndHook([&] { ended = true; });
         DialogScript dialogs;
-        const bool found = CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
+        const bool found = CheckUpdate(served.server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
         setProgramEndHook(nullptr);
         QVERIFY(found);
         QVERIFY(ended);
