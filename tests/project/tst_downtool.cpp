@@ -273,11 +273,19 @@ class TestDownTool : public QObject
         QVERIFY(!DownloadJobSlot::busy());
     }
 
-    // Another copy of the tool (this program in its helper mode) running a job
-    // on the program folder; returns once the job holds still in its "es" opener.
-    void startOtherCopy(QProcess &copy, QByteArray &out, const ProgramFolder &program, const QString &serverUrl,
-                        const QString &project)
+    // Another copy of the tool (this program in its helper mode) and what it printed.
+    struct OtherCopy
     {
+        QProcess process;
+        QByteArray out;
+    };
+
+    // Starts that copy on a job on the program folder; returns once the job
+    // holds still in its "es" opener.
+    void startOtherCopy(OtherCopy &other, const ProgramFolder &program, const QString &serverUrl, const QString &project)
+    {
+        QProcess &copy = other.process;
+        QByteArray &out = other.out;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("BRUDEL_CODER_HOME", program.path());
         env.insert("DOWNTOOL_HELPER_JOB", serverUrl + "|" + project);
@@ -1192,10 +1200,9 @@ private slots:
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
 
-        QProcess first;
-        QByteArray out;
-        startOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
-        QVERIFY(out.contains("OPENED"));
+        OtherCopy first;
+        startOtherCopy(first, program, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(first.out.contains("OPENED"));
         QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
 
         setProgramEndHook([] { QFAIL("no update may be found"); });
@@ -1212,10 +1219,10 @@ private slots:
         }
         QVERIFY(!DownloadJobSlot::busy());
 
-        first.write("go\n");
-        QVERIFY(first.waitForFinished(60000));
-        out += first.readAllStandardOutput();
-        QVERIFY2(out.contains("FINISH 1"), out.constData());
+        first.process.write("go\n");
+        QVERIFY(first.process.waitForFinished(60000));
+        first.out += first.process.readAllStandardOutput();
+        QVERIFY2(first.out.contains("FINISH 1"), first.out.constData());
         QCOMPARE(readFile(project.path() + "/z.txt"), QByteArray("Z"));
         QVERIFY(!QFile::exists(program.file("update_temp")));
         // Free again once the other copy has ended.
@@ -1232,13 +1239,12 @@ private slots:
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
-        QProcess first;
-        QByteArray out;
-        startOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
-        QVERIFY(out.contains("OPENED"));
+        OtherCopy first;
+        startOtherCopy(first, program, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(first.out.contains("OPENED"));
         QVERIFY_THROWS_EXCEPTION(CoderError, TDownTool());
-        first.kill();
-        QVERIFY(first.waitForFinished(10000));
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(10000));
         QVERIFY(QFile::exists(program.file("update_temp.lock")));
         auto next = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
