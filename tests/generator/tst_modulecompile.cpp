@@ -281,6 +281,28 @@ void generateAndCompile(TModelCode &m, int version, const QString &stubs, const 
         compile(m, stubs, classes);
 }
 
+// A module of the test's own on a work folder, beside a program folder of its
+// own, declared in the order the tests made them.
+struct ModuleWork
+{
+    ModuleWork() { folder.prepare(); }
+    ProgramFolder folder;
+    QTemporaryDir work;
+    TModelCode m;
+
+    void readNotice(bool assignedId = false)
+    {
+        fillNotice(m, work.filePath("web"), work.filePath("mobile"), assignedId);
+    }
+    // The generated module compiled against the stubs; the folder of its classes.
+    QString compiled(int version, const QString &stubs)
+    {
+        const QString classes = work.filePath("classes");
+        generateAndCompile(m, version, stubs, classes);
+        return classes;
+    }
+};
+
 // Text as Java prints it through the harnesses: every character beyond ASCII
 // as a \u escape.
 QString javaEscaped(const QString &s)
@@ -342,25 +364,22 @@ private slots:
         const QString java = QStandardPaths::findExecutable("java");
         QVERIFY2(!java.isEmpty(), "java comes with default-jdk-headless");
 
-        ProgramFolder folder;
-        folder.prepare();
-        QTemporaryDir work;
-        TModelCode m;
-        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        ModuleWork t;
+        t.readNotice();
         if (QTest::currentTestFailed())
             return;
         // The list page shows a column's static pairs itself; the conditions'
         // pairs come from showList.
-        m.ListTypes.Get("dept.org.name")->FetchMode = FetchStatic;
-        m.ListTypes.Get("dept.org.name")->StaticData = m.ConditionTypes.Get("dept.id")->StaticData;
-        generate(m, version);
+        t.m.ListTypes.Get("dept.org.name")->FetchMode = FetchStatic;
+        t.m.ListTypes.Get("dept.org.name")->StaticData = t.m.ConditionTypes.Get("dept.id")->StaticData;
+        generate(t.m, version);
         if (QTest::currentTestFailed())
             return;
-        auto text = [&](int entry) { return output(m, entry); };
+        auto text = [&](int entry) { return output(t.m, entry); };
 
         // Every Java file compiles against the framework's stubs and the entities.
-        const QString classes = work.filePath("classes");
-        compile(m, stubs, classes);
+        const QString classes = t.work.filePath("classes");
+        compile(t.m, stubs, classes);
         if (QTest::currentTestFailed())
             return;
         QString out;
@@ -418,7 +437,7 @@ private slots:
         QVERIFY(!text(1).contains("entity.setId("));
 
         // An edited record keeps its links' records and is saved onto itself.
-        editThroughForm(m, classes);
+        editThroughForm(t.m, classes);
 
         // The mobile page writes its hidden id once.
         QCOMPARE(mobileForm.count("name=\"id\""), 1);
@@ -452,8 +471,8 @@ private slots:
             // Comments may hold the text as it is; the rendered parts may not.
             QString page = text(entry);
             page.remove(QRegularExpression("<%--.*?--%>|<!--.*?-->", QRegularExpression::DotMatchesEverythingOption));
-            QVERIFY2(!page.contains(U("公告<b>")) && !page.contains("${x}"), qPrintable(TCodeMaker::targetPath(m, entry)));
-            QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::targetPath(m, entry)));
+            QVERIFY2(!page.contains(U("公告<b>")) && !page.contains("${x}"), qPrintable(TCodeMaker::targetPath(t.m, entry)));
+            QVERIFY2(page.contains("<title>" + escaped + "</title>"), qPrintable(TCodeMaker::targetPath(t.m, entry)));
         }
         QVERIFY(form.contains("<th>" + escaped));
         QVERIFY(!form.contains("'</script>"));
@@ -471,18 +490,14 @@ private slots:
     {
         QFETCH(int, version);
         QFETCH(QString, stubs);
-        ProgramFolder folder;
-        folder.prepare();
-        QTemporaryDir work;
-        TModelCode m;
-        fillDept(m, work.filePath("web"), work.filePath("mobile"));
+        ModuleWork t;
+        fillDept(t.m, t.work.filePath("web"), t.work.filePath("mobile"));
         if (QTest::currentTestFailed())
             return;
-        const QString classes = work.filePath("classes");
-        generateAndCompile(m, version, stubs, classes);
+        const QString classes = t.compiled(version, stubs);
         if (QTest::currentTestFailed())
             return;
-        const QString save = output(m, 1), show = output(m, 2);
+        const QString save = output(t.m, 1), show = output(t.m, 2);
         QVERIFY2(save.contains("import com.acme.sys.domain.User;") && save.contains("entity.setParentDept(link);") &&
                      save.contains("entity.setCreator(link);"),
                  qPrintable(save));
@@ -502,27 +517,24 @@ private slots:
     void formTagsHaveTheirBean()
     {
         QFETCH(int, version);
-        ProgramFolder folder;
-        folder.prepare();
-        QTemporaryDir work;
-        TModelCode m;
-        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
-        m.ConditionTypes.Clear();
-        m.QueryConditionTypes.Clear();
-        generate(m, version);
+        ModuleWork t;
+        t.readNotice();
+        t.m.ConditionTypes.Clear();
+        t.m.QueryConditionTypes.Clear();
+        generate(t.m, version);
         if (QTest::currentTestFailed())
             return;
-        const QString struts = output(m, 10);
+        const QString struts = output(t.m, 10);
         int forms = 0;
         for (const int entry : {11, 12, 13}) {
-            for (const QString &path : matches(output(m, entry), "<html:form action=\"/(\\w+)")) {
+            for (const QString &path : matches(output(t.m, entry), "<html:form action=\"/(\\w+)")) {
                 const QString mapping = matches(struts, "(<action path=\"/" + path + "\"[^>]*>)").value(0);
                 QVERIFY2(mapping.contains(" name=\""), qPrintable(path + ": " + mapping));
                 ++forms;
             }
         }
         QCOMPARE(forms, 1); // the form page's
-        QVERIFY(output(m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
+        QVERIFY(output(t.m, 12).contains("<form action=\"${ctx}/noticeLoadAction.do?action=showList\" method=\"post\">"));
     }
 
     // Records are saved through the compiled form and save action: one
@@ -545,25 +557,21 @@ private slots:
         QFETCH(int, version);
         QFETCH(QString, stubs);
         QFETCH(bool, typedKey);
-        ProgramFolder folder;
-        folder.prepare();
-        QTemporaryDir work;
-        TModelCode m;
-        fillNotice(m, work.filePath("web"), work.filePath("mobile"), typedKey);
+        ModuleWork t;
+        t.readNotice(typedKey);
         if (QTest::currentTestFailed())
             return;
         if (!typedKey) {
-            const int idRow = m.FormTypes.indexOf(m.IdPrototype->Name);
+            const int idRow = t.m.FormTypes.indexOf(t.m.IdPrototype->Name);
             QVERIFY(idRow >= 0);
-            m.FormTypes.Keys.removeAt(idRow);
-            m.FormTypes.Values.removeAt(idRow);
-            m.Fjs.clear();
+            t.m.FormTypes.Keys.removeAt(idRow);
+            t.m.FormTypes.Values.removeAt(idRow);
+            t.m.Fjs.clear();
         }
-        const QString classes = work.filePath("classes");
-        generateAndCompile(m, version, stubs, classes);
+        const QString classes = t.compiled(version, stubs);
         if (QTest::currentTestFailed())
             return;
-        editThroughForm(m, classes);
+        editThroughForm(t.m, classes);
     }
 
     // Every fetched form field's list reaches the request under the name the
@@ -586,26 +594,23 @@ private slots:
         QFETCH(int, version);
         QFETCH(QString, stubs);
         QFETCH(bool, serviceBean);
-        ProgramFolder folder;
-        folder.prepare();
-        QTemporaryDir work;
-        TModelCode m;
-        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        ModuleWork t;
+        t.readNotice();
         if (QTest::currentTestFailed())
             return;
         // dept.id is fetched from the departments, dept.org.id from static pairs
-        QCOMPARE(m.FormTypes.Get("dept.id")->FetchMode, int(FetchDynamic));
-        QCOMPARE(m.FormTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
+        QCOMPARE(t.m.FormTypes.Get("dept.id")->FetchMode, int(FetchDynamic));
+        QCOMPARE(t.m.FormTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
         if (serviceBean)
-            m.Models.Get("Dept")->ServiceBeanId = "deptService";
+            t.m.Models.Get("Dept")->ServiceBeanId = "deptService";
         else
-            m.FormTypes.Get("dept.id")->Service->Service = "Department";
-        auto remark = use<TFormType>(m, "remark", U("下拉框"), FetchDictionary);
+            t.m.FormTypes.Get("dept.id")->Service->Service = "Department";
+        auto remark = use<TFormType>(t.m, "remark", U("下拉框"), FetchDictionary);
         remark->DicCode = "LEVEL";
-        m.FormTypes.Put(remark->Field, remark);
+        t.m.FormTypes.Put(remark->Field, remark);
         // what the show action's document says about them, after "condition"
         const QString service = serviceBean ? "deptService" : "";
-        QVERIFY(buildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(
+        QVERIFY(buildModuleDocument(2, t.m, QDate(2026, 12, 26)).endsWith(
             ",\"condition\":true,\"FetchTypes\":[{\"name\":\"dept.id\",\"service\":\"" + service +
             "\",\"keyField\":\"id\",\"valueField\":\"name\"},{\"name\":\"dept.org.id\",\"StringArr\":"
             "[{\"key\":\"1\",\"value\":\"" + U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") +
@@ -615,12 +620,11 @@ private slots:
             U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}],"
             "\"ViewFetchTypes\":[{\"name\":\"dept.org.id\",\"StringArr\":[{\"key\":\"1\",\"value\":\"" +
             U("总部<&>") + "\"},{\"key\":\"2\",\"value\":\"" + U("分部") + "\"}]}]}"));
-        const QString classes = work.filePath("classes");
-        generateAndCompile(m, version, stubs, classes);
+        const QString classes = t.compiled(version, stubs);
         if (QTest::currentTestFailed())
             return;
 
-        const QString form = output(m, 11);
+        const QString form = output(t.m, 11);
         QStringList read = matches(form, "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
         read.sort();
         QCOMPARE(read, QStringList({"dept_idList", "dept_org_idList", "remarkList"}));
@@ -639,13 +643,13 @@ private slots:
 
         // Without fetched fields, conditions and view fields the document ends
         // with "condition", as before.
-        for (const FormTypePtr &f : m.FormTypes.Values)
+        for (const FormTypePtr &f : t.m.FormTypes.Values)
             f->FetchMode = FetchNone;
-        for (const ConditionTypePtr &c : m.ConditionTypes.Values)
+        for (const ConditionTypePtr &c : t.m.ConditionTypes.Values)
             c->FetchMode = FetchNone;
-        for (const ViewTypePtr &v : m.ViewTypes.Values)
+        for (const ViewTypePtr &v : t.m.ViewTypes.Values)
             v->FetchMode = FetchNone;
-        QVERIFY(buildModuleDocument(2, m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
+        QVERIFY(buildModuleDocument(2, t.m, QDate(2026, 12, 26)).endsWith(",\"condition\":true}"));
     }
 
     // The list page's fetched query conditions and the view page's fetched
@@ -670,44 +674,40 @@ private slots:
         QFETCH(int, version);
         QFETCH(QString, stubs);
         QFETCH(bool, tree);
-        ProgramFolder folder;
-        folder.prepare();
-        QTemporaryDir work;
-        TModelCode m;
-        fillNotice(m, work.filePath("web"), work.filePath("mobile"));
+        ModuleWork t;
+        t.readNotice();
         if (QTest::currentTestFailed())
             return;
-        m.Models.Get("Dept")->ServiceBeanId = "deptService";
-        m.ShowAsTree = tree;
-        m.TreeParentField = "parent.id";
+        t.m.Models.Get("Dept")->ServiceBeanId = "deptService";
+        t.m.ShowAsTree = tree;
+        t.m.TreeParentField = "parent.id";
         // n.dept.id has static pairs; a second department from the
         // departments, the remark from a dictionary
-        QCOMPARE(m.ConditionTypes.Get("dept.id")->FetchMode, int(FetchStatic));
-        auto byDept2 = use<TConditionType>(m, "dept2.id", U("单选框"), FetchDynamic);
+        QCOMPARE(t.m.ConditionTypes.Get("dept.id")->FetchMode, int(FetchStatic));
+        auto byDept2 = use<TConditionType>(t.m, "dept2.id", U("单选框"), FetchDynamic);
         byDept2->HqlAlias = "n.dept2.id";
         byDept2->Operator = "EQ";
         byDept2->Service->Service = "Dept";
         byDept2->Service->KeyField = "id";
         byDept2->Service->ValueField = "name";
-        auto byRemark = use<TConditionType>(m, "remark", U("多选框"), FetchDictionary);
+        auto byRemark = use<TConditionType>(t.m, "remark", U("多选框"), FetchDictionary);
         byRemark->HqlAlias = "n.remark";
         byRemark->Operator = "IN";
         byRemark->DicCode = "LEVEL";
         for (const auto &c : {byDept2, byRemark}) {
-            m.ConditionTypes.Put(c->Field, c);
-            m.QueryConditionTypes.Put(c->Field, c);
+            t.m.ConditionTypes.Put(c->Field, c);
+            t.m.QueryConditionTypes.Put(c->Field, c);
         }
-        auto deptView = use<TViewType>(m, "dept.id", QString(), FetchDynamic);
+        auto deptView = use<TViewType>(t.m, "dept.id", QString(), FetchDynamic);
         deptView->Service->Service = "Dept";
         deptView->Service->KeyField = "id";
         deptView->Service->ValueField = "name";
-        auto remarkView = use<TViewType>(m, "remark", QString(), FetchDictionary);
+        auto remarkView = use<TViewType>(t.m, "remark", QString(), FetchDictionary);
         remarkView->DicCode = "LEVEL";
         for (const auto &v : {deptView, remarkView})
-            m.ViewTypes.Put(v->Field, v);
-        QCOMPARE(m.ViewTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
-        const QString classes = work.filePath("classes");
-        generateAndCompile(m, version, stubs, classes);
+            t.m.ViewTypes.Put(v->Field, v);
+        QCOMPARE(t.m.ViewTypes.Get("dept.org.id")->FetchMode, int(FetchStatic));
+        const QString classes = t.compiled(version, stubs);
         if (QTest::currentTestFailed())
             return;
 
@@ -717,13 +717,13 @@ private slots:
         QCOMPARE(out, "list n_dept2_idList=d1:Sales,d2:Support\n"
                       "list n_dept_idList=" + javaEscaped(U("1:总部<&>,2:分部")) + "\n"
                       "list n_remarkList=1:High,2:Low\n");
-        QStringList read = matches(output(m, 12), "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
+        QStringList read = matches(output(t.m, 12), "<(?:html:optionsCollection|logic:iterate id=\"\\w+\") name=\"(\\w+)\"");
         read.sort();
         QCOMPARE(read, QStringList({"n_dept2_idList", "n_dept_idList", "n_remarkList"}));
 
         QCOMPARE(runTool(java, {"-cp", classes, "FetchCheck", "view"}, out), 0);
         QCOMPARE(out, QString("view n1 dept_idLabel=Sales\nview n1 remarkLabel=Low\n"));
-        const QString view = output(m, 13);
+        const QString view = output(t.m, 13);
         QStringList labels = matches(view, "\\$\\{(\\w+Label)\\}");
         labels.sort();
         QCOMPARE(labels, QStringList({"dept_idLabel", "remarkLabel"}));

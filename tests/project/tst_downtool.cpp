@@ -167,15 +167,53 @@ QByteArray dayLogs(const ProgramFolder &program)
 
 } // namespace
 
-// A download page as the three project pages build theirs.
+// A served package and a project folder whose "a.txt" is its own, declared in
+// the order the tests made them, with what the job delivers.
+struct ServedOnProject
+{
+    explicit ServedOnProject(const QTemporaryDir &packageRoot) : server(packageRoot.path())
+    {
+        writeFile(project.path() + "/a.txt", "project");
+    }
+    CodeServer server;
+    QTemporaryDir project;
+    Recorder rec;
+
+    QString coderUrl() const { return server.baseUrl() + "\\coder"; }
+};
+
+// A code server offering version 0.1 of the tool, for the update check.
+struct ServedUpdateList
+{
+    ServedUpdateList() : server(withList(root)) {}
+    QTemporaryDir root;
+    CodeServer server;
+
+private:
+    static QString withList(const QTemporaryDir &root)
+    {
+        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
+        return root.path();
+    }
+};
+
+// A download page as the three project pages build theirs; it keeps what its
+// last job's finish saw, for the test to wait on.
 class GaugePage : public DownPage
 {
 public:
     GaugePage() { parts.build(this, "group", "panel", "开始", "hint"); }
-    void Run(const QString &project, std::function<void(bool)> finish)
+    void Run(const QString &project)
     {
-        startJob(QStringLiteral("baseweb"), project, false, std::move(finish));
+        finished = false;
+        startJob(QStringLiteral("baseweb"), project, false, [this](bool success) {
+            atFinish = parts.bsSkinGauge1->text();
+            ok = success;
+            finished = true;
+        });
     }
+    QString atFinish; // the gauge's text when the job finished
+    bool finished = false, ok = false;
 };
 
 class TestDownTool : public QObject
@@ -235,11 +273,19 @@ class TestDownTool : public QObject
         QVERIFY(!DownloadJobSlot::busy());
     }
 
-    // Another copy of the tool (this program in its helper mode) running a job
-    // on the program folder; returns once the job holds still in its "es" opener.
-    void startOtherCopy(QProcess &copy, QByteArray &out, const ProgramFolder &program, const QString &serverUrl,
-                        const QString &project)
+    // Another copy of the tool (this program in its helper mode) and what it printed.
+    struct OtherCopy
     {
+        QProcess process;
+        QByteArray out;
+    };
+
+    // Starts that copy on a job on the program folder; returns once the job
+    // holds still in its "es" opener.
+    void startOtherCopy(OtherCopy &other, const ProgramFolder &program, const QString &serverUrl, const QString &project)
+    {
+        QProcess &copy = other.process;
+        QByteArray &out = other.out;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("BRUDEL_CODER_HOME", program.path());
         env.insert("DOWNTOOL_HELPER_JOB", serverUrl + "|" + project);
@@ -399,18 +445,12 @@ private slots:
         gauge->setProgress(37);
         QList<QPair<QString, int>> seen;
         connect(gauge, &QProgressBar::valueChanged, this, [&] { seen << qMakePair(gauge->progressText(), gauge->percent()); });
-        QString atFinish;
-        bool finished = false, ok = false;
-        page.Run(project.path(), [&](bool success) {
-            atFinish = gauge->text();
-            ok = success;
-            finished = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        page.Run(project.path());
+        QTRY_VERIFY_WITH_TIMEOUT(page.finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy()); // the worker has released itself
-        QVERIFY(ok);
+        QVERIFY(page.ok);
         QCOMPARE(readFile(project.path() + "/a.txt"), noise);
-        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+        QCOMPARE(page.atFinish, QStringLiteral("解压中...100%"));
 
         QStringList shown;
         for (const auto &s : seen)
@@ -445,25 +485,16 @@ private slots:
         ServedCoder server(pkg->root.path());
         QTemporaryDir project;
         GaugePage page;
-        QString atFinish;
-        bool finished = false;
-        page.Run(project.path(), [&](bool) {
-            atFinish = page.parts.bsSkinGauge1->text();
-            finished = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        page.Run(project.path());
+        QTRY_VERIFY_WITH_TIMEOUT(page.finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy());
-        QCOMPARE(atFinish, QStringLiteral("解压中...100%"));
+        QCOMPARE(page.atFinish, QStringLiteral("解压中...100%"));
 
         QFile::remove(pkg->coder() + "/baseweb.pak.minisig");
-        finished = false;
-        page.Run(project.path(), [&](bool) {
-            atFinish = page.parts.bsSkinGauge1->text();
-            finished = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        page.Run(project.path());
+        QTRY_VERIFY_WITH_TIMEOUT(page.finished, 60000);
         QTRY_VERIFY(!DownloadJobSlot::busy());
-        QVERIFY(atFinish.startsWith(QStringLiteral("下载中...")));
+        QVERIFY(page.atFinish.startsWith(QStringLiteral("下载中...")));
     }
 
     void listWithoutOptionalElements()
@@ -768,9 +799,7 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        QTemporaryDir root;
-        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
-        CodeServer server(root.path());
+        ServedUpdateList served;
         bool tried = false, refused = false;
         // The check's request keeps the event loop turning, so this runs during it.
         QTimer::singleShot(0, [&] {
@@ -783,7 +812,7 @@ private slots:
         });
         setProgramEndHook([] {});
         DialogScript dialogs;
-        QVERIFY(CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server"));
+        QVERIFY(CheckUpdate(served.server.baseUrl() + "\\coder", "0.0", "config.ini", "server"));
         setProgramEndHook(nullptr);
         QVERIFY(tried);
         QVERIFY(refused);
@@ -894,20 +923,17 @@ private slots:
         ProgramFolder program(configWithKey(m_key.keyLine()));
         auto pkg = signedPackage(listComment, archiveComment);
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        QTemporaryDir project;
-        writeFile(project.path() + "/a.txt", "project");
-        Recorder rec;
-        runJob(rec, server.baseUrl() + "\\coder", project.path());
+        ServedOnProject t(pkg->root);
+        runJob(t.rec, t.coderUrl(), t.project.path());
         if (reason.isEmpty()) {
-            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-            QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QVERIFY2(t.rec.ok, qPrintable(t.rec.events.join('|')));
+            QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("from package"));
             return;
         }
-        QVERIFY(!rec.ok);
-        QVERIFY(rec.events.contains("Log 发生错误..."));
-        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
+        QVERIFY(!t.rec.ok);
+        QVERIFY(t.rec.events.contains("Log 发生错误..."));
+        QVERIFY(t.rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("project"));
         QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(QString::fromUtf8("下载任务失败：") + reason),
                      dayLogs(program).constData());
     }
@@ -972,16 +998,13 @@ private slots:
         ProgramFolder program(configWithKey(m_key.keyLine()) + remembered);
         auto pkg = signedPackage(comment, comment);
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        QTemporaryDir project;
-        writeFile(project.path() + "/a.txt", "project");
-        Recorder rec;
-        runJob(rec, server.baseUrl() + "\\coder", project.path());
-        QCOMPARE(rec.ok, applies);
-        QCOMPARE(readFile(project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
+        ServedOnProject t(pkg->root);
+        runJob(t.rec, t.coderUrl(), t.project.path());
+        QCOMPARE(t.rec.ok, applies);
+        QCOMPARE(readFile(t.project.path() + "/a.txt"), applies ? QByteArray("from package") : QByteArray("project"));
         QCOMPARE(ReadIniValue("server", "baseweb_signed"), rememberedAfter);
         if (!applies) {
-            QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
+            QVERIFY(t.rec.events.filter("UnzipBegin").isEmpty());
             QTRY_VERIFY2(Gbk::decode(dayLogs(program)).contains(QString::fromUtf8("早于已应用过的签名")),
                          dayLogs(program).constData());
         }
@@ -1020,25 +1043,22 @@ private slots:
         const QByteArray comment = "baseweb " + stamp.toUtf8();
         auto pkg = signedPackage(comment, comment);
         QVERIFY(pkg);
-        CodeServer server(pkg->root.path());
-        QTemporaryDir project;
-        writeFile(project.path() + "/a.txt", "project");
+        ServedOnProject t(pkg->root);
         if (readOnly)
             QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QByteArray before = readFile(ini);
-        Recorder rec;
-        runJob(rec, server.baseUrl() + "\\coder", project.path());
+        runJob(t.rec, t.coderUrl(), t.project.path());
         QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
         if (reason.isEmpty()) {
-            QVERIFY2(rec.ok, qPrintable(rec.events.join('|')));
-            QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("from package"));
+            QVERIFY2(t.rec.ok, qPrintable(t.rec.events.join('|')));
+            QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("from package"));
             QCOMPARE(ReadIniValue("server", "baseweb_signed"), stamp);
             return;
         }
-        QVERIFY(!rec.ok);
-        QVERIFY(rec.events.contains("Log 发生错误..."));
-        QVERIFY(rec.events.filter("UnzipBegin").isEmpty());
-        QCOMPARE(readFile(project.path() + "/a.txt"), QByteArray("project"));
+        QVERIFY(!t.rec.ok);
+        QVERIFY(t.rec.events.contains("Log 发生错误..."));
+        QVERIFY(t.rec.events.filter("UnzipBegin").isEmpty());
+        QCOMPARE(readFile(t.project.path() + "/a.txt"), QByteArray("project"));
         QCOMPARE(readFile(ini), before);
         const QString expected = QString::fromUtf8("下载任务失败：包baseweb的签名（") + stamp
                                  + QString::fromUtf8("）无法记录到") + ini + QString::fromUtf8("：") + reason;
@@ -1180,10 +1200,9 @@ private slots:
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
 
-        QProcess first;
-        QByteArray out;
-        startOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
-        QVERIFY(out.contains("OPENED"));
+        OtherCopy first;
+        startOtherCopy(first, program, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(first.out.contains("OPENED"));
         QVERIFY(QFile::exists(program.file("update_temp/z.txt")));
 
         setProgramEndHook([] { QFAIL("no update may be found"); });
@@ -1200,10 +1219,10 @@ private slots:
         }
         QVERIFY(!DownloadJobSlot::busy());
 
-        first.write("go\n");
-        QVERIFY(first.waitForFinished(60000));
-        out += first.readAllStandardOutput();
-        QVERIFY2(out.contains("FINISH 1"), out.constData());
+        first.process.write("go\n");
+        QVERIFY(first.process.waitForFinished(60000));
+        first.out += first.process.readAllStandardOutput();
+        QVERIFY2(first.out.contains("FINISH 1"), first.out.constData());
         QCOMPARE(readFile(project.path() + "/z.txt"), QByteArray("Z"));
         QVERIFY(!QFile::exists(program.file("update_temp")));
         // Free again once the other copy has ended.
@@ -1220,13 +1239,12 @@ private slots:
         QVERIFY(pkg);
         CodeServer server(pkg->root.path());
         QTemporaryDir project;
-        QProcess first;
-        QByteArray out;
-        startOtherCopy(first, out, program, server.baseUrl() + "\\coder", project.path());
-        QVERIFY(out.contains("OPENED"));
+        OtherCopy first;
+        startOtherCopy(first, program, server.baseUrl() + "\\coder", project.path());
+        QVERIFY(first.out.contains("OPENED"));
         QVERIFY_THROWS_EXCEPTION(CoderError, TDownTool());
-        first.kill();
-        QVERIFY(first.waitForFinished(10000));
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(10000));
         QVERIFY(QFile::exists(program.file("update_temp.lock")));
         auto next = std::make_unique<TDownTool>();
         QVERIFY(DownloadJobSlot::busy());
@@ -1348,9 +1366,7 @@ private slots:
     {
         ProgramFolder program;
         program.prepare();
-        QTemporaryDir root;
-        writeFile(root.path() + "/coder/WilkUpdate/updateList.txt", "0.1\r\n");
-        CodeServer server(root.path());
+        ServedUpdateList served;
         const QString lock = program.file("update_temp.lock");
         writeFile(lock, QByteArray());
         QFile f(lock);
@@ -1360,7 +1376,7 @@ private slots:
         bool ended = false;
         setProgramEndHook([&] { ended = true; });
         DialogScript dialogs;
-        const bool found = CheckUpdate(server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
+        const bool found = CheckUpdate(served.server.baseUrl() + "\\coder", "0.0", "config.ini", "server");
         setProgramEndHook(nullptr);
         QVERIFY(found);
         QVERIFY(ended);

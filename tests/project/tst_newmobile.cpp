@@ -161,6 +161,25 @@ QMap<QString, QByteArray> tree(const QString &dir)
     return files;
 }
 
+// What a test of the page on a served code-server root stands on, declared in
+// the order the tests made it, so it goes in reverse: the page first, the
+// program folder last. A root of the test's own (a package it built) is kept
+// here while the server serves it.
+struct ServedMobile
+{
+    ServedMobile(const QByteArray &configIni, std::unique_ptr<QTemporaryDir> root)
+        : program(configIni), pkg(std::move(root)), server(pkg->path())
+    {
+    }
+    ServedMobile(const QByteArray &configIni, const QString &root) : program(configIni), server(root) {}
+    ProgramFolder program;
+    std::unique_ptr<QTemporaryDir> pkg;
+    ServedCoder server;
+    QTemporaryDir folder; // the project's, or the one it is made in
+    DialogScript dialogs;
+    TMobileFream page;
+};
+
 class TestNewMobile : public QObject
 {
     Q_OBJECT
@@ -255,23 +274,19 @@ private slots:
         QFETCH(QString, modelCode);
         QFETCH(bool, existingClasses);
         QFETCH(QString, line72);
-        ProgramFolder program(configWithKey(m_keyLine));
         auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        ServedCoder server(pkg->path());
-        QVERIFY(server.isRunning());
+        ServedMobile t(configWithKey(m_keyLine), std::move(pkg));
+        QVERIFY(t.server.isRunning());
 
-        QTemporaryDir dir;
-        const QString project = dir.path() + "/demo";
+        const QString project = t.folder.path() + "/demo";
         if (existingClasses) {
             writeFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java", "old activity");
             writeFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java", "old build");
             writeFile(project + "/gen/com/tavrin/mobile/demo/R.java", "old r");
         }
-        DialogScript dialogs;
-        TMobileFream page;
-        fill(page, project, modelCode);
-        runPage(page);
+        fill(t.page, project, modelCode);
+        runPage(t.page);
 
         QCOMPARE(readFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
         QCOMPARE(readFile(project + "/gen/com/tavrin/mobile/demo/BuildConfig.java"), QByteArray(kBuildConfig));
@@ -299,7 +314,7 @@ private slots:
         QString msg;
         QVERIFY2(CheckMobileProject(project, msg), qPrintable(msg));
 
-        const QStringList log = logLines(page);
+        const QStringList log = logLines(t.page);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         const QStringList tail{
             "更新完毕，开始配置文件...",
@@ -314,16 +329,16 @@ private slots:
         QVERIFY(log.contains("assets/www/index.html更新成功"));
         QVERIFY(!log.contains("发生错误..."));
 
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
-        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
-        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Information);
-        QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(t.dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QCOMPARE(t.dialogs.asked[0].icon, Dialogs::Icon::Information);
+        QCOMPARE(t.dialogs.asked[0].buttons, int(Dialogs::Ok));
         QCOMPARE(m_folders.urls, QList<QUrl>({QUrl::fromLocalFile(project)}));
 
-        QCOMPARE(readFile(program.file("res/box/loginUrlN.txt")), QByteArray("http://10.0.0.1/brudel/login.do?x=1\r\n"));
-        QCOMPARE(readFile(program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
-        QCOMPARE(server.requests(), QStringList({"/coder/baseMobile.xml", "/coder/baseMobile.xml.minisig",
+        QCOMPARE(readFile(t.program.file("res/box/loginUrlN.txt")), QByteArray("http://10.0.0.1/brudel/login.do?x=1\r\n"));
+        QCOMPARE(readFile(t.program.file("res/box/loginUrlW.txt")), QByteArray("http://oa.example/brudel/login.do\r\n"));
+        QCOMPARE(t.server.requests(), QStringList({"/coder/baseMobile.xml", "/coder/baseMobile.xml.minisig",
                                                  "/coder/baseMobile.pak", "/coder/baseMobile.pak.minisig"}));
     }
 
@@ -332,30 +347,26 @@ private slots:
     {
         SamplePackages packages;
         QVERIFY(packages.build());
-        ProgramFolder program(packages.configIni());
-        ServedCoder server(packages.root.path());
-        QTemporaryDir project;
-        DialogScript dialogs;
-        TMobileFream page;
-        fill(page, project.path());
-        runPage(page);
+        ServedMobile t(packages.configIni(), packages.root.path());
+        fill(t.page, t.folder.path());
+        runPage(t.page);
 
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].text, QStringLiteral("创建完成！"));
         QString msg;
-        QVERIFY2(CheckMobileProject(project.path(), msg), qPrintable(msg));
-        QCOMPARE(readFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
-        const QList<QByteArray> index = readFile(project.path() + "/assets/www/index.html").split('\n');
+        QVERIFY2(CheckMobileProject(t.folder.path(), msg), qPrintable(msg));
+        QCOMPARE(readFile(t.folder.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        const QList<QByteArray> index = readFile(t.folder.path() + "/assets/www/index.html").split('\n');
         QCOMPARE(index.value(73), Gbk::encode(QStringLiteral("$(\".apptitle\").html(\"移动办公\");\r")));
-        const QByteArray manifest = readFile(project.path() + "/AndroidManifest.xml");
+        const QByteArray manifest = readFile(t.folder.path() + "/AndroidManifest.xml");
         QVERIFY(manifest.contains("package=\"com.tavrin.mobile.demo\""));
         QVERIFY(manifest.contains("android:name=\".DemoActivity\""));
         QVERIFY(!manifest.contains("basemobile"));
-        QVERIFY(readFile(project.path() + "/.project").contains("<name>demo</name>"));
+        QVERIFY(readFile(t.folder.path() + "/.project").contains("<name>demo</name>"));
         // The resources that the generated resource class names.
         for (const char *file : {"res/drawable/ic_launcher.png", "res/layout/main.xml", "res/xml/cordova.xml",
                                  "res/xml/plugins.xml"})
-            QVERIFY2(QFile::exists(project.path() + "/" + file), file);
+            QVERIFY2(QFile::exists(t.folder.path() + "/" + file), file);
     }
 
     void clickChecksFieldsInOrder_data()
@@ -385,35 +396,30 @@ private slots:
     {
         QFETCH(QString, empty);
         QFETCH(QString, message);
-        ProgramFolder program(configWithKey(m_keyLine));
-        QTemporaryDir root;
-        ServedCoder server(root.path());
-        QTemporaryDir project;
-        DialogScript dialogs;
-        TMobileFream page;
-        fill(page, project.path());
+        ServedMobile t(configWithKey(m_keyLine), std::make_unique<QTemporaryDir>());
+        fill(t.page, t.folder.path());
         if (empty.startsWith("name:")) {
-            page.proname->setText(empty.mid(5));
+            t.page.proname->setText(empty.mid(5));
         } else {
             for (const QString &name : empty.split(',')) {
-                if (auto *edit = page.findChild<QLineEdit *>(name))
+                if (auto *edit = t.page.findChild<QLineEdit *>(name))
                     edit->clear();
-                if (auto *box = page.findChild<QComboBox *>(name))
+                if (auto *box = t.page.findChild<QComboBox *>(name))
                     box->setEditText(QString());
             }
         }
-        page.parts.updatePro->click();
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].caption, QStringLiteral("提示"));
-        QCOMPARE(dialogs.asked[0].text, message);
-        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
-        QCOMPARE(dialogs.asked[0].buttons, int(Dialogs::Ok));
-        QVERIFY(page.parts.updatePro->isEnabled());
+        t.page.parts.updatePro->click();
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(t.dialogs.asked[0].text, message);
+        QCOMPARE(t.dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(t.dialogs.asked[0].buttons, int(Dialogs::Ok));
+        QVERIFY(t.page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QVERIFY(server.noRequestWithin(200));
-        QVERIFY(page.parts.TbsSkinMemo2->toPlainText().isEmpty());
-        QVERIFY(QDir(project.path()).isEmpty());
-        QVERIFY(!QFile::exists(program.file("res/box/loginUrlN.txt")));
+        QVERIFY(t.server.noRequestWithin(200));
+        QVERIFY(t.page.parts.TbsSkinMemo2->toPlainText().isEmpty());
+        QVERIFY(QDir(t.folder.path()).isEmpty());
+        QVERIFY(!QFile::exists(t.program.file("res/box/loginUrlN.txt")));
     }
 
     // Blanks count as filled, an empty module code is allowed; a job that fails
@@ -502,29 +508,25 @@ private slots:
             writeFile(strings, crlf(Gbk::readLines(strings).mid(0, 5)));
         const QByteArray indexBefore = readFile(index), stringsBefore = readFile(strings);
 
-        ProgramFolder program(configWithKey(m_keyLine));
         auto pkg = makePackage(tree.path() + "/t", fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        ServedCoder server(pkg->path());
-        QTemporaryDir project;
-        DialogScript dialogs;
-        TMobileFream page;
-        fill(page, project.path());
-        runPage(page);
+        ServedMobile t(configWithKey(m_keyLine), std::move(pkg));
+        fill(t.page, t.folder.path());
+        runPage(t.page);
 
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, QStringLiteral("配置项目失败：") + project.path() + reason);
-        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].text, QStringLiteral("配置项目失败：") + t.folder.path() + reason);
+        QCOMPARE(t.dialogs.asked[0].icon, Dialogs::Icon::Error);
         QVERIFY(m_folders.urls.isEmpty());
-        QCOMPARE(readFile(project.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
-        QCOMPARE(readFile(project.path() + "/res/values/strings.xml"), stringsBefore);
+        QCOMPARE(readFile(t.folder.path() + "/gen/com/tavrin/mobile/demo/R.java"), QByteArray(kR));
+        QCOMPARE(readFile(t.folder.path() + "/res/values/strings.xml"), stringsBefore);
         if (broken == "index") {
-            QCOMPARE(readFile(project.path() + "/assets/www/index.html"), indexBefore);
-            QVERIFY(!logLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
+            QCOMPARE(readFile(t.folder.path() + "/assets/www/index.html"), indexBefore);
+            QVERIFY(!logLines(t.page).contains(t.folder.path() + "/assets/www/index.html修改完毕"));
         } else {
-            QVERIFY(logLines(page).contains(project.path() + "/assets/www/index.html修改完毕"));
+            QVERIFY(logLines(t.page).contains(t.folder.path() + "/assets/www/index.html修改完毕"));
         }
-        QCOMPARE(logLines(page).last(), dialogs.asked[0].text);
+        QCOMPARE(logLines(t.page).last(), t.dialogs.asked[0].text);
     }
 
     void typedValuesLandAsTyped()
@@ -619,23 +621,18 @@ private slots:
 
     void refusedWhileAnotherJobRuns()
     {
-        ProgramFolder program(configWithKey(m_keyLine));
-        QTemporaryDir root;
-        ServedCoder server(root.path());
-        QTemporaryDir project;
-        DialogScript dialogs;
-        TMobileFream page;
-        fill(page, project.path());
+        ServedMobile t(configWithKey(m_keyLine), std::make_unique<QTemporaryDir>());
+        fill(t.page, t.folder.path());
         {
             TDownTool other; // alive, never started
-            page.parts.updatePro->click();
+            t.page.parts.updatePro->click();
         }
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, downloadBusyText());
-        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Error);
-        QVERIFY(page.parts.updatePro->isEnabled());
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].text, downloadBusyText());
+        QCOMPARE(t.dialogs.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(t.page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QVERIFY(server.noRequestWithin(200));
+        QVERIFY(t.server.noRequestWithin(200));
     }
 
     void folderButtonAndTabOrder()
@@ -709,37 +706,33 @@ private slots:
     // finishes with the values of the click, whatever is typed meanwhile.
     void reshowDuringTheJobKeepsTheTypedValues()
     {
-        ProgramFolder program(configWithKey(m_keyLine));
-        writeFile(program.file("res/box/loginUrlN.txt"), "http://remembered/in\r\n");
-        writeFile(program.file("res/box/loginUrlW.txt"), "http://remembered/out\r\n");
         auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        ServedCoder server(pkg->path());
-        QTemporaryDir dir;
-        const QString project = dir.path() + "/demo";
-        DialogScript dialogs;
-        TMobileFream page;
-        page.LoadHistory();
-        fill(page, project);
-        page.parts.updatePro->click();
-        QVERIFY(!page.parts.updatePro->isEnabled());
+        ServedMobile t(configWithKey(m_keyLine), std::move(pkg));
+        writeFile(t.program.file("res/box/loginUrlN.txt"), "http://remembered/in\r\n");
+        writeFile(t.program.file("res/box/loginUrlW.txt"), "http://remembered/out\r\n");
+        const QString project = t.folder.path() + "/demo";
+        t.page.LoadHistory();
+        fill(t.page, project);
+        t.page.parts.updatePro->click();
+        QVERIFY(!t.page.parts.updatePro->isEnabled());
         // The job's finish is delivered through the event loop: it cannot have run yet.
-        page.LoadHistory();
-        QCOMPARE(page.loginUrlN->currentText(), QStringLiteral("http://10.0.0.1/brudel/login.do?x=1"));
-        QCOMPARE(page.loginUrlW->currentText(), QStringLiteral("http://oa.example/brudel/login.do"));
-        page.proname->setText("later");
-        page.proChName->setText("later");
-        page.loginUrlN->setEditText("http://later/in");
-        page.propath->setText(dir.path() + "/later");
-        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        t.page.LoadHistory();
+        QCOMPARE(t.page.loginUrlN->currentText(), QStringLiteral("http://10.0.0.1/brudel/login.do?x=1"));
+        QCOMPARE(t.page.loginUrlW->currentText(), QStringLiteral("http://oa.example/brudel/login.do"));
+        t.page.proname->setText("later");
+        t.page.proChName->setText("later");
+        t.page.loginUrlN->setEditText("http://later/in");
+        t.page.propath->setText(t.folder.path() + "/later");
+        QTRY_VERIFY_WITH_TIMEOUT(t.page.parts.updatePro->isEnabled(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].text, QStringLiteral("创建完成！"));
         QCOMPARE(readFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
         QVERIFY(readFile(project + "/assets/www/index.html").contains("http://10.0.0.1/brudel/login.do?x=1&mobile=1"));
         QVERIFY(readFile(project + "/assets/www/index.html").contains(Gbk::encode(QStringLiteral("移动办公"))));
-        QVERIFY(!QFileInfo::exists(dir.path() + "/later"));
-        QCOMPARE(readFile(program.file("res/box/loginUrlN.txt")),
+        QVERIFY(!QFileInfo::exists(t.folder.path() + "/later"));
+        QCOMPARE(readFile(t.program.file("res/box/loginUrlN.txt")),
                  QByteArray("http://remembered/in\r\nhttp://10.0.0.1/brudel/login.do?x=1\r\n"));
         QCOMPARE(m_folders.urls, QList<QUrl>({QUrl::fromLocalFile(project)}));
     }
@@ -748,23 +741,19 @@ private slots:
     // encoding that they declare, the Java sources in GBK.
     void chineseNameMakesAReadableProject()
     {
-        ProgramFolder program(configWithKey(m_keyLine));
         auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        ServedCoder server(pkg->path());
-        QTemporaryDir project;
-        DialogScript dialogs;
-        TMobileFream page;
-        fill(page, project.path());
+        ServedMobile t(configWithKey(m_keyLine), std::move(pkg));
+        fill(t.page, t.folder.path());
         const QString name = QStringLiteral("移动");
-        page.proname->setText(name);
-        runPage(page);
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].text, QStringLiteral("创建完成！"));
-        QVERIFY(readFile(project.path() + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile." + name.toUtf8() + "\""));
-        QVERIFY(readFile(project.path() + "/AndroidManifest.xml").contains("android:name=\"." + name.toUtf8() + "Activity\""));
-        QVERIFY(readFile(project.path() + "/.project").contains("<name>" + name.toUtf8() + "</name>"));
-        QVERIFY(readFile(project.path() + "/src/com/tavrin/mobile/" + name + "/" + name + "Activity.java")
+        t.page.proname->setText(name);
+        runPage(t.page);
+        QCOMPARE(t.dialogs.asked.size(), 1);
+        QCOMPARE(t.dialogs.asked[0].text, QStringLiteral("创建完成！"));
+        QVERIFY(readFile(t.folder.path() + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile." + name.toUtf8() + "\""));
+        QVERIFY(readFile(t.folder.path() + "/AndroidManifest.xml").contains("android:name=\"." + name.toUtf8() + "Activity\""));
+        QVERIFY(readFile(t.folder.path() + "/.project").contains("<name>" + name.toUtf8() + "</name>"));
+        QVERIFY(readFile(t.folder.path() + "/src/com/tavrin/mobile/" + name + "/" + name + "Activity.java")
                     .startsWith(Gbk::encode("package com.tavrin.mobile." + name + ";\r\n")));
     }
 
@@ -780,13 +769,11 @@ private slots:
     void existingProjectIsAskedAbout()
     {
         QFETCH(int, answer);
-        ProgramFolder program(configWithKey(m_keyLine));
         auto pkg = makePackage(fixturePath("newmobile/tree"), fixturePath("newmobile/baseMobile.xml"));
         QVERIFY(pkg);
-        ServedCoder server(pkg->path());
-        QVERIFY(server.isRunning());
-        QTemporaryDir dir;
-        const QString project = dir.path() + "/crm";
+        ServedMobile t(configWithKey(m_keyLine), std::move(pkg));
+        QVERIFY(t.server.isRunning());
+        const QString project = t.folder.path() + "/crm";
         writeFile(project + "/AndroidManifest.xml", "<manifest package=\"com.example.crm\"/>\n");
         writeFile(project + "/res/values/strings.xml", "<resources><string name=\"app_name\">CRM</string></resources>\n");
         writeFile(project + "/src/com/example/crm/CrmActivity.java", "package com.example.crm;\n");
@@ -801,13 +788,11 @@ private slots:
         };
         const QStringList foldersBefore = folders();
 
-        DialogScript dialogs;
-        dialogs.push(answer);
-        TMobileFream page;
-        fill(page, project);
-        page.parts.updatePro->click();
-        QVERIFY(!dialogs.asked.isEmpty());
-        const Dialogs::Request question = dialogs.asked.first();
+        t.dialogs.push(answer);
+        fill(t.page, project);
+        t.page.parts.updatePro->click();
+        QVERIFY(!t.dialogs.asked.isEmpty());
+        const Dialogs::Request question = t.dialogs.asked.first();
         QCOMPARE(question.text, QStringLiteral("目录%1中已有项目，要覆盖该项目的文件吗？").arg(project));
         QCOMPARE(question.caption, QStringLiteral("提示"));
         QCOMPARE(question.icon, Dialogs::Icon::Question);
@@ -815,20 +800,20 @@ private slots:
         QCOMPARE(question.defaultButton, int(Dialogs::Cancel));
 
         if (answer == Dialogs::Cancel) {
-            QCOMPARE(dialogs.asked.size(), 1);
-            QVERIFY(page.parts.updatePro->isEnabled());
+            QCOMPARE(t.dialogs.asked.size(), 1);
+            QVERIFY(t.page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
-            QVERIFY(server.noRequestWithin(200));
-            QCOMPARE(page.parts.TbsSkinMemo2->toPlainText(), QString());
+            QVERIFY(t.server.noRequestWithin(200));
+            QCOMPARE(t.page.parts.TbsSkinMemo2->toPlainText(), QString());
             QCOMPARE(tree(project), before);
             QCOMPARE(folders(), foldersBefore);
-            QVERIFY(!QFileInfo::exists(program.file("res/box/loginUrlN.txt")));
+            QVERIFY(!QFileInfo::exists(t.program.file("res/box/loginUrlN.txt")));
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(t.page.parts.updatePro->isEnabled(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QCOMPARE(dialogs.asked.size(), 2);
-        QCOMPARE(dialogs.asked[1].text, QStringLiteral("创建完成！"));
+        QCOMPARE(t.dialogs.asked.size(), 2);
+        QCOMPARE(t.dialogs.asked[1].text, QStringLiteral("创建完成！"));
         QCOMPARE(readFile(project + "/src/com/tavrin/mobile/demo/DemoActivity.java"), QByteArray(kActivity));
         QVERIFY(readFile(project + "/AndroidManifest.xml").contains("package=\"com.tavrin.mobile.demo\""));
     }

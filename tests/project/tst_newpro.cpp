@@ -67,6 +67,49 @@ Values typical(const QString &project)
             QString(), "http://sso/services/Auth", "org.hibernate.dialect.Oracle9Dialect"};
 }
 
+// What a page test with the sample packages served stands on, declared in the
+// order the tests made it, so it goes in reverse: the page first, the program
+// folder last.
+struct ServedPage
+{
+    explicit ServedPage(const SamplePackages &packages)
+        : program(packages.configIni()), server(packages.root.path())
+    {
+    }
+    ProgramFolder program;
+    ServedCoder server;
+    QTemporaryDir project;
+    DialogScript script;
+    TNewProForm page;
+
+    void fillAndClick(const Values &v)
+    {
+        fill(page, v);
+        page.parts.updatePro->click();
+    }
+};
+
+// A page on a project folder with its "src", its boxes loaded from the
+// history beside the program, for the tests that configure it directly.
+struct HistoryPage
+{
+    HistoryPage()
+    {
+        QDir(project.path()).mkpath("src");
+        page.LoadHistory();
+    }
+    QTemporaryDir project;
+    DialogScript script;
+    TNewProForm page;
+
+    // The closing work of the page with this password typed, without a job before it.
+    void configureWithPassword(const QString &password)
+    {
+        page.password->setEditText(password);
+        page.ConfigProject(true, page.readSettings());
+    }
+};
+
 // Every file below a folder, as one text, to look for a secret in it.
 QByteArray allBytes(const QString &dir)
 {
@@ -205,25 +248,21 @@ private slots:
     {
         QFETCH(QStringList, empty);
         QFETCH(QString, message);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        DialogScript script;
-        TNewProForm page;
-        fill(page, typical(project.path() + "/new"));
+        ServedPage t(m_packages);
+        fill(t.page, typical(t.project.path() + "/new"));
         for (const QString &name : empty) {
-            if (auto *edit = page.findChild<QLineEdit *>(name))
+            if (auto *edit = t.page.findChild<QLineEdit *>(name))
                 edit->clear();
-            if (auto *box = page.findChild<QComboBox *>(name))
+            if (auto *box = t.page.findChild<QComboBox *>(name))
                 box->setEditText(QString());
         }
-        page.parts.updatePro->click();
-        QCOMPARE(askedTexts(script), QStringList{message});
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
-        QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
-        QVERIFY(!QFileInfo::exists(project.path() + "/new"));
-        QVERIFY(page.parts.updatePro->isEnabled());
-        QVERIFY(server.noRequestWithin(100));
+        t.page.parts.updatePro->click();
+        QCOMPARE(askedTexts(t.script), QStringList{message});
+        QCOMPARE(t.script.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(t.script.asked[0].caption, QStringLiteral("提示"));
+        QVERIFY(!QFileInfo::exists(t.project.path() + "/new"));
+        QVERIFY(t.page.parts.updatePro->isEnabled());
+        QVERIFY(t.server.noRequestWithin(100));
     }
 
     // Blanks count as filled in; the missing folder is made only on OK, and
@@ -240,27 +279,22 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, created);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        const QString dir = project.path() + "/a/b";
-        DialogScript script;
-        script.push(answer);          // "项目目录不存在，要创建吗？"
-        script.push(Dialogs::Cancel); // "数据库密码未输入，继续吗？"
-        TNewProForm page;
+        ServedPage t(m_packages);
+        const QString dir = t.project.path() + "/a/b";
+        t.script.push(answer);          // "项目目录不存在，要创建吗？"
+        t.script.push(Dialogs::Cancel); // "数据库密码未输入，继续吗？"
         Values v = typical(dir);
         v.dialect = "  ";
-        fill(page, v);
-        page.parts.updatePro->click();
-        QCOMPARE(askedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？"}));
-        for (const Dialogs::Request &r : script.asked) {
+        t.fillAndClick(v);
+        QCOMPARE(askedTexts(t.script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？"}));
+        for (const Dialogs::Request &r : t.script.asked) {
             QCOMPARE(r.icon, Dialogs::Icon::Question);
             QCOMPARE(r.buttons, int(Dialogs::Ok | Dialogs::Cancel));
         }
         QCOMPARE(QFileInfo(dir).isDir(), created);
-        QVERIFY(page.parts.updatePro->isEnabled());
+        QVERIFY(t.page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QVERIFY(server.noRequestWithin(100));
+        QVERIFY(t.server.noRequestWithin(100));
     }
 
     void refusedWhileAnotherJobRuns()
@@ -322,28 +356,24 @@ private slots:
     // A new project from the signed sample package, configured afterwards.
     void newProjectFromPackage()
     {
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QVERIFY(server.isRunning());
-        QTemporaryDir project;
-        const QString dir = project.path() + "/shop";
-        DialogScript script;
-        script.push(Dialogs::Ok); // create the folder
-        script.push(Dialogs::Ok); // go on without a password
-        TNewProForm page;
-        page.LoadHistory(); // no history files yet: the boxes stay empty
-        fill(page, typical(dir));
-        page.proname->setText("Shop");
-        page.parts.updatePro->click();
-        QVERIFY(!page.parts.updatePro->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
+        ServedPage t(m_packages);
+        QVERIFY(t.server.isRunning());
+        const QString dir = t.project.path() + "/shop";
+        t.script.push(Dialogs::Ok); // create the folder
+        t.script.push(Dialogs::Ok); // go on without a password
+        t.page.LoadHistory(); // no history files yet: the boxes stay empty
+        fill(t.page, typical(dir));
+        t.page.proname->setText("Shop");
+        t.page.parts.updatePro->click();
+        QVERIFY(!t.page.parts.updatePro->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(t.script).contains(QStringLiteral("创建完成！")), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QVERIFY(page.parts.updatePro->isEnabled());
-        QCOMPARE(askedTexts(script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？", "创建完成！"}));
-        QCOMPARE(script.asked[2].icon, Dialogs::Icon::Information);
+        QVERIFY(t.page.parts.updatePro->isEnabled());
+        QCOMPARE(askedTexts(t.script), QStringList({"项目目录不存在，要创建吗？", "数据库密码未输入，继续吗？", "创建完成！"}));
+        QCOMPARE(t.script.asked[2].icon, Dialogs::Icon::Information);
         QCOMPARE(m_opened, QStringList{dir});
 
-        const QStringList log = logLines(page.parts);
+        const QStringList log = logLines(t.page.parts);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         QVERIFY(!log.contains(QStringLiteral("发生错误...")));
         const int at = log.indexOf(QStringLiteral("更新完毕，开始配置文件..."));
@@ -372,12 +402,12 @@ private slots:
                  readFile(sourceDir() + "/packages/baseweb/tree/WebRoot/WEB-INF/web.xml"));
 
         // The values typed are remembered; the empty password is not.
-        QCOMPARE(readFile(program.file("res/box/driver.txt")), QByteArray("oracle.jdbc.driver.OracleDriver\r\n"));
-        QCOMPARE(readFile(program.file("res/box/url.txt")), QByteArray("jdbc:oracle:thin:@db:1521:orcl\r\n"));
-        QCOMPARE(readFile(program.file("res/box/username.txt")), QByteArray("scott\r\n"));
-        QCOMPARE(readFile(program.file("res/box/password.txt")), QByteArray());
-        QCOMPARE(readFile(program.file("res/box/webservice.txt")), QByteArray("http://sso/services/Auth\r\n"));
-        QCOMPARE(readFile(program.file("res/box/dialect.txt")), QByteArray("org.hibernate.dialect.Oracle9Dialect\r\n"));
+        QCOMPARE(readFile(t.program.file("res/box/driver.txt")), QByteArray("oracle.jdbc.driver.OracleDriver\r\n"));
+        QCOMPARE(readFile(t.program.file("res/box/url.txt")), QByteArray("jdbc:oracle:thin:@db:1521:orcl\r\n"));
+        QCOMPARE(readFile(t.program.file("res/box/username.txt")), QByteArray("scott\r\n"));
+        QCOMPARE(readFile(t.program.file("res/box/password.txt")), QByteArray());
+        QCOMPARE(readFile(t.program.file("res/box/webservice.txt")), QByteArray("http://sso/services/Auth\r\n"));
+        QCOMPARE(readFile(t.program.file("res/box/dialect.txt")), QByteArray("org.hibernate.dialect.Oracle9Dialect\r\n"));
     }
 
     // A failed job on a new folder configures nothing and says why, instead of
@@ -419,23 +449,18 @@ private slots:
     {
         QFETCH(QString, marker);
         QFETCH(int, answer);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QVERIFY(server.isRunning());
-        QTemporaryDir project;
-        const QString dir = project.path() + "/crm";
+        ServedPage t(m_packages);
+        QVERIFY(t.server.isRunning());
+        const QString dir = t.project.path() + "/crm";
         makeExistingProject(dir, marker);
         const QMap<QString, QByteArray> before = snapshot(dir);
 
-        DialogScript script;
-        script.push(answer);
-        TNewProForm page;
+        t.script.push(answer);
         Values v = typical(dir);
         v.password = "pw";
-        fill(page, v);
-        page.parts.updatePro->click();
-        QVERIFY(!script.asked.isEmpty());
-        const Dialogs::Request question = script.asked.first();
+        t.fillAndClick(v);
+        QVERIFY(!t.script.asked.isEmpty());
+        const Dialogs::Request question = t.script.asked.first();
         QCOMPARE(question.text, QStringLiteral("目录%1中已有项目，要覆盖该项目的文件吗？").arg(dir));
         QCOMPARE(question.caption, QStringLiteral("提示"));
         QCOMPARE(question.icon, Dialogs::Icon::Question);
@@ -443,18 +468,18 @@ private slots:
         QCOMPARE(question.defaultButton, int(Dialogs::Cancel));
 
         if (answer == Dialogs::Cancel) {
-            QCOMPARE(script.asked.size(), 1);
-            QVERIFY(page.parts.updatePro->isEnabled());
+            QCOMPARE(t.script.asked.size(), 1);
+            QVERIFY(t.page.parts.updatePro->isEnabled());
             QVERIFY(!DownloadJobSlot::busy());
-            QVERIFY(server.noRequestWithin(200));
-            QVERIFY(logLines(page.parts).isEmpty());
+            QVERIFY(t.server.noRequestWithin(200));
+            QVERIFY(logLines(t.page.parts).isEmpty());
             QCOMPARE(snapshot(dir), before);
-            QVERIFY(!QFileInfo::exists(program.file("res/box/url.txt")));
+            QVERIFY(!QFileInfo::exists(t.program.file("res/box/url.txt")));
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(script).contains(QStringLiteral("创建完成！")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(t.script).contains(QStringLiteral("创建完成！")), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QStringList asked = askedTexts(script);
+        QStringList asked = askedTexts(t.script);
         asked.removeAll(QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。")); // without a secret service
         QCOMPARE(asked, QStringList({question.text, "创建完成！"}));
         QCOMPARE(readFile(dir + "/WebRoot/WEB-INF/web.xml"),
@@ -570,16 +595,11 @@ private slots:
         SecretBox::setServiceName(QStringLiteral("brudel-coder-test"));
         writeFile(program.file("res/box/password.txt"), lines({"legacyPw", foreign}));
 
-        QTemporaryDir project;
-        QDir(project.path()).mkpath("src");
-        DialogScript script;
-        TNewProForm page;
-        page.LoadHistory();
-        QCOMPARE(items(page.password), QStringList{"legacyPw"});
-        fill(page, typical(project.path()));
-        page.password->setEditText(QStringLiteral("Geheim 密码"));
-        page.ConfigProject(true, page.readSettings());
-        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
+        HistoryPage t;
+        QCOMPARE(items(t.page.password), QStringList{"legacyPw"});
+        fill(t.page, typical(t.project.path()));
+        t.configureWithPassword(QStringLiteral("Geheim 密码"));
+        QCOMPARE(askedTexts(t.script), QStringList{"创建完成！"});
 
         const QStringList lines = Gbk::readLines(program.file("res/box/password.txt"));
         QCOMPARE(lines.size(), 3);
@@ -598,11 +618,11 @@ private slots:
         QCOMPARE(items(again.password), QStringList({"legacyPw", "Geheim 密码"}));
         QCOMPARE(again.password->currentText(), QStringLiteral("legacyPw"));
         // The same password typed again in another letter case is not added.
-        again.propath->setText(project.path());
+        again.propath->setText(t.project.path());
         again.password->setEditText(QStringLiteral("LEGACYPW"));
         again.ConfigProject(true, again.readSettings());
         QCOMPARE(Gbk::readLines(program.file("res/box/password.txt")).size(), 3);
-        for (const Dialogs::Request &r : script.asked)
+        for (const Dialogs::Request &r : t.script.asked)
             QVERIFY2(r.icon != Dialogs::Icon::Warning, qPrintable(r.text));
     }
 
@@ -629,25 +649,19 @@ private slots:
         program.prepare();
         copyFixtureBox(program);
         const QByteArray before = readFile(program.file("res/box/password.txt"));
-        QTemporaryDir project;
-        QDir(project.path()).mkpath("src");
-        DialogScript script;
-        TNewProForm page;
-        page.LoadHistory();
-        QCOMPARE(items(page.password), QStringList{"legacyPw"});
-        fill(page, typical(project.path()));
-        page.password->setEditText(QStringLiteral("newSecret"));
-        page.ConfigProject(true, page.readSettings());
-        page.password->setEditText(QStringLiteral("newSecret2"));
-        page.ConfigProject(true, page.readSettings());
+        HistoryPage t;
+        QCOMPARE(items(t.page.password), QStringList{"legacyPw"});
+        fill(t.page, typical(t.project.path()));
+        t.configureWithPassword(QStringLiteral("newSecret"));
+        t.configureWithPassword(QStringLiteral("newSecret2"));
 
         const QString told = QStringLiteral("系统的密钥服务不可用，数据库密码不会被记住。");
-        QCOMPARE(askedTexts(script), QStringList({told, "创建完成！", "创建完成！"}));
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(askedTexts(t.script), QStringList({told, "创建完成！", "创建完成！"}));
+        QCOMPARE(t.script.asked[0].icon, Dialogs::Icon::Warning);
         QCOMPARE(readFile(program.file("res/box/password.txt")), before);
         QVERIFY(!allBytes(program.path()).contains("newSecret"));
         // The project still gets the password, and the other values are remembered.
-        QVERIFY(readFile(project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
+        QVERIFY(readFile(t.project.path() + "/src/config.properties").contains("jdbc.password=newSecret2\r\n"));
         QVERIFY(readFile(program.file("res/box/url.txt")).contains("jdbc:oracle:thin:@db:1521:orcl\r\n"));
     }
 
@@ -725,37 +739,32 @@ private slots:
     // finishes with the values of the click, whatever is typed meanwhile.
     void reshowDuringTheJobKeepsTheTypedValues()
     {
-        ProgramFolder program(m_packages.configIni());
-        copyFixtureBox(program);
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        DialogScript script;
-        TNewProForm page;
-        page.LoadHistory();
-        Values v = typical(project.path());
+        ServedPage t(m_packages);
+        copyFixtureBox(t.program);
+        t.page.LoadHistory();
+        Values v = typical(t.project.path());
         v.url = "jdbc:mysql://typed/db";
         v.username = "typedUser";
         v.password = "typedPw";
-        fill(page, v);
-        page.parts.updatePro->click();
-        QVERIFY(!page.parts.updatePro->isEnabled());
+        t.fillAndClick(v);
+        QVERIFY(!t.page.parts.updatePro->isEnabled());
         // The job's finish is delivered through the event loop: it cannot have run yet.
-        page.LoadHistory();
-        QCOMPARE(page.url->currentText(), v.url);
-        QCOMPARE(page.username->currentText(), v.username);
-        QCOMPARE(page.password->currentText(), v.password);
-        page.proname->setText("later");
-        page.username->setEditText("laterUser");
-        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
+        t.page.LoadHistory();
+        QCOMPARE(t.page.url->currentText(), v.url);
+        QCOMPARE(t.page.username->currentText(), v.username);
+        QCOMPARE(t.page.password->currentText(), v.password);
+        t.page.proname->setText("later");
+        t.page.username->setEditText("laterUser");
+        QTRY_VERIFY_WITH_TIMEOUT(t.page.parts.updatePro->isEnabled(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
-        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
-        QCOMPARE(readFile(project.path() + "/src/config.properties"),
+        QCOMPARE(askedTexts(t.script), QStringList{"创建完成！"});
+        QCOMPARE(readFile(t.project.path() + "/src/config.properties"),
                  lines(projectConfigLines(v.dialect, v.url, v.username, v.password, v.driver, v.webservice)));
-        QVERIFY(QFileInfo(project.path() + "/src/com/tavrin/shop").isDir());
-        QVERIFY(!QFileInfo::exists(project.path() + "/src/com/tavrin/later"));
-        QVERIFY(readFile(project.path() + "/.project").contains("<name>shop</name>"));
-        QCOMPARE(Gbk::readLines(program.file("res/box/username.txt")), QStringList({"Scott", "用户甲", "typedUser"}));
-        QCOMPARE(page.username->currentText(), QStringLiteral("laterUser"));
+        QVERIFY(QFileInfo(t.project.path() + "/src/com/tavrin/shop").isDir());
+        QVERIFY(!QFileInfo::exists(t.project.path() + "/src/com/tavrin/later"));
+        QVERIFY(readFile(t.project.path() + "/.project").contains("<name>shop</name>"));
+        QCOMPARE(Gbk::readLines(t.program.file("res/box/username.txt")), QStringList({"Scott", "用户甲", "typedUser"}));
+        QCOMPARE(t.page.username->currentText(), QStringLiteral("laterUser"));
     }
 
     // The name becomes a Java package and a folder: a name that is neither is
@@ -780,43 +789,34 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir base;
-        const QString dir = base.path() + "/p/q";
-        DialogScript script;
-        TNewProForm page;
+        ServedPage t(m_packages);
+        const QString dir = t.project.path() + "/p/q";
         Values v = typical(dir);
         v.proname = name;
-        fill(page, v);
-        page.parts.updatePro->click();
-        QCOMPARE(askedTexts(script), QStringList{message});
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
-        QVERIFY(page.parts.updatePro->isEnabled());
+        t.fillAndClick(v);
+        QCOMPARE(askedTexts(t.script), QStringList{message});
+        QCOMPARE(t.script.asked[0].icon, Dialogs::Icon::Error);
+        QVERIFY(t.page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QVERIFY(QDir(base.path()).isEmpty());
-        QVERIFY(server.noRequestWithin(100));
+        QVERIFY(QDir(t.project.path()).isEmpty());
+        QVERIFY(t.server.noRequestWithin(100));
     }
 
     // A Chinese project name is a valid package, and the project's XML files
     // carry it in the encoding that they declare.
     void chineseNameMakesAReadableProject()
     {
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        DialogScript script;
-        TNewProForm page;
-        Values v = typical(project.path());
+        ServedPage t(m_packages);
+        Values v = typical(t.project.path());
         v.proname = QStringLiteral("商城");
         v.password = "pw";
-        fill(page, v);
-        runCreate(page, script);
-        QCOMPARE(askedTexts(script), QStringList{"创建完成！"});
+        fill(t.page, v);
+        runCreate(t.page, t.script);
+        QCOMPARE(askedTexts(t.script), QStringList{"创建完成！"});
         const QByteArray name = QStringLiteral("商城").toUtf8();
-        QVERIFY(readFile(project.path() + "/.project").contains("<name>" + name + "</name>"));
-        QVERIFY(readFile(project.path() + "/.mymetadata").contains("context-root=\"/" + name + "\""));
-        QVERIFY(QFileInfo(project.path() + QStringLiteral("/src/com/tavrin/商城")).isDir());
+        QVERIFY(readFile(t.project.path() + "/.project").contains("<name>" + name + "</name>"));
+        QVERIFY(readFile(t.project.path() + "/.mymetadata").contains("context-root=\"/" + name + "\""));
+        QVERIFY(QFileInfo(t.project.path() + QStringLiteral("/src/com/tavrin/商城")).isDir());
     }
 
     // Java identifier rules with letters of any script; no keyword.
@@ -887,25 +887,21 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, blocker);
         QFETCH(QString, shown);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QVERIFY(server.isRunning());
-        QTemporaryDir project;
+        ServedPage t(m_packages);
+        QVERIFY(t.server.isRunning());
         if (!blocker.isEmpty())
-            writeFile(project.filePath(blocker), "a file");
-        DialogScript script;
-        TNewProForm page;
-        Values values = typical(project.path());
+            writeFile(t.project.filePath(blocker), "a file");
+        Values values = typical(t.project.path());
         values.password = password;
-        fill(page, values);
-        runCreate(page, script);
+        fill(t.page, values);
+        runCreate(t.page, t.script);
         // (Without a secret service a notice about the password comes first.)
-        QVERIFY(!script.asked.isEmpty());
-        QCOMPARE(script.asked.last().text, shown.arg(project.path()));
-        QCOMPARE(script.asked.last().icon, Dialogs::Icon::Error);
-        QVERIFY(!askedTexts(script).contains(QStringLiteral("创建完成！")));
+        QVERIFY(!t.script.asked.isEmpty());
+        QCOMPARE(t.script.asked.last().text, shown.arg(t.project.path()));
+        QCOMPARE(t.script.asked.last().icon, Dialogs::Icon::Error);
+        QVERIFY(!askedTexts(t.script).contains(QStringLiteral("创建完成！")));
         QVERIFY(m_opened.isEmpty());
-        QVERIFY(!readFile(project.filePath("src/config.properties")).contains("jdbc.password=pw?"));
+        QVERIFY(!readFile(t.project.filePath("src/config.properties")).contains("jdbc.password=pw?"));
     }
 };
 

@@ -13,6 +13,34 @@
 
 const QString kFailed = QStringLiteral("项目模板未能应用，更新未完成，详见logs目录中当天的日志！");
 
+// What a test of the page on the served sample packages stands on, declared
+// in the order the tests made it, so it goes in reverse: the page first, the
+// program folder last. Another job's hold on the download slot, where a test
+// asks for it, is taken before the page is made and let go after it.
+struct ServedUpdate
+{
+    enum Slot { SlotFree, SlotHeldByAnother };
+
+    explicit ServedUpdate(const SamplePackages &packages, Slot slot = SlotFree)
+        : program(packages.configIni()), server(packages.root.path()),
+          other(slot == SlotHeldByAnother ? std::make_unique<DownloadJobSlot>() : nullptr)
+    {
+    }
+    ProgramFolder program;
+    ServedCoder server;
+    QTemporaryDir project;
+    std::unique_ptr<DownloadJobSlot> other;
+    DialogScript script;
+    TUpdateProForm page;
+
+    // Types the folder and clicks start: what the page does at once, before any job's end.
+    void startOn(const QString &folder)
+    {
+        page.firepath->setText(folder);
+        page.parts.updatePro->click();
+    }
+};
+
 class TestUpdatePro : public QObject
 {
     Q_OBJECT
@@ -73,27 +101,22 @@ private slots:
     {
         QFETCH(QStringList, folders);
         QFETCH(QString, message);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        const QString dir = folders.isEmpty() ? project.path() + "/none" : project.path();
+        ServedUpdate t(m_packages);
+        const QString dir = folders.isEmpty() ? t.project.path() + "/none" : t.project.path();
         for (const QString &f : folders)
             QDir(dir).mkpath(f);
 
-        DialogScript script;
-        TUpdateProForm page;
-        page.firepath->setText(dir);
-        page.parts.updatePro->click();
+        t.startOn(dir);
 
-        QCOMPARE(script.asked.size(), 1);
-        QCOMPARE(script.asked[0].text, message);
-        QCOMPARE(script.asked[0].caption, QStringLiteral("提示"));
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Error);
-        QCOMPARE(script.asked[0].buttons, int(Dialogs::Ok));
-        QVERIFY(page.parts.updatePro->isEnabled());
+        QCOMPARE(t.script.asked.size(), 1);
+        QCOMPARE(t.script.asked[0].text, message);
+        QCOMPARE(t.script.asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(t.script.asked[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(t.script.asked[0].buttons, int(Dialogs::Ok));
+        QVERIFY(t.page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QVERIFY(server.requests().isEmpty());
-        QVERIFY(backupFolders(program).isEmpty());
+        QVERIFY(t.server.requests().isEmpty());
+        QVERIFY(backupFolders(t.program).isEmpty());
         QVERIFY(!QFileInfo::exists(dir + "/src/hibernatemap"));
     }
 
@@ -108,51 +131,47 @@ private slots:
     void updateLeavesProjectFilesAlone()
     {
         QFETCH(bool, backup);
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QVERIFY(server.isRunning());
-        QTemporaryDir project;
-        makeProject(project.path());
+        ServedUpdate t(m_packages);
+        QVERIFY(t.server.isRunning());
+        makeProject(t.project.path());
 
-        DialogScript script;
-        script.push(backup ? Dialogs::Ok : Dialogs::Cancel); // "是否备份？"
-        TUpdateProForm page;
-        page.firepath->setText(project.path());
+        t.script.push(backup ? Dialogs::Ok : Dialogs::Cancel); // "是否备份？"
+        t.page.firepath->setText(t.project.path());
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        page.parts.updatePro->click();
-        QVERIFY(!page.parts.updatePro->isEnabled()); // no second start while the job runs
-        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(script).contains(QStringLiteral("更新完毕！")), 60000);
+        t.page.parts.updatePro->click();
+        QVERIFY(!t.page.parts.updatePro->isEnabled()); // no second start while the job runs
+        QTRY_VERIFY_WITH_TIMEOUT(askedTexts(t.script).contains(QStringLiteral("更新完毕！")), 60000);
         const QDateTime after = QDateTime::currentDateTime();
         QTRY_VERIFY_WITH_TIMEOUT(!DownloadJobSlot::busy(), 10000);
 
-        QCOMPARE(askedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
-        QCOMPARE(script.asked[0].icon, Dialogs::Icon::Question);
-        QCOMPARE(script.asked[0].buttons, int(Dialogs::Ok | Dialogs::Cancel));
-        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Information);
-        QVERIFY(page.parts.updatePro->isEnabled());
-        QCOMPARE(m_opened, QStringList{project.path()});
+        QCOMPARE(askedTexts(t.script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(t.script.asked[0].icon, Dialogs::Icon::Question);
+        QCOMPARE(t.script.asked[0].buttons, int(Dialogs::Ok | Dialogs::Cancel));
+        QCOMPARE(t.script.asked[1].icon, Dialogs::Icon::Information);
+        QVERIFY(t.page.parts.updatePro->isEnabled());
+        QCOMPARE(m_opened, QStringList{t.project.path()});
 
-        const QStringList log = logLines(page.parts);
+        const QStringList log = logLines(t.page.parts);
         QCOMPARE(log.first(), QStringLiteral("下载文件列表..."));
         QVERIFY(log.contains(QStringLiteral("更新时间：2026-12-01")));
         QVERIFY(!log.contains(QStringLiteral("发生错误...")));
 
         // Framework resources are brought up to date ...
         const QString tree = sourceDir() + "/packages/baseweb/tree";
-        QCOMPARE(readFile(project.path() + "/WebRoot/index.jsp"), readFile(tree + "/WebRoot/index.jsp"));
-        QCOMPARE(readFile(project.path() + "/WebRoot/css/brudel/base.css"), readFile(tree + "/WebRoot/css/brudel/base.css"));
+        QCOMPARE(readFile(t.project.path() + "/WebRoot/index.jsp"), readFile(tree + "/WebRoot/index.jsp"));
+        QCOMPARE(readFile(t.project.path() + "/WebRoot/css/brudel/base.css"), readFile(tree + "/WebRoot/css/brudel/base.css"));
         // ... the project's own files are not.
-        QCOMPARE(readFile(project.path() + "/WebRoot/WEB-INF/web.xml"), QByteArray("project web.xml"));
-        QCOMPARE(readFile(project.path() + "/WebRoot/WEB-INF/dwr.xml"), QByteArray("project dwr.xml"));
-        QCOMPARE(readFile(project.path() + "/src/config.properties"), QByteArray("jdbc.url=mine\r\n"));
-        QCOMPARE(readFile(project.path() + "/src/springconfig/applicationContext-base.xml"), QByteArray("project spring"));
-        QCOMPARE(readFile(project.path() + "/.project"), QByteArray("project description"));
-        QCOMPARE(readFile(project.path() + "/own.txt"), QByteArray("own file"));
+        QCOMPARE(readFile(t.project.path() + "/WebRoot/WEB-INF/web.xml"), QByteArray("project web.xml"));
+        QCOMPARE(readFile(t.project.path() + "/WebRoot/WEB-INF/dwr.xml"), QByteArray("project dwr.xml"));
+        QCOMPARE(readFile(t.project.path() + "/src/config.properties"), QByteArray("jdbc.url=mine\r\n"));
+        QCOMPARE(readFile(t.project.path() + "/src/springconfig/applicationContext-base.xml"), QByteArray("project spring"));
+        QCOMPARE(readFile(t.project.path() + "/.project"), QByteArray("project description"));
+        QCOMPARE(readFile(t.project.path() + "/own.txt"), QByteArray("own file"));
         for (const char *absent : {"/.mymetadata", "/velocity.log", "/.settings", "/src/hibernatemap/readme.txt"})
-            QVERIFY2(!QFileInfo::exists(project.path() + absent), absent);
-        QVERIFY(QFileInfo(project.path() + "/src/hibernatemap").isDir()); // made by the project check
+            QVERIFY2(!QFileInfo::exists(t.project.path() + absent), absent);
+        QVERIFY(QFileInfo(t.project.path() + "/src/hibernatemap").isDir()); // made by the project check
 
-        const QStringList backups = backupFolders(program);
+        const QStringList backups = backupFolders(t.program);
         if (!backup) {
             QVERIFY(backups.isEmpty());
             return;
@@ -165,7 +184,7 @@ private slots:
         QVERIFY(stamp.isValid());
         QVERIFY(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after);
         // The project as it was before the update, under its own name.
-        const QString copy = program.file("bak/" + backups[0] + "/" + QFileInfo(project.path()).fileName());
+        const QString copy = t.program.file("bak/" + backups[0] + "/" + QFileInfo(t.project.path()).fileName());
         QCOMPARE(readFile(copy + "/WebRoot/index.jsp"), QByteArray("old index"));
         QCOMPARE(readFile(copy + "/own.txt"), QByteArray("own file"));
     }
@@ -200,47 +219,36 @@ private slots:
 
     void refusedWhileAnotherJobRuns()
     {
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        makeProject(project.path());
+        ServedUpdate t(m_packages, ServedUpdate::SlotHeldByAnother);
+        makeProject(t.project.path());
 
-        DownloadJobSlot other;
-        DialogScript script;
-        script.push(Dialogs::Ok); // the backup is made before the refusal
-        TUpdateProForm page;
-        page.firepath->setText(project.path());
-        page.parts.updatePro->click();
-        QCOMPARE(askedTexts(script), QStringList({"是否备份？", downloadBusyText()}));
-        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
-        QVERIFY(page.parts.updatePro->isEnabled());
-        QCOMPARE(backupFolders(program).size(), 1);
-        QVERIFY(server.noRequestWithin(200));
+        t.script.push(Dialogs::Ok); // the backup is made before the refusal
+        t.startOn(t.project.path());
+        QCOMPARE(askedTexts(t.script), QStringList({"是否备份？", downloadBusyText()}));
+        QCOMPARE(t.script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY(t.page.parts.updatePro->isEnabled());
+        QCOMPARE(backupFolders(t.program).size(), 1);
+        QVERIFY(t.server.noRequestWithin(200));
         QVERIFY(m_opened.isEmpty());
     }
 
     // A backup that cannot be made stops the update instead of going on unprotected.
     void failedBackupStopsTheUpdate()
     {
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        makeProject(project.path());
+        ServedUpdate t(m_packages);
+        makeProject(t.project.path());
         // "bak" is a file: no backup folder can be made below it.
-        QDir(program.file("bak")).removeRecursively();
-        writeFile(program.file("bak"), "not a folder");
+        QDir(t.program.file("bak")).removeRecursively();
+        writeFile(t.program.file("bak"), "not a folder");
 
-        DialogScript script;
-        script.push(Dialogs::Ok);
-        TUpdateProForm page;
-        page.firepath->setText(project.path());
-        page.parts.updatePro->click();
-        QCOMPARE(askedTexts(script), QStringList({"是否备份？", "备份失败，未更新！"}));
-        QCOMPARE(script.asked[1].icon, Dialogs::Icon::Error);
-        QVERIFY(page.parts.updatePro->isEnabled());
+        t.script.push(Dialogs::Ok);
+        t.startOn(t.project.path());
+        QCOMPARE(askedTexts(t.script), QStringList({"是否备份？", "备份失败，未更新！"}));
+        QCOMPARE(t.script.asked[1].icon, Dialogs::Icon::Error);
+        QVERIFY(t.page.parts.updatePro->isEnabled());
         QVERIFY(!DownloadJobSlot::busy());
-        QVERIFY(server.noRequestWithin(200));
-        QCOMPARE(readFile(project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
+        QVERIFY(t.server.noRequestWithin(200));
+        QCOMPARE(readFile(t.project.path() + "/WebRoot/index.jsp"), QByteArray("old index"));
     }
 
     void gaugeFollowsTheNotifications()
@@ -344,19 +352,14 @@ private slots:
     // The finish opens the folder that was updated, whatever the field says by then.
     void finishUsesTheFolderOfTheClick()
     {
-        ProgramFolder program(m_packages.configIni());
-        ServedCoder server(m_packages.root.path());
-        QTemporaryDir project;
-        makeProject(project.path());
-        DialogScript script;
-        script.push(Dialogs::Cancel);
-        TUpdateProForm page;
-        page.firepath->setText(project.path());
-        page.parts.updatePro->click();
-        page.firepath->setText("/typed/later"); // the job's finish cannot have run yet
-        QTRY_VERIFY_WITH_TIMEOUT(page.parts.updatePro->isEnabled(), 60000);
-        QCOMPARE(askedTexts(script), QStringList({"是否备份？", "更新完毕！"}));
-        QCOMPARE(m_opened, QStringList{project.path()});
+        ServedUpdate t(m_packages);
+        makeProject(t.project.path());
+        t.script.push(Dialogs::Cancel);
+        t.startOn(t.project.path());
+        t.page.firepath->setText("/typed/later"); // the job's finish cannot have run yet
+        QTRY_VERIFY_WITH_TIMEOUT(t.page.parts.updatePro->isEnabled(), 60000);
+        QCOMPARE(askedTexts(t.script), QStringList({"是否备份？", "更新完毕！"}));
+        QCOMPARE(m_opened, QStringList{t.project.path()});
     }
 };
 
