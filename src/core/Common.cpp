@@ -97,7 +97,7 @@ QStringList ListFiles(const QString &Dir, const QString &Mask)
                          QDir::Name | QDir::IgnoreCase);
 }
 
-void ReplaceInFile(const QString &FileName, const QString &oldText, const QString &newText)
+void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText)
 {
     if (!QFileInfo(FileName).isFile())
         return;
@@ -122,10 +122,10 @@ void ReplaceInFile(const QString &FileName, const QString &oldText, const QStrin
         first = false;
         const QByteArray body = raw.mid(lead.size());
         const QString line = declared.isEmpty() ? Gbk::decode(body) : XmlEncoding::decode(body, codec, FileName);
-        if (!oldText.isEmpty() && line.contains(oldText, Qt::CaseSensitive)) {
+        if (!OldText.isEmpty() && line.contains(OldText, Qt::CaseSensitive)) {
             QString changed = line;
-            changed.replace(oldText, newText, Qt::CaseInsensitive);
-            bytes = lead + XmlEncoding::encode(changed, codec, newText);
+            changed.replace(OldText, NewText, Qt::CaseInsensitive);
+            bytes = lead + XmlEncoding::encode(changed, codec, NewText);
         }
         // Lines that are not changed keep their bytes exactly.
         after += bytes;

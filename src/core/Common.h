@@ -20,7 +20,7 @@ QString stripSeparators(QString path);
 // Names of the entries of Dir matching Mask (files and folders).
 QStringList ListFiles(const QString &Dir, const QString &Mask);
 
-void ReplaceInFile(const QString &FileName, const QString &oldText, const QString &newText);
+void ReplaceInFile(const QString &FileName, const QString &OldText, const QString &NewText);
 
 // Copies a file or folder tree, overwriting; into Dest when Dest is an existing
 // folder or ends in "/". Refuses to copy a folder into itself or a file onto itself.

@@ -27,9 +27,9 @@ TCodeMaker *getCodeMaker()
     return createOnFirstUse<TCodeMaker, CodeMaker>();
 }
 
-void TCodeMaker::AddStrutsConfigToWebXml(const QString &Entry, const QString &webXmlFile)
+void TCodeMaker::AddStrutsConfigToWebXml(const QString &Entry, const QString &WebXml)
 {
-    addStrutsConfigToWebXmlFile(Entry, webXmlFile);
+    addStrutsConfigToWebXmlFile(Entry, WebXml);
 }
 
 // ---- output entries -----------------------------------------------------------
@@ -243,9 +243,9 @@ void TCodeMaker::ForceFileDir(const QString &Path)
     ::ForceFileDir(Path);
 }
 
-bool TCodeMaker::BackupFile(const QString &src, const QString &Dest)
+bool TCodeMaker::BackupFile(const QString &Src, const QString &Dest)
 {
-    return m_run->BackupFile(src, Dest);
+    return m_run->BackupFile(Src, Dest);
 }
 
 GenerationChoices TCodeMaker::choices()

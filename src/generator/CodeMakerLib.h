@@ -42,11 +42,11 @@ public:
     void bsSkinButton2Click();
     void goBtnClick();
     // Logs the backup and copies Src over Dest (creating Dest's folder); false when it failed.
-    bool BackupFile(const QString &src, const QString &Dest);
+    bool BackupFile(const QString &Src, const QString &Dest);
     // Creates the folder of a file path with its parents; throws CoderError.
     static void ForceFileDir(const QString &Path);
-    // Adds Entry to the Struts list of the file webXmlFile; throws CoderError.
-    static void AddStrutsConfigToWebXml(const QString &Entry, const QString &webXmlFile);
+    // Adds Entry to the Struts list of the file WebXml; throws CoderError.
+    static void AddStrutsConfigToWebXml(const QString &Entry, const QString &WebXml);
     // The step after a page has loaded: build, exchange, save, log, go on.
     void MakeCurrentFile(bool loaded);
 

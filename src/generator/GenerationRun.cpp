@@ -88,10 +88,10 @@ void GenerationRun::logFailed(int entry, const QString &target)
     AddLog(QStringLiteral("生成") + target + QStringLiteral("失败.."), true);
 }
 
-bool GenerationRun::BackupFile(const QString &src, const QString &Dest)
+bool GenerationRun::BackupFile(const QString &Src, const QString &Dest)
 {
-    AddLog(QStringLiteral("备份") + src + QStringLiteral("..."), false);
-    return copyOverBackup(src, Dest);
+    AddLog(QStringLiteral("备份") + Src + QStringLiteral("..."), false);
+    return copyOverBackup(Src, Dest);
 }
 
 void GenerationRun::drive()

@@ -70,7 +70,7 @@ public:
     QString webXmlReadError() const { return m_webXmlUnreadable; }
 
     // Logs the backup and copies Src over Dest; false when it failed.
-    bool BackupFile(const QString &src, const QString &Dest);
+    bool BackupFile(const QString &Src, const QString &Dest);
     // The step after a page has loaded: build, exchange, save, log, go on.
     void MakeCurrentFile(bool loaded);
 

@@ -277,9 +277,9 @@ QString asciiLower(const QString &s)
 
 } // namespace
 
-QString FindServiceBeanId(const QString &Dir, const QString &entityName, const QStringList &Files)
+QString FindServiceBeanId(const QString &Dir, const QString &EntityName, const QStringList &Files)
 {
-    const QString target = QStringLiteral("applicationcontext-") + asciiLower(entityName) + QStringLiteral(".xml");
+    const QString target = QStringLiteral("applicationcontext-") + asciiLower(EntityName) + QStringLiteral(".xml");
     for (const QString &name : Files) {
         if (asciiLower(name) != target)
             continue;

@@ -15,5 +15,5 @@
 void ReadHbmMapping(const QString &FileName, const QString &Prefix, TModelCode &Model, const QString &Owner);
 void ReadModelPrototypes(TModel &Model);
 void ReadHbmClassName(const QString &FileName, QString &Name);
-QString FindServiceBeanId(const QString &Dir, const QString &entityName, const QStringList &Files);
+QString FindServiceBeanId(const QString &Dir, const QString &EntityName, const QStringList &Files);
 QString ShortClassName(const QString &S);
