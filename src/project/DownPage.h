@@ -96,7 +96,7 @@ void rememberText(QComboBox *box, const QString &text);
 
 // The project name becomes a Java package segment and a folder: it must be a
 // Java identifier (letters of any script, digits, "_" and "$", no digit first)
-// and no Java keyword. False with Msg set.
+// and no Java keyword. False with msg set.
 bool checkProjectName(const QString &name, QString &msg);
 
 // A field that must not be empty, with its message.

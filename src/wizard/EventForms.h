@@ -42,7 +42,7 @@ protected:
 extern TEventForm *EventForm;
 TEventForm *getEventForm();
 
-// Shows the event dialog modally; on "确定" Line is the event line built from
+// Shows the event dialog modally; on "确定" line is the event line built from
 // it (empty when no event was chosen) and the result is true.
 bool chooseEventLine(QString &line, QWidget *parent = nullptr);
 

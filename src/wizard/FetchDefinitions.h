@@ -34,7 +34,7 @@ public:
     virtual void Clear() = 0;
 };
 
-// An array of values of type T; New makes the value of a new row (by
+// An array of values of type T; newValue makes the value of a new row (by
 // default a value-initialised T).
 template <typename T>
 class RowValues : public RowArray
@@ -83,6 +83,6 @@ public:
 bool fetchesData(const QString &showType);
 
 // What a row's data fetching lacks, as the tail of the page's row message
-// ("行取数方式为静态取数，…"); empty when it is complete. Required: a row
+// ("行取数方式为静态取数，…"); empty when it is complete. With required, a row
 // without any fetching fails too.
 QString fetchDefinitionFault(const TPrototypeUse &item, bool required);

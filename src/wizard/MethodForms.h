@@ -39,7 +39,7 @@ protected:
 extern TMethodForm *MethodForm;
 TMethodForm *getMethodForm();
 
-// Shows the check-method dialog modally; on "确定" Text is the check-method
+// Shows the check-method dialog modally; on "确定" text is the check-method
 // text built from it (">" with nothing chosen) and the result is true.
 bool chooseCheckMethod(QString &text, QWidget *parent = nullptr);
 

@@ -130,7 +130,7 @@ struct OtherPageInput
 };
 
 // Validates the page and, as far as it passes, stores ViewTypes and then Fjs.
-// Arrays holds one element per view row. lastRow is the last view row looked
+// arrays holds one element per view row. lastRow is the last view row looked
 // at (the failing one on a view row failure), 0 before the rows.
 bool checkOtherPage(TModelCode &model, const OtherPageInput &page, FetchArrays &arrays, QString &msg,
                     int &lastRow);

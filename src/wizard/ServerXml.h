@@ -4,6 +4,6 @@
 
 class QDomDocument;
 
-// Fetches CoderPath + "/res/" + Name and reads it as XML in the encoding it
+// Fetches CoderPath + "/res/" + name and reads it as XML in the encoding it
 // declares; throws CoderError when it cannot be fetched or read.
 QDomDocument loadServerXml(const QString &name);
